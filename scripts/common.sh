@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Shared set-up of ./play and ./run-tests: Debian packages, configure, build, data packs.
+set -euo pipefail
+
+HS_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+HS_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev
+  fonts-ipafont-gothic libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgtest-dev
+  libbenchmark-dev)
+
+hs_install_packages() {
+  local missing=()
+  for p in "${HS_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# hs_build DIR CMAKE-ARGS... TARGETS: configures once, builds incrementally.
+hs_build() {
+  local dir=$1; shift
+  local -a args=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do args+=("$1"); shift; done
+  [ "${1:-}" = "--" ] && shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$HS_ROOT" -B "$dir" -G Ninja "${args[@]}"
+  fi
+  cmake --build "$dir" --parallel "$(nproc)" ${1:+--target "$@"}
+}
+
+# Writes data/ with the data builder of DIR, only when the builder has changed since the last run.
+hs_make_data() {
+  local dir=$1
+  local stamp="$HS_ROOT/data/.builder"
+  local id
+  id=$(sha256sum "$dir/mkdata" | cut -d' ' -f1)
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$id" ]; then return 0; fi
+  mkdir -p "$HS_ROOT/data"
+  "$dir/mkdata" "$HS_ROOT/data"
+  echo "$id" > "$stamp"
+}

@@ -1,0 +1,153 @@
+// The pack readers: lookups, whole and chunked reads, and every failure of the table.
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "platform/ByteWriter.h"
+#include "platform/PackFile.h"
+#include "platform/PackWriter.h"
+#include "platform/Utf16.h"
+
+namespace {
+
+std::vector<uint8_t> Bytes(std::initializer_list<int> v)
+{
+    std::vector<uint8_t> out;
+    for (int b : v) out.push_back(static_cast<uint8_t>(b));
+    return out;
+}
+
+class PackFileTest : public ::testing::Test {
+protected:
+    std::u16string Path(const std::string& name) { return utf16::FromUtf8(dir.file(name)); }
+    std::u16string Make(const std::string& name, const std::vector<uint8_t>& image)
+    {
+        WriteFileBytes(dir.file(name), image);
+        return Path(name);
+    }
+    std::u16string MakeGood()
+    {
+        PackWriter w;
+        w.Add("Item.bmp", Bytes({1, 2, 3, 4, 5}));
+        w.Add("big.bin", std::vector<uint8_t>(120001, 7));
+        w.Add("other", Bytes({9}));
+        return Make("good.npf", w.Build());
+    }
+    TempDir dir;
+    ErrorRecorder errors;
+};
+
+TEST_F(PackFileTest, ReadsFindsAndChunksMembers)
+{
+    std::u16string pack = MakeGood();
+    std::vector<uint8_t> buf;
+    EXPECT_EQ(PackReadMember(pack, u"Item.bmp", buf), 5u);
+    EXPECT_EQ(buf, Bytes({1, 2, 3, 4, 5}));
+    EXPECT_EQ(PackReadMemberChunked(pack, u"big.bin", buf, 50000), 120001u);
+    EXPECT_EQ(buf, std::vector<uint8_t>(120001, 7));
+    uint32_t offset = 0;
+    EXPECT_EQ(PackFindMember(pack, u"other", offset), 1u);
+    EXPECT_EQ(offset, 2u + 3 * 72 + 5 + 120001);
+    EXPECT_TRUE(errors.texts.empty());
+}
+
+TEST_F(PackFileTest, BackslashPathsMapToFolders)
+{
+    PackWriter w;
+    w.Add("a", Bytes({42}));
+    WriteFileBytes(dir.file("sub/x.npf"), w.Build());
+    std::vector<uint8_t> buf;
+    std::u16string path = utf16::FromUtf8(dir.path().string()) + u"\\sub\\x.npf";
+    EXPECT_EQ(PackReadMember(path, u"a", buf), 1u);
+}
+
+TEST_F(PackFileTest, FirstOfTwoEqualNamesWins)
+{
+    ByteWriter w;
+    w.I16(2);
+    w.FixedString("dup", 64); w.U32(2 + 144); w.U32(1);
+    w.FixedString("dup", 64); w.U32(2 + 145); w.U32(1);
+    w.U8(11); w.U8(22);
+    std::u16string pack = Make("dup.npf", w.bytes());
+    std::vector<uint8_t> buf;
+    ASSERT_EQ(PackReadMember(pack, u"dup", buf), 1u);
+    EXPECT_EQ(buf[0], 11);
+}
+
+struct FailureCase {
+    const char* what;
+    std::vector<uint8_t> image;  // empty: the pack is missing
+    std::u16string member;
+    std::u16string wholeMessage;
+    std::u16string chunkedMessage;
+};
+
+std::vector<uint8_t> OneEntry(uint32_t offset, uint32_t size, size_t dataBytes)
+{
+    ByteWriter w;
+    w.I16(1);
+    w.FixedString("m", 64);
+    w.U32(offset);
+    w.U32(size);
+    w.Zeros(dataBytes);
+    return w.bytes();
+}
+
+TEST_F(PackFileTest, FailuresReportTheirMessageAndReturnZero)
+{
+    std::vector<uint8_t> truncatedEntry = OneEntry(74, 1, 1);
+    truncatedEntry.resize(40);
+    ByteWriter zero;
+    zero.I16(0);
+    ByteWriter negative;
+    negative.I16(-3);
+    const FailureCase cases[] = {
+        {"missing pack", {}, u"m", u"パックファイルオープン失敗。", u"パックファイルオープン失敗(3)。"},
+        {"short count", Bytes({1}), u"m", u"パックファイル数が不正です。", u"パックファイル数が不正です(3)。"},
+        {"truncated entry", truncatedEntry, u"m", u"パックファイルが壊れています。", u"パックファイルが壊れています(3)。"},
+        {"long name", OneEntry(74, 1, 1), std::u16string(64, u'a'), u"パックファイルが壊れています。(2)",
+         u"パックファイルが壊れています。(4)"},
+        {"case mismatch", OneEntry(74, 1, 1), u"M", u"ファイルが異常です。", u"ファイルが異常です。"},
+        {"zero count", zero.bytes(), u"m", u"ファイルが異常です。", u"ファイルが異常です。"},
+        {"negative count", negative.bytes(), u"m", u"ファイルが異常です。", u"ファイルが異常です。"},
+        {"member past the end", OneEntry(74, 100, 10), u"m", u"パックファイルが壊れています(1)。",
+         u"パックファイルが壊れています(4)。"},
+        {"offset past the end", OneEntry(0xFFFFFFF0u, 0x20, 1), u"m", u"パックファイルが壊れています(1)。",
+         u"パックファイルが壊れています(4)。"},
+    };
+    int n = 0;
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::u16string pack = c.image.empty() ? Path("absent.npf") : Make("f" + std::to_string(n++) + ".npf", c.image);
+        std::vector<uint8_t> buf{1};
+        errors.texts.clear();
+        EXPECT_EQ(PackReadMember(pack, c.member, buf), 0u);
+        EXPECT_TRUE(buf.empty());
+        ASSERT_EQ(errors.texts.size(), 1u);
+        EXPECT_EQ(errors.texts[0], c.wholeMessage);
+
+        errors.texts.clear();
+        EXPECT_EQ(PackReadMemberChunked(pack, c.member, buf, 50000), 0u);
+        ASSERT_EQ(errors.texts.size(), 1u);
+        EXPECT_EQ(errors.texts[0], c.chunkedMessage);
+
+        errors.texts.clear();
+        uint32_t offset = 12345;
+        EXPECT_EQ(PackFindMember(pack, c.member, offset), 0u);
+        EXPECT_EQ(offset, 12345u);
+        ASSERT_EQ(errors.texts.size(), 1u);
+        EXPECT_EQ(errors.texts[0], c.wholeMessage);
+    }
+}
+
+TEST_F(PackFileTest, NameOfSixtyThreeBytesIsFound)
+{
+    std::string name(63, 'n');
+    PackWriter w;
+    ASSERT_TRUE(w.Add(name, Bytes({5})));
+    EXPECT_FALSE(w.Add(std::string(64, 'n'), Bytes({5})));
+    std::u16string pack = Make("long.npf", w.Build());
+    std::vector<uint8_t> buf;
+    EXPECT_EQ(PackReadMember(pack, utf16::FromUtf8(name), buf), 1u);
+}
+
+}  // namespace

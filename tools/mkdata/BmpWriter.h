@@ -1,0 +1,11 @@
+// Writes a canvas as a BMP file image: 8-bit with a full 256-entry palette, 24-bit or 32-bit, bottom-up.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+class Canvas;
+
+class BmpWriter {
+public:
+    static std::vector<uint8_t> Write(const Canvas& canvas);
+};

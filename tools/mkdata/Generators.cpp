@@ -1,0 +1,8 @@
+// Runs the generators in a fixed order, so that the packs come out byte for byte the same.
+#include "Generators.h"
+#include "PackSet.h"
+
+void BuildAllPacks(PackSet& set)
+{
+    AddTestPictures(set);
+}
