@@ -34,16 +34,15 @@ void AppWindow::AddEventHandler(EventHandler handler) { eventHandlers_.push_back
 
 void AppWindow::AddPumpHandler(PumpHandler handler) { pumpHandlers_.push_back(std::move(handler)); }
 
-void AppWindow::HandleEvent(const SDL_Event& event)
+void AppWindow::HandleEvent(SDL_Event& event)
 {
     switch (event.type) {
     case SDL_QUIT:
         quit_ = true;
         break;
     case SDL_WINDOWEVENT:
+        // Gained and lost focus go on to the handlers: input acquires and releases its devices.
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) OnFocus(true);
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) OnFocus(false);
         break;
     case SDL_KEYDOWN:
         if ((event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) &&
@@ -58,13 +57,6 @@ void AppWindow::HandleEvent(const SDL_Event& event)
         break;
     }
     for (const EventHandler& h : eventHandlers_) h(event);
-}
-
-void AppWindow::OnFocus(bool active)
-{
-    (void)active;
-    // INPUT JOINS HERE: active ? DInputData::GetInstance()->AcquireAll()
-    //                          : DInputData::GetInstance()->UnacquireAll();
 }
 
 bool AppWindow::PumpOnce(int timeoutMs)

@@ -12,7 +12,8 @@ union SDL_Event;
 
 class AppWindow : public Singleton<AppWindow> {
 public:
-    using EventHandler = std::function<void(const SDL_Event& event)>;
+    // A handler may change the event (input frees the text of a long composition and clears it).
+    using EventHandler = std::function<void(SDL_Event& event)>;
     using PumpHandler = std::function<void()>;
 
     static constexpr const char* kClassName = "vk21Merrowfield";
@@ -44,8 +45,9 @@ public:
     void AddEventHandler(EventHandler handler);
     void AddPumpHandler(PumpHandler handler);
 
-    // What the window does with one event: quit on close, focus to input, Alt+Enter, then handlers.
-    void HandleEvent(const SDL_Event& event);
+    // What the window does with one event: quit on close, Alt+Enter, then the handlers (activation
+    // reaches the input devices there).
+    void HandleEvent(SDL_Event& event);
     // Waits up to timeoutMs for events, handles them all, runs the pump handlers and serves the game
     // thread's requests. False once the program is to end.
     bool PumpOnce(int timeoutMs);
@@ -61,8 +63,6 @@ public:
     bool quitRequested() const { return quit_.load(); }
 
 private:
-    void OnFocus(bool active);
-
     SDL_Window* window_ = nullptr;
     int fullWidth_ = 0;
     int fullHeight_ = 0;

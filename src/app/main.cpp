@@ -10,6 +10,8 @@
 #include "app/GameThread.h"
 #include "app/PartManager.h"
 #include "platform/D3DDeviceData.h"
+#include "platform/DInputData.h"
+#include "platform/InputPump.h"
 
 namespace {
 // Ends the process at once. The game thread is still alive (held, between passes), so no static
@@ -26,7 +28,7 @@ int main(int, char**)
     // 1. The services, in this order. Each owner adds its line in its place when its class lands.
     AppWindow::GetInstance();      //  1
     D3DDeviceData::GetInstance();  //  2
-    // DInputData::GetInstance();     3
+    DInputData::GetInstance();     //  3
     // DSoundData::GetInstance();     4
     PartManager::GetInstance();    //  5
     // RenderClass::GetInstance();    6
@@ -55,9 +57,14 @@ int main(int, char**)
         EndProgram(0);
 
     // 6. Input: keyboard and joysticks; each step shows its message and ends the program on failure.
-    // INPUT JOINS HERE: InitDInput, InitKeyDevice, InitJoyDevice; register its event and pump handlers
-    // with window->AddEventHandler / window->AddPumpHandler.
-    // TEXT ENTRY JOINS HERE: window->AddEventHandler(... TextInputData ...).
+    // Every event then reaches the input devices and the text entry, and each round of events ends
+    // with the input snapshot that the game thread polls.
+    DInputData* input = DInputData::GetInstance();
+    if (!input->InitDInput() || !input->InitKeyDevice(window->window()) || !input->InitJoyDevice(window->window()))
+        EndProgram(0);
+    InputPump::Init();
+    window->AddEventHandler([](SDL_Event& e) { InputPump::HandleEvent(e); });
+    window->AddPumpHandler([] { InputPump::AfterPump(); });
 
     // 7. Sound.
     // SOUND JOINS HERE: if (!DSoundData::GetInstance()->InitDSound(window->window())) EndProgram(0);

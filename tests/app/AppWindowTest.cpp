@@ -23,7 +23,7 @@ protected:
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         ASSERT_TRUE(win.Create(AppWindow::kTitle));
         win.SetFullScreenSize(1920, 1080);
-        win.AddEventHandler([this](const SDL_Event& e) { seen.push_back(Describe(e)); });
+        win.AddEventHandler([this](SDL_Event& e) { seen.push_back(Describe(e)); });
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
     void TearDown() override
@@ -51,6 +51,8 @@ protected:
         return e;
     }
 
+    static void Send(AppWindow& w, SDL_Event e) { w.HandleEvent(e); }
+
     AppWindow win;
     std::vector<std::string> seen;
 };
@@ -61,18 +63,18 @@ TEST_F(AppWindowTest, AltEnterSwitchesOncePerPressAndIsNotPassedOn)
 {
     D3DDeviceData* dev = D3DDeviceData::GetInstance();
     ASSERT_TRUE(dev->windowed());
-    win.HandleEvent(Key(SDLK_RETURN, KMOD_LALT));
+    Send(win, Key(SDLK_RETURN, KMOD_LALT));
     EXPECT_FALSE(dev->windowed());
     EXPECT_EQ(dev->backBufferWidth(), 1920);
-    win.HandleEvent(Key(SDLK_RETURN, KMOD_LALT, true));  // held: auto-repeat does nothing
+    Send(win, Key(SDLK_RETURN, KMOD_LALT, true));  // held: auto-repeat does nothing
     EXPECT_FALSE(dev->windowed());
-    win.HandleEvent(Key(SDLK_KP_ENTER, KMOD_RALT));
+    Send(win, Key(SDLK_KP_ENTER, KMOD_RALT));
     EXPECT_TRUE(dev->windowed());
     EXPECT_EQ(dev->backBufferWidth(), 852);
     EXPECT_TRUE(seen.empty()) << "text entry must not take Alt+Enter for Enter";
     EXPECT_EQ(PartManager::GetInstance()->modeSwitchRequest.load(), 0);
 
-    win.HandleEvent(Key(SDLK_RETURN, KMOD_NONE));
+    Send(win, Key(SDLK_RETURN, KMOD_NONE));
     EXPECT_TRUE(dev->windowed());
     EXPECT_EQ(seen, (std::vector<std::string>{"key 13"}));
 }
@@ -80,7 +82,7 @@ TEST_F(AppWindowTest, AltEnterSwitchesOncePerPressAndIsNotPassedOn)
 TEST_F(AppWindowTest, PumpGivesEveryEventToTheHandlersInOrderThenRunsPumpHandlers)
 {
     std::vector<std::string> order;
-    win.AddEventHandler([&](const SDL_Event& e) { order.push_back("second " + Describe(e)); });
+    win.AddEventHandler([&](SDL_Event& e) { order.push_back("second " + Describe(e)); });
     win.AddPumpHandler([&] { order.push_back("pump"); });
     SDL_Event k = Key(SDLK_a, KMOD_NONE);
     SDL_PushEvent(&k);
@@ -145,7 +147,7 @@ TEST_F(AppWindowTest, ServesTheGameThreadsRequests)
 TEST_F(AppWindowTest, NoSwitchBeforeTheFullScreenSizeIsKnown)
 {
     AppWindow w;
-    w.HandleEvent(Key(SDLK_RETURN, KMOD_LALT));
+    Send(w, Key(SDLK_RETURN, KMOD_LALT));
     EXPECT_TRUE(D3DDeviceData::GetInstance()->windowed());
     EXPECT_EQ(PartManager::GetInstance()->modeSwitchRequest.load(), 0);
 }
