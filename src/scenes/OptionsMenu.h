@@ -1,24 +1,17 @@
 // The options screen: volumes, stage-picture switch, defaults and the nine-step key capture.
 #pragma once
+#include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
+#include "platform/InputSnapshot.h"
+#include "platform/KeyConfigRecord.h"
 #include "scenes/MenuInput.h"
-
-// One joystick as the key capture reads it: the two axes and the 32 buttons.
-struct CaptureJoystick {
-    int32_t x = 0;
-    int32_t y = 0;
-    uint8_t buttons[32] = {};
-};
 
 // What the options read in one frame.
 struct OptionsFrameInput {
-    uint16_t bits = 0;                 // player 1's pad bits OR'ed with the title's own keys
-    const uint8_t* keys = nullptr;     // the 256-byte keyboard state by key code
-    int joystickCount = 0;
-    std::function<bool(int index, CaptureJoystick& out)> readJoystick;  // false: cannot be read
+    uint16_t bits = 0;                      // player 1's pad bits OR'ed with the title's own keys
+    const InputSnapshot* input = nullptr;   // the keyboard by key code and the joysticks
 };
 
 // The option values the screen edits (copied out of and back into the settings by the scene).
@@ -28,8 +21,6 @@ struct OptionValues {
     uint16_t altStagePicture = 0;
 };
 
-// KeyRec is the 14-byte controller record (device, joystick, codes[9]).
-template <class KeyRec>
 class OptionsMenu {
 public:
     enum class Result { Stay, Leave };
@@ -42,26 +33,12 @@ public:
 
     static constexpr int kRows = 5;
     static constexpr int kKeysRow = 3, kDefaultsRow = 4;
-    static constexpr uint8_t kUnbound = 0xFF;
-    static constexpr int kEnterKey = 28, kEscKey = 1;
+        static constexpr int kEnterKey = 28, kEscKey = 1;
 
     static int16_t RowY(int row)
     {
         static constexpr int16_t y[kRows] = {30, 52, 74, 96, 400};
         return y[row];
-    }
-
-    // The record player i gets by default: the i-th joystick when there is one, else the keyboard.
-    static KeyRec DefaultRecord(int i, int joystickCount)
-    {
-        KeyRec r{};
-        static constexpr uint8_t joy[9] = {100, 101, 102, 103, 0, 1, 2, 3, 4};
-        static constexpr uint8_t key[9] = {200, 208, 203, 205, 44, 45, 46, 47, 48};
-        bool pad = i < joystickCount;
-        r.device = pad ? 1 : 0;
-        r.joystick = static_cast<decltype(r.joystick)>(pad ? i : 0);
-        for (int c = 0; c < 9; ++c) r.codes[c] = pad ? joy[c] : key[c];
-        return r;
     }
 
     void Enter(uint16_t heldBits)
@@ -71,7 +48,7 @@ public:
     }
 
     // One frame. seats: the four seat records being edited.
-    Result Step(const OptionsFrameInput& in, OptionValues& values, KeyRec (&seats)[4])
+    Result Step(const OptionsFrameInput& in, OptionValues& values, KeyConfigRecord (&seats)[4])
     {
         sounds_.Clear();
         texts_.clear();
@@ -81,7 +58,8 @@ public:
         uint16_t bits = in.bits;
         uint16_t edge = static_cast<uint16_t>(bits & ~prevBits_);
 
-        if (captureStep_ != 0 && in.keys && in.keys[kEscKey]) {
+        const uint8_t* keys = in.input ? in.input->keys.data() : nullptr;
+        if (captureStep_ != 0 && keys && keys[kEscKey]) {
             int p = column_ - 1;
             seats[p] = backup_;
             fullTexts_ |= 1u << p;
@@ -133,7 +111,7 @@ public:
     bool option2Changed() const { return option2Changed_; }
 
 private:
-    void HandleRows(uint16_t edge, const OptionsFrameInput& in, OptionValues& v, KeyRec (&seats)[4])
+    void HandleRows(uint16_t edge, const OptionsFrameInput& in, OptionValues& v, KeyConfigRecord (&seats)[4])
     {
         if (edge & (menu::kUp | menu::kDown)) {
             row_ = menu::Wrap(row_, (edge & menu::kUp) ? -1 : 1, 0, kRows - 1);
@@ -163,7 +141,7 @@ private:
                 v.altStagePicture = 0;
                 volumeChanged_ = true;
                 option2Changed_ = true;
-                for (int p = 0; p < 4; ++p) seats[p] = DefaultRecord(p, in.joystickCount);
+                for (int p = 0; p < 4; ++p) seats[p] = KeyConfigRecord::Default(p, in.input ? in.input->joyCount : 0);
             }
             fullTexts_ = 0xF;
             decideFlash_ = 1;
@@ -176,7 +154,7 @@ private:
     }
 
     // True when a capture started this frame.
-    bool HandleKeyPage(uint16_t edge, const OptionsFrameInput& in, KeyRec (&seats)[4])
+    bool HandleKeyPage(uint16_t edge, const OptionsFrameInput& in, KeyConfigRecord (&seats)[4])
     {
         if (edge & (menu::kLeft | menu::kRight)) {
             column_ = menu::Wrap(column_, (edge & menu::kLeft) ? -1 : 1, 0, 4);
@@ -196,15 +174,15 @@ private:
         if (prevBits_ != 0 || coolDown_ != 0) return false;
         int p = column_ - 1;
         int pad = -1;
-        CaptureJoystick joy;
-        for (int j = 0; j < in.joystickCount && pad < 0; ++j)
-            if (in.readJoystick && in.readJoystick(j, joy) && AnyButton(joy)) pad = j;
-        bool keyboard = pad < 0 && in.keys && in.keys[kEnterKey];
+        int count = in.input ? std::min(in.input->joyCount, InputSnapshot::kMaxJoysticks) : 0;
+        for (int j = 0; j < count && pad < 0; ++j)
+            if (AnyButton(in.input->joys[static_cast<size_t>(j)])) pad = j;
+        bool keyboard = pad < 0 && in.input && in.input->keys[kEnterKey];
         if (pad < 0 && !keyboard) return false;
         backup_ = seats[p];
         seats[p].device = pad >= 0 ? 1 : 0;
-        seats[p].joystick = static_cast<decltype(seats[p].joystick)>(pad >= 0 ? pad : 0);
-        for (auto& c : seats[p].codes) c = kUnbound;
+        seats[p].joystick = static_cast<int16_t>(pad >= 0 ? pad : 0);
+        for (auto& c : seats[p].codes) c = KeyConfigRecord::kUnbound;
         captureStep_ = 1;
         fullTexts_ |= 1u << p;
         sounds_.Play(menu::kSeDecide);
@@ -212,23 +190,24 @@ private:
     }
 
     // One capture frame; returns the input word to remember for the next frame.
-    uint16_t Capture(const OptionsFrameInput& in, KeyRec (&seats)[4])
+    uint16_t Capture(const OptionsFrameInput& in, KeyConfigRecord (&seats)[4])
     {
         int p = column_ - 1;
-        KeyRec& rec = seats[p];
+        KeyConfigRecord& rec = seats[p];
         int s = captureStep_;
         if (rec.device == 0) {
             int code = -1;
-            for (int k = 1; k < 256 && code < 0 && in.keys; ++k)
-                if (in.keys[k] && KeyboardAllowed(k) && !Bound(rec, k, 0, 9)) code = k;
+            for (int k = 1; k < 256 && code < 0 && in.input; ++k)
+                if (in.input->keys[static_cast<size_t>(k)] && KeyboardAllowed(k) && !Bound(rec, k, 0, 9)) code = k;
             if (code >= 0) Take(p, rec, code, 1);
             return 0xFFFF;
         }
-        CaptureJoystick joy;
-        if (!in.readJoystick || !in.readJoystick(rec.joystick, joy)) return in.bits;
+        if (!in.input || rec.joystick < 0 || rec.joystick >= std::min(in.input->joyCount, InputSnapshot::kMaxJoysticks))
+            return in.bits;
+        const JoyState& joy = in.input->joys[static_cast<size_t>(rec.joystick)];
         int button = -1;
         for (int b = 0; b < 32; ++b) {
-            if (!joy.buttons[b]) continue;
+            if (!joy.rgbButtons[b]) continue;
             if (Bound(rec, b, 4, 9)) continue;
             if (Bound(rec, b, 0, 4)) break;
             button = b;
@@ -236,10 +215,10 @@ private:
         }
         int axis = -1;
         if (s <= 4) {
-            if (joy.y <= -32768) axis = 100;
-            if (joy.y >= 32767) axis = 101;
-            if (joy.x <= -32768) axis = 102;
-            if (joy.x >= 32767) axis = 103;
+            if (joy.lY <= JoyState::kAxisMin) axis = KeyConfigRecord::kAxisYMin;
+            if (joy.lY >= 32767) axis = KeyConfigRecord::kAxisYMax;
+            if (joy.lX <= JoyState::kAxisMin) axis = KeyConfigRecord::kAxisXMin;
+            if (joy.lX >= 32767) axis = KeyConfigRecord::kAxisXMax;
             if (axis >= 0 && Bound(rec, axis, 0, 4)) axis = -1;
         }
         uint16_t word = AnyButton(joy) ? 0xFFFF : in.bits;
@@ -248,7 +227,7 @@ private:
         return word;
     }
 
-    void Take(int p, KeyRec& rec, int code, int failCode)
+    void Take(int p, KeyConfigRecord& rec, int code, int failCode)
     {
         int s = captureStep_;
         rec.codes[s - 1] = static_cast<uint8_t>(code);
@@ -269,15 +248,15 @@ private:
         if (code >= 87 && code <= 102) return false;
         return true;
     }
-    static bool Bound(const KeyRec& rec, int code, int from, int to)
+    static bool Bound(const KeyConfigRecord& rec, int code, int from, int to)
     {
         for (int i = from; i < to; ++i)
             if (rec.codes[i] == code) return true;
         return false;
     }
-    static bool AnyButton(const CaptureJoystick& joy)
+    static bool AnyButton(const JoyState& joy)
     {
-        for (uint8_t b : joy.buttons)
+        for (uint8_t b : joy.rgbButtons)
             if (b) return true;
         return false;
     }
@@ -286,7 +265,7 @@ private:
     bool keyPage_ = false;
     int column_ = 0;
     int captureStep_ = 0;
-    KeyRec backup_{};
+    KeyConfigRecord backup_{};
     int coolDown_ = 0;
     int leaveCounter_ = 0;
     int decideFlash_ = 0;

@@ -1,4 +1,4 @@
-// Stand-ins for the settings record's blocks, so the menu models can be driven on their own.
+// A stand-in for the settings record's rule block, so the set-up menu can be driven on its own.
 #pragma once
 #include <cstdint>
 
@@ -16,11 +16,4 @@ struct StandInRules {
     uint16_t timeLimit[4] = {60, 90, 300, 0};
     uint16_t roundVariant[4][9] = {};
     bool operator==(const StandInRules&) const = default;
-};
-
-struct StandInKeys {
-    uint8_t device = 0;
-    uint16_t joystick = 0;
-    uint8_t codes[9] = {};
-    bool operator==(const StandInKeys&) const = default;
 };

@@ -8,32 +8,28 @@
 
 namespace {
 
-using Menu = OptionsMenu<StandInKeys>;
+using Menu = OptionsMenu;
 
 struct Options {
     Menu menu;
     OptionValues values;
-    StandInKeys seats[4];
-    std::array<uint8_t, 256> keys{};
-    std::vector<CaptureJoystick> pads;
-    bool padsReadable = true;
+    KeyConfigRecord seats[4];
+    InputSnapshot input;
+    std::array<uint8_t, 256>& keys = input.keys;
+    std::vector<JoyState> pads;
 
     Options()
     {
         menu.Enter(0);
-        for (int p = 0; p < 4; ++p) seats[p] = Menu::DefaultRecord(p, 0);
+        for (int p = 0; p < 4; ++p) seats[p] = KeyConfigRecord::Default(p, 0);
     }
     Menu::Result Frame(uint16_t bits)
     {
         OptionsFrameInput in;
         in.bits = bits;
-        in.keys = keys.data();
-        in.joystickCount = static_cast<int>(pads.size());
-        in.readJoystick = [this](int i, CaptureJoystick& out) {
-            if (!padsReadable || i < 0 || i >= static_cast<int>(pads.size())) return false;
-            out = pads[static_cast<size_t>(i)];
-            return true;
-        };
+        input.joyCount = static_cast<int>(pads.size());
+        for (size_t i = 0; i < pads.size(); ++i) input.joys[i] = pads[i];
+        in.input = &input;
         return menu.Step(in, values, seats);
     }
     void Tap(uint16_t bits)
@@ -138,14 +134,14 @@ TEST(OptionsMenu, KeyboardCaptureSkipsReservedAndRepeatedKeys)
     EXPECT_EQ(o.menu.captureStep(), 0);
     const uint8_t expected[9] = {17, 30, 32, 57, 44, 45, 46, 47, 48};
     for (int c = 0; c < 9; ++c) EXPECT_EQ(o.seats[1].codes[c], expected[c]) << c;
-    EXPECT_EQ(o.seats[0], Menu::DefaultRecord(0, 0));  // other players untouched
+    EXPECT_EQ(o.seats[0], KeyConfigRecord::Default(0, 0));  // other players untouched
 }
 
 TEST(OptionsMenu, EscDuringACaptureRestoresTheRecordExactly)
 {
     Options o;
-    o.seats[0] = {0, 0, {16, 17, 18, 19, 20, 21, 22, 23, 24}};
-    StandInKeys before = o.seats[0];
+    o.seats[0].codes = {16, 17, 18, 19, 20, 21, 22, 23, 24};
+    KeyConfigRecord before = o.seats[0];
     o.OpenKeysOn(1);
     o.Key(28);
     o.Key(40);
@@ -165,7 +161,7 @@ TEST(OptionsMenu, JoystickCaptureTakesEachButtonOnceAndNeedsARelease)
     o.pads.resize(2);
     o.OpenKeysOn(3);
     // A button on the second pad starts its capture.
-    o.pads[1].buttons[5] = 1;
+    o.pads[1].rgbButtons[5] = 1;
     o.Frame(0);
     ASSERT_EQ(o.menu.captureStep(), 1);
     EXPECT_EQ(o.seats[2].device, 1);
@@ -173,27 +169,27 @@ TEST(OptionsMenu, JoystickCaptureTakesEachButtonOnceAndNeedsARelease)
     // Still held from the start: its frame's input word is all ones, so nothing is taken yet.
     o.Frame(0);
     EXPECT_EQ(o.menu.captureStep(), 1);
-    o.pads[1].buttons[5] = 0;
+    o.pads[1].rgbButtons[5] = 0;
     o.Frame(0);
     // Up on the stick: the axis code. Held for many frames it binds once.
-    o.pads[1].y = -32768;
+    o.pads[1].lY = -32768;
     for (int i = 0; i < 5; ++i) o.Frame(0);
     EXPECT_EQ(o.menu.captureStep(), 2);
     EXPECT_EQ(o.seats[2].codes[0], 100);
-    o.pads[1].y = 32767;  // the positive end as the device reports it
+    o.pads[1].lY = JoyState::kAxisMax;
     o.Frame(0);
-    o.pads[1].y = 0;
-    o.pads[1].x = -32768;
+    o.pads[1].lY = 0;
+    o.pads[1].lX = -32768;
     o.Frame(0);
-    o.pads[1].x = 32767;
+    o.pads[1].lX = JoyState::kAxisMax;
     o.Frame(0);
-    o.pads[1].x = 0;
+    o.pads[1].lX = 0;
     EXPECT_EQ(o.menu.captureStep(), 5);
     // Buttons: press 3, release, press 3 again (refused), press 4.
     auto press = [&](int b) {
-        o.pads[1].buttons[b] = 1;
+        o.pads[1].rgbButtons[b] = 1;
         o.Frame(0);
-        o.pads[1].buttons[b] = 0;
+        o.pads[1].rgbButtons[b] = 0;
         o.Frame(0);
     };
     press(3);
@@ -204,7 +200,7 @@ TEST(OptionsMenu, JoystickCaptureTakesEachButtonOnceAndNeedsARelease)
     const uint8_t expected[9] = {100, 101, 102, 103, 3, 4, 7, 0, 1};
     for (int c = 0; c < 9; ++c) EXPECT_EQ(o.seats[2].codes[c], expected[c]) << c;
     // The cool-down keeps a held button from starting a new capture at once.
-    o.pads[0].buttons[2] = 1;
+    o.pads[0].rgbButtons[2] = 1;
     o.Frame(0);
     EXPECT_EQ(o.menu.captureStep(), 0);
 }
@@ -214,17 +210,17 @@ TEST(OptionsMenu, AButtonBoundToADirectionEndsTheSearch)
     Options o;
     o.pads.resize(1);
     o.OpenKeysOn(1);
-    o.pads[0].buttons[0] = 1;
+    o.pads[0].rgbButtons[0] = 1;
     o.Frame(0);
-    o.pads[0].buttons[0] = 0;
+    o.pads[0].rgbButtons[0] = 0;
     o.Frame(0);
     // Bind button 2 to up, then hold buttons 2 and 6 together for down: nothing is taken.
-    o.pads[0].buttons[2] = 1;
+    o.pads[0].rgbButtons[2] = 1;
     o.Frame(0);
-    o.pads[0].buttons[2] = 0;
+    o.pads[0].rgbButtons[2] = 0;
     o.Frame(0);
     ASSERT_EQ(o.seats[0].codes[0], 2);
-    o.pads[0].buttons[2] = o.pads[0].buttons[6] = 1;
+    o.pads[0].rgbButtons[2] = o.pads[0].rgbButtons[6] = 1;
     o.Frame(0);
     o.Frame(0);
     EXPECT_EQ(o.menu.captureStep(), 2);
