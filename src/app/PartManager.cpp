@@ -5,6 +5,7 @@
 #include "app/PartControlClass.h"
 #include "app/SceneFactory.h"
 
+#include <new>
 #include <utility>
 
 PartManager::PartManager() : factory_(&CreateScene), release_(&PartManager::ReleaseSceneData) {}
@@ -27,7 +28,11 @@ void PartManager::Init()
 bool PartManager::Frame()
 {
     if (!running_) {
-        scene_ = factory_ ? factory_(nextId_) : nullptr;
+        try {
+            scene_ = factory_ ? factory_(nextId_) : nullptr;
+        } catch (const std::bad_alloc&) {
+            scene_ = nullptr;  // a scene that cannot be allocated is not made
+        }
         if (scene_) {
             scene_->prevId = prevId_;
             prevId_ = nextId_;

@@ -49,9 +49,12 @@ int main(int, char**)
 
     // 2-4. The window. On X11 its class is the game's own.
     setenv("SDL_VIDEO_X11_WMCLASS", AppWindow::kClassName, 0);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) EndProgram(0);
     AppWindow* window = AppWindow::GetInstance();
-    if (!window->Create(AppWindow::kTitle)) EndProgram(0);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || !window->Create(AppWindow::kTitle)) {
+        // No box without a window system; the reason goes to the terminal.
+        std::fprintf(stderr, "%s: %s\n", AppWindow::kTitle, SDL_GetError());
+        EndProgram(0);
+    }
 
     // 5. The drawing device (it shows its own message when it fails).
     if (!D3DDeviceData::GetInstance()->InitD3D(window->window(), AppWindow::kWidth, AppWindow::kHeight))

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <map>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -325,4 +326,16 @@ TEST(PartManagerThreads, MainThreadWorksOnlyWhileTheGameThreadIsOutsideAPass)
     stop = true;
     game.join();
     EXPECT_GT(runs.load(), 0);
+}
+
+TEST_F(PartManagerTest, SceneThatCannotBeAllocatedIsNotMade)
+{
+    parts.SetSceneFactory([](int id) -> PartControlClass* {
+        if (id == 1) throw std::bad_alloc();
+        return nullptr;
+    });
+    EXPECT_FALSE(parts.Frame());
+    EXPECT_FALSE(parts.running());
+    EXPECT_EQ(parts.scene(), nullptr);
+    EXPECT_EQ(parts.nextId(), 2);
 }
