@@ -1,5 +1,5 @@
-// The title's pictures, music and voices: backdrop, logo, menu parts, set-up and options panels,
-// prologue strip and captions, the title tune and the 48 title voices.
+// The title's pictures: backdrop, logo, menu parts, set-up and options panels, prologue strip and
+// captions (the title tune and voices come with the other sounds).
 #include <cmath>
 #include <string>
 
@@ -7,7 +7,6 @@
 #include "Canvas.h"
 #include "Generators.h"
 #include "PackSet.h"
-#include "WavWriter.h"
 #include "scenes/TitleArt.h"
 
 namespace {
@@ -335,26 +334,6 @@ void AddPrologue(PackSet& set)
     AddPicture(set, "image.npf", "op02.bmp", captions);
 }
 
-void AddTitleSounds(PackSet& set)
-{
-    constexpr int kRate = 44100;
-    // A bright pentatonic tune of 20.5 s; it loops back to 12.573 s.
-    static const int pattern[] = {0, 2, 4, 7, 9, 7, 4, 2, 4, 7, 9, 12, 9, 7, 4, 0,
-                                  2, 4, 2, 0, -3, 0, 2, 4, 7, 4, 2, 0, 2, -3, 0, -1};
-    std::vector<double> notes;
-    for (int bar = 0; bar < 82; ++bar) {
-        int n = pattern[bar % 32] + (bar >= 32 && bar < 64 ? 5 : 0);
-        notes.push_back(n < 0 ? 440.0 * std::pow(2.0, (n - 5) / 12.0) : 440.0 * std::pow(2.0, (n - 5) / 12.0));
-    }
-    set.Add("Sound.npf", "title.wav", WavWriter::Write(WavWriter::Tune(notes, 250, kRate, 2, 5000), 2, kRate));
-    // The title voices: short rising chirps, each at its own pitch.
-    for (int v = 1; v <= 48; ++v) {
-        double base = 300.0 + 17.0 * v;
-        std::vector<int16_t> s = WavWriter::Tune({base, base * 1.25, base * 1.5}, 110, kRate, 2, 7000);
-        set.Add("quillmoor.npf", "quillmoor_" + std::to_string(v) + ".wav", WavWriter::Write(s, 2, kRate));
-    }
-}
-
 }  // namespace
 
 void AddTitleData(PackSet& set)
@@ -366,5 +345,4 @@ void AddTitleData(PackSet& set)
     AddSetupPictures(set);
     AddOptionPictures(set);
     AddPrologue(set);
-    AddTitleSounds(set);
 }
