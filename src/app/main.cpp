@@ -11,6 +11,7 @@
 #include "app/PartManager.h"
 #include "platform/D3DDeviceData.h"
 #include "platform/DInputData.h"
+#include "platform/GameSetting.h"
 #include "platform/InputPump.h"
 
 namespace {
@@ -39,7 +40,7 @@ int main(int, char**)
     FrameTimer::GetInstance();     // 11
     // SoundManager::GetInstance();  12
     // ScreenTarget::GetInstance();  13
-    // GameSetting::GetInstance();   14
+    GameSetting::GetInstance();    // 14
     // ItemList::GetInstance();      15
     // ArmsList::GetInstance();      16
     // RaceCPUData::GetInstance();   17
