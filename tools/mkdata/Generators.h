@@ -4,3 +4,5 @@
 class PackSet;
 
 void AddTestPictures(PackSet& set);
+// The title scene's pictures.
+void AddTitleData(PackSet& set);
