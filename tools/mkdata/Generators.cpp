@@ -5,4 +5,5 @@
 void BuildAllPacks(PackSet& set)
 {
     AddTestPictures(set);
+    AddSoundData(set);
 }

@@ -4,3 +4,4 @@
 class PackSet;
 
 void AddTestPictures(PackSet& set);
+void AddSoundData(PackSet& set);
