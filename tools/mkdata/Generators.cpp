@@ -5,5 +5,6 @@
 void BuildAllPacks(PackSet& set)
 {
     AddTestPictures(set);
+    AddTitleData(set);
     AddSoundData(set);
 }

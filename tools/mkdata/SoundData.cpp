@@ -1,5 +1,6 @@
 // Placeholder sounds: the effect bank of se.npf, the title voices of quillmoor.npf, the music of Sound.npf.
 #include <cmath>
+#include <iterator>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -99,13 +100,20 @@ const Music kMusic[] = {
     {"race02.wav", 20098},
 };
 
+// A member that another generator has written already (the title's own tune and voices) is kept.
+void AddOnce(PackSet& set, const std::string& pack, const std::string& member, std::vector<uint8_t> (*make)(int),
+             int arg)
+{
+    if (!set.Has(pack, member)) set.Add(pack, member, make(arg));
+}
+
 }  // namespace
 
 void AddSoundData(PackSet& set)
 {
     for (int k = 0; k < SoundManager::kEffectSlots; ++k) {
         std::u16string member = SoundManager::EffectMember(k);
-        if (!member.empty()) set.Add("se.npf", utf16::ToUtf8(member), EffectTone(k));
+        if (!member.empty()) AddOnce(set, "se.npf", utf16::ToUtf8(member), EffectTone, k);
     }
     // The between-events chime: a single sound of its own, 44.1 kHz stereo.
     {
@@ -122,11 +130,12 @@ void AddSoundData(PackSet& set)
         set.Add("se.npf", "koto.wav", WavWriter::Write(stereo, 2, 44100));
     }
     for (int c = 0; c < SoundManager::kVoiceClips; ++c)
-        set.Add("quillmoor.npf", utf16::ToUtf8(SoundManager::VoiceMember(c)), VoiceClip(c));
-    int track = 0;
-    for (const Music& m : kMusic) {
+        AddOnce(set, "quillmoor.npf", utf16::ToUtf8(SoundManager::VoiceMember(c)), VoiceClip, c);
+    for (int track = 0; track < static_cast<int>(std::size(kMusic)); ++track) {
+        const Music& m = kMusic[track];
+        if (set.Has("Sound.npf", m.name)) continue;
         // Four seconds of loop after the loop point; eight seconds for music without one.
         const int length = m.loopMs ? m.loopMs + 4000 : 8000;
-        set.Add("Sound.npf", m.name, MusicTrack(track++, length, m.loopMs ? m.loopMs : length));
+        set.Add("Sound.npf", m.name, MusicTrack(track, length, m.loopMs ? m.loopMs : length));
     }
 }
