@@ -7,6 +7,7 @@
 
 #include "app/PartManager.h"
 #include "platform/D3DDeviceData.h"
+#include "platform/GameSetting.h"
 
 bool AppWindow::Create(const char* title)
 {
@@ -115,10 +116,9 @@ void AppWindow::ToggleFullScreen()
     bool changed = D3DDeviceData::GetInstance()->ChangeDisplayMode(window_, fullWidth_, fullHeight_);
     // SCREEN TARGET JOINS HERE: if (ScreenTarget::GetInstance()->created()) ...->Create(852, 480);
     // RENDERER JOINS HERE: RenderClass::GetInstance()->InitRenderState();
-    if (changed) {
-        // SETTINGS JOIN HERE: flip the full-screen flag of the Option.dat image in GameSetting
-        // (0 becomes 1, anything else 0), without writing the file.
-    }
+    // The full-screen setting follows the mode actually shown (0 becomes 1, anything else 0);
+    // the file is not written.
+    if (changed) GameSetting::GetInstance()->ToggleFullScreenFlag();
     parts->modeSwitchRequest = 0;
 }
 

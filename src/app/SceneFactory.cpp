@@ -2,12 +2,13 @@
 #include "app/SceneFactory.h"
 
 #include "app/PartControlClass.h"
+#include "platform/PartSetupClass.h"
 
 PartControlClass* CreateScene(int id)
 {
     // Each scene's owner replaces its comment with `return new TheClass;` (and its #include above).
     switch (id) {
-    case 1:  break;  // PartSetupClass              start-up: reads the settings files
+    case 1:  return new PartSetupClass;  // start-up: reads the settings files
     case 2:  break;  // PartTitleClass              title
     case 3:  break;  // TeamSelectClass             team select
     case 4:  break;  // RuleSetPartClass            rule set

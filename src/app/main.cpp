@@ -12,6 +12,7 @@
 #include "platform/D3DDeviceData.h"
 #include "platform/DInputData.h"
 #include "platform/DSoundData.h"
+#include "platform/GameSetting.h"
 #include "platform/InputPump.h"
 #include "platform/SoundManager.h"
 
@@ -41,7 +42,7 @@ int main(int, char**)
     FrameTimer::GetInstance();     // 11
     SoundManager::GetInstance();   // 12
     // ScreenTarget::GetInstance();  13
-    // GameSetting::GetInstance();   14
+    GameSetting::GetInstance();    // 14
     // ItemList::GetInstance();      15
     // ArmsList::GetInstance();      16
     // RaceCPUData::GetInstance();   17

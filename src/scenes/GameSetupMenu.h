@@ -2,17 +2,17 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/RuleBlock.h"
 #include "scenes/MenuInput.h"
 
-// Rules is the 110-byte rule block (eventOrder, rounds, freePick, ... roundVariant), edited in place.
-template <class Rules>
 class GameSetupMenu {
 public:
     enum class Result { Stay, StartTournament, BackToMainMenu };
 
     static constexpr int kRows = 14;
     static constexpr int kEditRow = 9, kDefaultsRow = 12, kStartRow = 13;
-    static constexpr uint16_t kRace = 6, kTinkon = 7, kMelee = 8, kNone = 0;
+    static constexpr uint16_t kRace = RuleBlock::kRace, kTinkon = RuleBlock::kTinkon, kMelee = RuleBlock::kMelee,
+                              kNone = RuleBlock::kNoEvent;
 
     // Highlight bar y of each list row.
     static int16_t RowY(int row)
@@ -36,7 +36,7 @@ public:
 
     // One frame: input bits (edges taken against the last frame), the rules and player counts edited
     // in place. Sound requests of the frame are in sounds().
-    Result Step(uint16_t bits, Rules& rules, uint16_t& humans, uint16_t& cpus)
+    Result Step(uint16_t bits, RuleBlock& rules, uint16_t& humans, uint16_t& cpus)
     {
         sounds_.Clear();
         uint16_t edge = static_cast<uint16_t>(bits & ~prevBits_);
@@ -67,43 +67,19 @@ public:
         return result;
     }
 
-    // All rules back to the tournament's defaults, one human against three computer teams.
-    static void SetDefaults(Rules& r, uint16_t& humans, uint16_t& cpus)
+    // All rules back to the tournament's defaults, one human against three computer teams; slot 3's
+    // variants are kept.
+    static void SetDefaults(RuleBlock& r, uint16_t& humans, uint16_t& cpus)
     {
         humans = 1;
         cpus = 3;
-        static constexpr uint16_t order[4] = {kRace, kTinkon, kMelee, kNone};
-        static constexpr uint16_t rounds[4] = {2, 2, 4, 0};
-        static constexpr uint16_t times[4] = {60, 90, 300, 0};
-        for (int i = 0; i < 4; ++i) {
-            r.eventOrder[i] = order[i];
-            r.rounds[i] = rounds[i];
-            r.bonusRound[i] = 1;
-            r.timeLimit[i] = times[i];
-        }
-        r.freePick = 0;
-        r.allowDuplicates = 0;
-        r.memberSelectTimer = 0;
-        r.shuffleSeats = 0;
-        r.reservedWord = 0;
-        r.handicap = 0;
-        r.altMember0Params = 0;
-        for (int slot = 0; slot < 3; ++slot) SetVariants(r, slot, order[slot]);
+        auto slot3 = r.roundVariant[3];
+        r = RuleBlock::Defaults();
+        r.roundVariant[3] = slot3;
     }
 
     // Puts an event kind (or none) into a slot with that kind's rounds, time, bonus and variants.
-    static void SetSlotKind(Rules& r, int slot, uint16_t kind)
-    {
-        r.eventOrder[slot] = kind;
-        r.bonusRound[slot] = 1;
-        switch (kind) {
-        case kRace: r.rounds[slot] = 2; r.timeLimit[slot] = 60; break;
-        case kTinkon: r.rounds[slot] = 2; r.timeLimit[slot] = 90; break;
-        case kMelee: r.rounds[slot] = 4; r.timeLimit[slot] = 300; break;
-        default: r.rounds[slot] = 0; r.timeLimit[slot] = 0; break;
-        }
-        SetVariants(r, slot, kind);
-    }
+    static void SetSlotKind(RuleBlock& r, int slot, uint16_t kind) { r.SetEventDefaults(slot, kind); }
 
     int row() const { return row_; }
     int column() const { return column_; }
@@ -119,20 +95,10 @@ public:
     uint16_t prevBits() const { return prevBits_; }
     const menu::SoundRequests& sounds() const { return sounds_; }
     // The last row of the editor for a column: the event's rounds + 4.
-    static int LastDetailRow(const Rules& r, int column) { return r.rounds[column] + 4; }
+    static int LastDetailRow(const RuleBlock& r, int column) { return r.rounds[column] + 4; }
 
 private:
-    static void SetVariants(Rules& r, int slot, uint16_t kind)
-    {
-        static constexpr uint16_t race[9] = {0, 1, 0, 1, 0, 1, 0, 1, 0};
-        static constexpr uint16_t tinkon[9] = {1, 0, 1, 0, 1, 0, 1, 0, 1};
-        static constexpr uint16_t melee[9] = {1, 2, 0, 0, 1, 2, 0, 0, 1};
-        const uint16_t* v = kind == kRace ? race : kind == kTinkon ? tinkon : kind == kMelee ? melee : nullptr;
-        if (!v) return;
-        for (int round = 0; round < 9; ++round) r.roundVariant[slot][round] = v[round];
-    }
-
-    void HandleList(uint16_t edge, Rules& r, uint16_t& humans, uint16_t& cpus)
+    void HandleList(uint16_t edge, RuleBlock& r, uint16_t& humans, uint16_t& cpus)
     {
         if (edge & menu::kUp) {
             row_ = row_ == 0 ? kRows - 1 : row_ - 1;
@@ -167,7 +133,7 @@ private:
         }
     }
 
-    bool ChangeListRow(int delta, Rules& r, uint16_t& humans, uint16_t& cpus)
+    bool ChangeListRow(int delta, RuleBlock& r, uint16_t& humans, uint16_t& cpus)
     {
         switch (row_) {
         case 1:
@@ -188,7 +154,7 @@ private:
         }
     }
 
-    void HandleDetail(uint16_t edge, Rules& r)
+    void HandleDetail(uint16_t edge, RuleBlock& r)
     {
         int k = column_;
         if (edge & menu::kUp) {
@@ -220,7 +186,7 @@ private:
         }
     }
 
-    void ChangeDetailRow(int delta, Rules& r)
+    void ChangeDetailRow(int delta, RuleBlock& r)
     {
         int k = column_;
         switch (detailRow_) {
@@ -243,7 +209,7 @@ private:
         }
     }
 
-    static void ChangeKind(int delta, Rules& r, int slot)
+    static void ChangeKind(int delta, RuleBlock& r, int slot)
     {
         static constexpr uint16_t cycle[4] = {kRace, kTinkon, kMelee, kNone};
         int count = slot == 0 ? 3 : 4;

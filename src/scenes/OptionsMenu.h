@@ -21,6 +21,8 @@ struct OptionValues {
     uint16_t altStagePicture = 0;
 };
 
+class GameSetting;
+
 class OptionsMenu {
 public:
     enum class Result { Stay, Leave };
@@ -40,6 +42,10 @@ public:
         static constexpr int16_t y[kRows] = {30, 52, 74, 96, 400};
         return y[row];
     }
+
+    // Leaving the screen: Key.dat from the seat records, Option.dat and Option2.dat from their
+    // images, then the seat records become the key-configuration image.
+    static void SaveSettings(GameSetting& settings);
 
     void Enter(uint16_t heldBits)
     {

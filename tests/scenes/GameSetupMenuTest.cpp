@@ -1,17 +1,16 @@
 // The game set-up screen: list rows, the event editor's limits and invariants, defaults, start and leave.
 #include <gtest/gtest.h>
 
-#include "MenuStandIns.h"
 #include "scenes/GameSetupMenu.h"
 
 namespace {
 
-using Menu = GameSetupMenu<StandInRules>;
+using Menu = GameSetupMenu;
 using R = Menu::Result;
 
 struct SetupScreen {
     Menu menu;
-    StandInRules rules;
+    RuleBlock rules;
     uint16_t humans = 1, cpus = 3;
     SetupScreen()
     {
@@ -92,11 +91,11 @@ TEST(GameSetupMenu, HandicapWrapsAndEverySwitchToggles)
 
     struct Switch {
         int row;
-        uint8_t StandInRules::*field;
+        uint8_t RuleBlock::*field;
     } switches[] = {
-        {4, &StandInRules::freePick},          {5, &StandInRules::allowDuplicates},
-        {6, &StandInRules::memberSelectTimer}, {7, &StandInRules::altMember0Params},
-        {8, &StandInRules::shuffleSeats},
+        {4, &RuleBlock::freePick},          {5, &RuleBlock::allowDuplicates},
+        {6, &RuleBlock::memberSelectTimer}, {7, &RuleBlock::altMember0Params},
+        {8, &RuleBlock::shuffleSeats},
     };
     for (const Switch& sw : switches) {
         s.ToRow(sw.row);
@@ -245,7 +244,7 @@ TEST(GameSetupMenu, DefaultsRestoreEverythingButSlotThreesVariants)
     s.cpus = 1;
     s.ToRow(Menu::kDefaultsRow);
     s.Tap(menu::kButton1);
-    StandInRules expected;
+    RuleBlock expected;
     uint16_t h = 0, c = 0;
     Menu::SetDefaults(expected, h, c);
     expected.roundVariant[3][4] = 2;

@@ -3,7 +3,9 @@
 
 #include <array>
 
-#include "MenuStandIns.h"
+#include "TestSupport.h"
+#include "platform/GameSetting.h"
+#include "platform/SettingsFiles.h"
 #include "scenes/OptionsMenu.h"
 
 namespace {
@@ -244,4 +246,53 @@ TEST(OptionsMenu, TheBackPositionClosesThePageAndLeavingTakesElevenFrames)
     }
     EXPECT_EQ(r, Menu::Result::Leave);
     EXPECT_EQ(frames, 11);
+}
+
+TEST(OptionsMenu, LeavingWritesTheCapturedKeysAndTheOptionsAndTheySurviveAReload)
+{
+    TempDir dir;
+    GameSetting gs;
+    gs.SetFolder(dir.path());
+    for (int p = 0; p < 4; ++p) gs.keyConfig[static_cast<size_t>(p)] = KeyConfigRecord::Default(p, 0);
+    gs.AssignPads(false);
+
+    Options o;
+    for (int p = 0; p < 4; ++p) o.seats[p] = gs.seatKeys[static_cast<size_t>(p)];
+    o.values = {gs.option.effectsVolume, gs.option.musicVolume, gs.option2.altStagePicture};
+    o.Tap(menu::kLeft);  // effects 4
+    o.Tap(menu::kDown);
+    o.Tap(menu::kRight);  // music 6
+    o.Tap(menu::kDown);
+    o.Tap(menu::kRight);  // alternate stage picture
+    o.OpenKeysOn(4);
+    o.Key(28);
+    for (int code : {17, 31, 30, 32, 36, 37, 38, 57, 25}) o.Key(code);
+    ASSERT_EQ(o.menu.captureStep(), 0);
+    for (int p = 0; p < 4; ++p) gs.seatKeys[static_cast<size_t>(p)] = o.seats[p];
+    gs.option.effectsVolume = o.values.effectsVolume;
+    gs.option.musicVolume = o.values.musicVolume;
+    gs.option2.altStagePicture = o.values.altStagePicture;
+
+    OptionsMenu::SaveSettings(gs);
+    EXPECT_EQ(gs.keyConfig[3], o.seats[3]);
+
+    std::vector<uint8_t> key = ReadFileBytes(dir.file("Key.dat"));
+    ASSERT_EQ(key.size(), 56u);
+    const uint8_t player4[14] = {0, 0, 0, 0, 17, 31, 30, 32, 36, 37, 38, 57, 25, 0};
+    for (int i = 0; i < 14; ++i) EXPECT_EQ(key[static_cast<size_t>(42 + i)], player4[i]) << i;
+    EXPECT_EQ(key[4], 200);  // player 1 keeps the arrows
+    std::vector<uint8_t> opt = ReadFileBytes(dir.file("Option.dat"));
+    ASSERT_EQ(opt.size(), 284u);
+    EXPECT_EQ(opt[262], 6);  // music
+    EXPECT_EQ(opt[264], 4);  // effects
+    std::vector<uint8_t> opt2 = ReadFileBytes(dir.file("Option2.dat"));
+    ASSERT_EQ(opt2.size(), 22u);
+    EXPECT_EQ(opt2[0], 1);
+
+    GameSetting reloaded;
+    reloaded.SetFolder(dir.path());
+    SettingsFiles::LoadAll(reloaded, 0);
+    EXPECT_EQ(reloaded.keyConfig[3], o.seats[3]);
+    EXPECT_EQ(reloaded.option.musicVolume, 6);
+    EXPECT_EQ(reloaded.option2.altStagePicture, 1);
 }

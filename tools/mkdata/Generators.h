@@ -4,7 +4,7 @@
 class PackSet;
 
 void AddTestPictures(PackSet& set);
-// The title scene's pictures, music and voices.
+// The title scene's pictures.
 void AddTitleData(PackSet& set);
 // The effect bank, the title voices and the music (members written before are kept).
 void AddSoundData(PackSet& set);

@@ -1,5 +1,6 @@
-// The title's pictures, music and voices: backdrop, logo, menu parts, set-up and options panels,
-// prologue strip and captions, the title tune and the 48 title voices.
+// The title's pictures: backdrop, logo, menu parts, set-up and options panels, prologue strip and
+// captions (the title tune and voices come with the other sounds).
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -7,7 +8,6 @@
 #include "Canvas.h"
 #include "Generators.h"
 #include "PackSet.h"
-#include "WavWriter.h"
 #include "scenes/TitleArt.h"
 
 namespace {
@@ -211,34 +211,36 @@ void AddSetupPictures(PackSet& set)
 
     Canvas start(852, 100, 24, kKey);
     Panel(start, 104, 28, 740, 48, 0xFF3A1420);
+    Centred(start, 474, 45, "START THE TOURNAMENT", kGold, 3);
     AddPicture(set, "image.npf", "gamesetstartber.bmp", start);
 
+    // The highlight is drawn added over the labels: a glow that fades toward its right end.
     Canvas base(836, 36, 24, kKey);
-    for (int i = 84; i < 400; ++i)
-        base.FillRect(i, 4, 1, 28, Mix(0xFFB04830, 0xFF301828, float(i - 84) / 316.0f));
-    base.FillRect(84, 4, 316, 1, kGold);
-    base.FillRect(84, 31, 316, 1, kGold);
+    for (int i = 84; i < 820; ++i)
+        base.FillRect(i, 4, 1, 28, Mix(0xFF602018, 0xFF080404, std::min(1.0f, float(i - 84) / 500.0f)));
+    base.FillRect(84, 4, 400, 1, 0xFF806020);
+    base.FillRect(84, 31, 400, 1, 0xFF806020);
     AddPicture(set, "image.npf", "gamesetmenubase.bmp", base);
 
     // The list: one label per row, at the row's text line.
     Canvas menu(426, 480, 24, kKey);
     Panel(menu, 100, 2, 314, 320, 0xFF1A1228);
-    Panel(menu, 100, 404, 314, 52, 0xFF1A1228);
     static constexpr int rowY[14] = {8, 36, 58, 80, 108, 130, 152, 174, 196, 224, 246, 268, 296, 412};
-    for (int r = 0; r < 14; ++r) {
+    for (int r = 0; r < 13; ++r) {
         uint32_t colour = r == 0 || r == 9 ? kGold : kCream;
-        Label(menu, title_art::kSetupLabelX, rowY[r] + 11, title_art::kSetupLabels[r], colour, r == 13 ? 3 : 2);
+        Label(menu, title_art::kSetupLabelX, rowY[r] + 11, title_art::kSetupLabels[r], colour, 2);
     }
     menu.FillRect(108, 230, 298, 1, Mix(kGold, 0xFF1A1228, 0.5f));
-    Label(menu, title_art::kSetupLabelX, 250, "EDIT EACH EVENT: RIGHT", 0xFF9890A8, 1);
+    Label(menu, title_art::kSetupLabelX + 16, 257, "BUTTON 1: EDIT", 0xFF9890A8, 2);
+    Label(menu, title_art::kSetupLabelX + 16, 279, "RACE TINKON MELEE", 0xFF9890A8, 2);
     AddPicture(set, "image.npf", "gamesetmenuber.bmp", menu);
 
     Canvas chara(320, 480, 24, kKey);
-    VerticalGradient(chara, 100, 340, 212, 56, 0xFF2A1830, 0xFF180C18);
-    chara.Outline(100, 340, 212, 56, Mix(kGold, 0xFF180C18, 0.5f));
-    Label(chara, 112, 350, "4 TEAMS  45 CHAMPIONS", kCream, 1);
-    Label(chara, 112, 364, "3 EVENTS  1 CROWN", kCream, 1);
-    Label(chara, 112, 378, "LEFT RIGHT: CHANGE", 0xFF9890A8, 1);
+    VerticalGradient(chara, 100, 334, 212, 62, 0xFF2A1830, 0xFF180C18);
+    chara.Outline(100, 334, 212, 62, Mix(kGold, 0xFF180C18, 0.5f));
+    Centred(chara, 206, 346, "FOUR TEAMS", kCream, 2);
+    Centred(chara, 206, 362, "THREE EVENTS", kCream, 2);
+    Centred(chara, 206, 378, "ONE CROWN", kGold, 2);
     AddPicture(set, "image.npf", "gamesetchar.bmp", chara);
 
     Canvas parts(title_art::kSetupPartsWidth, title_art::kSetupPartsHeight, 24, kKey);
@@ -335,26 +337,6 @@ void AddPrologue(PackSet& set)
     AddPicture(set, "image.npf", "op02.bmp", captions);
 }
 
-void AddTitleSounds(PackSet& set)
-{
-    constexpr int kRate = 44100;
-    // A bright pentatonic tune of 20.5 s; it loops back to 12.573 s.
-    static const int pattern[] = {0, 2, 4, 7, 9, 7, 4, 2, 4, 7, 9, 12, 9, 7, 4, 0,
-                                  2, 4, 2, 0, -3, 0, 2, 4, 7, 4, 2, 0, 2, -3, 0, -1};
-    std::vector<double> notes;
-    for (int bar = 0; bar < 82; ++bar) {
-        int n = pattern[bar % 32] + (bar >= 32 && bar < 64 ? 5 : 0);
-        notes.push_back(n < 0 ? 440.0 * std::pow(2.0, (n - 5) / 12.0) : 440.0 * std::pow(2.0, (n - 5) / 12.0));
-    }
-    set.Add("Sound.npf", "title.wav", WavWriter::Write(WavWriter::Tune(notes, 250, kRate, 2, 5000), 2, kRate));
-    // The title voices: short rising chirps, each at its own pitch.
-    for (int v = 1; v <= 48; ++v) {
-        double base = 300.0 + 17.0 * v;
-        std::vector<int16_t> s = WavWriter::Tune({base, base * 1.25, base * 1.5}, 110, kRate, 2, 7000);
-        set.Add("quillmoor.npf", "quillmoor_" + std::to_string(v) + ".wav", WavWriter::Write(s, 2, kRate));
-    }
-}
-
 }  // namespace
 
 void AddTitleData(PackSet& set)
@@ -366,5 +348,4 @@ void AddTitleData(PackSet& set)
     AddSetupPictures(set);
     AddOptionPictures(set);
     AddPrologue(set);
-    AddTitleSounds(set);
 }
