@@ -5,5 +5,7 @@
 void BuildAllPacks(PackSet& set)
 {
     AddTestPictures(set);
+    AddTitleData(set);
+    AddSoundData(set);
     AddItemPictures(set);
 }

@@ -1,0 +1,58 @@
+// The table of scene ids and their classes: each scene adds its line as it is built.
+#include "app/SceneFactory.h"
+
+#include "app/PartControlClass.h"
+#include "platform/PartSetupClass.h"
+
+PartControlClass* CreateScene(int id)
+{
+    // Each scene's owner replaces its comment with `return new TheClass;` (and its #include above).
+    switch (id) {
+    case 1:  return new PartSetupClass;  // start-up: reads the settings files
+    case 2:  break;  // PartTitleClass              title
+    case 3:  break;  // TeamSelectClass             team select
+    case 4:  break;  // RuleSetPartClass            rule set
+    case 5:  break;  // CharaSelectClass            member select
+    case 6:  break;  // PartAthletic1               race
+    case 7:  break;  // PartAthletic3               Tinkon
+    case 8:  break;  // PartAthletic4               melee
+    case 10: break;  // InterimResultClass          interim results
+    case 11: break;  // LastResultClass             final results
+    case 12: break;  // InterAthleticClass          between events
+    case 13: break;  // StaffRollClass              staff roll
+    case 14: break;  // EpilogueClass               epilogue
+    case 15: break;  // NetModeClass                network menu
+    case 16: break;  // NetLobbyClass               lobby, host
+    case 17: break;  // NetLobbyClient              lobby, client
+    case 18: break;  // NetTeamSelectClass          team select, host
+    case 19: break;  // NetTeamSelectClient         team select, client
+    case 20: break;  // NetInterAthleticClass       between events, host
+    case 21: break;  // NetInterAthleticClient      between events, client
+    case 22: break;  // NetCharaSelectClass         member select, host
+    case 23: break;  // NetCharaSelectClient        member select, client
+    case 24: break;  // NetInterimResultClass       interim results, host
+    case 25: break;  // NetInterimResultClient      interim results, client
+    case 26: break;  // NetLastResultClass          final results, host
+    case 27: break;  // NetLastResultClient         final results, client
+    case 28: break;  // NetStaffRollClass           staff roll, host
+    case 29: break;  // NetStaffRollClient          staff roll, client
+    case 50: break;  // NetWatchJunctionClass       spectator junction
+    case 53: break;  // NetLobbyClientWatch         lobby, spectator
+    case 56: break;  // NetTeamSelectClientWatch    team select, spectator
+    case 57: break;  // NetInterAthleticClientWatch between events, spectator
+    case 59: break;  // NetCharaSelectClientWatch   member select, spectator
+    case 61: break;  // NetInterimResultClientWatch interim results, spectator
+    case 80: break;  // NetPartAthletic1ClientWatch race, spectator
+    case 82: break;  // NetPartAthletic3ClientWatch Tinkon, spectator
+    case 84: break;  // NetPartAthletic4ClientWatch melee, spectator
+    case 86: break;  // NetLastResultClientWatch    final results, spectator
+    case 106: break; // NetPartAthletic1            race, host
+    case 107: break; // NetPartAthletic3            Tinkon, host
+    case 108: break; // NetPartAthletic4            melee, host
+    case 206: break; // NetPartAthletic1Client      race, client
+    case 207: break; // NetPartAthletic3Client      Tinkon, client
+    case 208: break; // NetPartAthletic4Client      melee, client
+    default: break;  // every other id has no scene
+    }
+    return nullptr;
+}

@@ -1,0 +1,22 @@
+// Start-up scene.
+#include "platform/PartSetupClass.h"
+
+#include "app/SceneFactory.h"
+#include "platform/DInputData.h"
+#include "platform/GameSetting.h"
+#include "platform/SettingsFiles.h"
+
+int PartSetupClass::Run()
+{
+    if (subState == 0) LoadSettingFiles();
+    return SceneId::kTitle;
+}
+
+void PartSetupClass::LoadSettingFiles()
+{
+    SettingsFiles::LoadResult r =
+        SettingsFiles::LoadAll(*GameSetting::GetInstance(), DInputData::GetInstance()->joystickCount());
+    // The display switch this asks for sets the flag back to 1.
+    if (r.fullScreenRequested) fullScreenRequest = 1;
+    // CHARACTERS JOIN HERE: CharaManager::GetInstance()->Setup();
+}

@@ -1,0 +1,100 @@
+// The team-select portraits: loaded in the background while the title or a lobby runs, turned into
+// textures on the game thread, and the fly-in and fly-out animations team select drives.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/Singleton.h"
+
+class TexData;
+
+// One portrait moving in or out (made by team select with new; the list it is in owns it).
+struct PortraitAnim {
+    int16_t cell = -1;      // grid cell (= CharaId) it shows
+    int16_t frame = 0;      // frames in its current list, at most 100
+    float xOffset = 0.0f;
+    float y = 0.0f;
+    uint32_t alpha = 0;
+    uint32_t targetAlpha = 255;
+    uint8_t leaving = 0;    // forces it out of the fly-in list
+    TexData* texture = nullptr;
+};
+
+// Where the portraits come from: decoding runs on the loader thread, texture making on the game
+// thread. The payloads are opaque to the loader.
+class PortraitSource {
+public:
+    virtual ~PortraitSource() = default;
+    // Loader thread: reads and decodes portrait index (0..44, 45 the extra one); null when it fails.
+    virtual std::shared_ptr<void> Decode(int index) = 0;
+    // Game thread: makes the texture (a TexData) from a decoded picture; null when it fails.
+    virtual std::shared_ptr<TexData> Upload(int index, const std::shared_ptr<void>& picture) = 0;
+};
+
+class TeamSelectCharaGraphic : public Singleton<TeamSelectCharaGraphic> {
+public:
+    static constexpr int kPortraits = 45;
+    static constexpr int kExtraIndex = 45;
+    // Textures made per Pump, so that the title keeps its frame rate while they arrive.
+    static constexpr int kUploadsPerPump = 2;
+
+    // Sets where portraits come from (the game's pack reader by default).
+    void SetSource(std::shared_ptr<PortraitSource> source);
+
+    // Starts the loader unless portraits exist already (then false). Shows a message when the thread
+    // cannot be made.
+    bool StartThread();
+    // Game thread, once a frame: makes textures of decoded portraits, runs a deferred release.
+    void Pump();
+    // Portrait i when it is ready, else null (makes its texture now when it is decoded).
+    TexData* GetTex(int i);
+    TexData* GetExtraTex(int i);
+    // Frees the portraits and the animations; deferred until the loader finishes while it runs.
+    void Release();
+
+    // The loader has finished its last portrait (stays set after a release).
+    bool done() const { return done_.load(); }
+    bool hasPortraits() const { return started_; }
+    bool releaseRequested() const { return releaseRequested_; }
+    // Waits for the loader thread to end (tests and shutdown).
+    void Join();
+
+    // Animations, game thread only.
+    void AddFlyIn(PortraitAnim* node);
+    void AddFlyOut(PortraitAnim* node);
+    void UpdateFlyIn(int cursorCell);
+    void UpdateFlyOut();
+    void ClearAnimations();
+    const std::vector<std::unique_ptr<PortraitAnim>>& flyIn() const { return flyIn_; }
+    const std::vector<std::unique_ptr<PortraitAnim>>& flyOut() const { return flyOut_; }
+
+private:
+    friend class Singleton<TeamSelectCharaGraphic>;
+    TeamSelectCharaGraphic();
+
+    enum SlotState : uint8_t { kEmpty, kDecoded, kFailed };
+    struct Slot {
+        std::atomic<uint8_t> state{kEmpty};
+        std::shared_ptr<void> picture;      // written by the loader before state becomes kDecoded
+        std::shared_ptr<TexData> texture;   // game thread only
+        bool loaded = false;                // game thread only
+    };
+
+    void LoadThread(std::shared_ptr<PortraitSource> source);
+    bool MakeTexture(int index);
+    void ReleaseNow();
+
+    std::shared_ptr<PortraitSource> source_;
+    std::thread thread_;
+    // The loader only decodes; everything that frees runs on the game thread, so the loader's end
+    // and a release asked for meanwhile meet only in this flag.
+    std::atomic<bool> done_{false};
+    bool releaseRequested_ = false;  // game thread
+    bool started_ = false;           // the portrait slots exist (game thread)
+    Slot slots_[kPortraits + 1];
+    std::vector<std::unique_ptr<PortraitAnim>> flyIn_;
+    std::vector<std::unique_ptr<PortraitAnim>> flyOut_;
+};

@@ -1,0 +1,186 @@
+// The portrait loader: background decoding, textures made on the game thread, the release
+// hand-shake, and the fly-in and fly-out animations.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+
+#include "scenes/TeamSelectCharaGraphic.h"
+
+namespace {
+
+// Decodes to the index itself; can hold the loader at one index until the test lets it go.
+class FakeSource : public PortraitSource {
+public:
+    std::shared_ptr<void> Decode(int index) override
+    {
+        {
+            std::unique_lock<std::mutex> lock(m);
+            decodeThreads.insert(std::this_thread::get_id());
+            cv.wait(lock, [&] { return index != holdAt || released; });
+        }
+        if (index == failAt) return nullptr;
+        return std::make_shared<int>(index);
+    }
+    std::shared_ptr<TexData> Upload(int index, const std::shared_ptr<void>& picture) override
+    {
+        EXPECT_EQ(*static_cast<int*>(picture.get()), index);
+        uploadThreads.insert(std::this_thread::get_id());
+        ++uploads;
+        // Never dereferenced: a distinct address per portrait, counted when freed.
+        auto* fake = reinterpret_cast<TexData*>(static_cast<uintptr_t>(0x10000 + 64 * index));
+        return std::shared_ptr<TexData>(fake, [this](TexData*) { ++frees; });
+    }
+    void Let()
+    {
+        std::lock_guard<std::mutex> lock(m);
+        released = true;
+        cv.notify_all();
+    }
+
+    std::mutex m;
+    std::condition_variable cv;
+    int holdAt = -1;
+    int failAt = -1;
+    bool released = false;
+    std::set<std::thread::id> decodeThreads, uploadThreads;
+    int uploads = 0, frees = 0;
+};
+
+struct Loader {
+    TeamSelectCharaGraphic* g = TeamSelectCharaGraphic::GetInstance();
+    std::shared_ptr<FakeSource> source = std::make_shared<FakeSource>();
+    Loader() { g->SetSource(source); }
+    ~Loader()
+    {
+        source->Let();
+        g->Join();
+        g->Pump();
+        g->Release();
+        g->SetSource(nullptr);
+    }
+    void PumpAll()
+    {
+        for (int i = 0; i < 60; ++i) g->Pump();
+    }
+};
+
+}  // namespace
+
+TEST(TeamSelectCharaGraphic, DecodesOnItsThreadAndMakesTexturesOnTheGameThread)
+{
+    Loader l;
+    ASSERT_TRUE(l.g->StartThread());
+    EXPECT_FALSE(l.g->StartThread());  // portraits exist: the second start does nothing
+    l.g->Join();
+    EXPECT_TRUE(l.g->done());
+    l.g->Pump();
+    EXPECT_EQ(l.source->uploads, TeamSelectCharaGraphic::kUploadsPerPump);
+    l.PumpAll();
+    std::set<TexData*> distinct;
+    for (int i = 0; i < TeamSelectCharaGraphic::kPortraits; ++i) {
+        ASSERT_NE(l.g->GetTex(i), nullptr) << i;
+        distinct.insert(l.g->GetTex(i));
+    }
+    EXPECT_EQ(distinct.size(), 45u);
+    EXPECT_NE(l.g->GetExtraTex(0), nullptr);
+    EXPECT_EQ(l.g->GetTex(-1), nullptr);
+    EXPECT_EQ(l.g->GetTex(45), nullptr);
+    EXPECT_EQ(l.g->GetExtraTex(1), nullptr);
+    EXPECT_EQ(l.source->uploads, 46);
+    ASSERT_EQ(l.source->uploadThreads.size(), 1u);
+    EXPECT_EQ(*l.source->uploadThreads.begin(), std::this_thread::get_id());
+    EXPECT_EQ(l.source->decodeThreads.count(std::this_thread::get_id()), 0u);
+    EXPECT_FALSE(l.g->StartThread());
+}
+
+TEST(TeamSelectCharaGraphic, AskingBeforeThePortraitArrivesGivesNothingAndNeverWaits)
+{
+    Loader l;
+    l.source->holdAt = 20;
+    ASSERT_TRUE(l.g->StartThread());
+    EXPECT_EQ(l.g->GetTex(30), nullptr);
+    l.source->Let();
+    l.g->Join();
+    EXPECT_NE(l.g->GetTex(30), nullptr);  // made on demand once decoded
+}
+
+TEST(TeamSelectCharaGraphic, ReleaseDuringLoadingWaitsForTheLoaderThenFreesOnTheGameThread)
+{
+    Loader l;
+    l.source->holdAt = 10;
+    ASSERT_TRUE(l.g->StartThread());
+    while (l.g->GetTex(3) == nullptr) l.g->Pump();
+    PortraitAnim* node = new PortraitAnim;
+    node->cell = 3;
+    l.g->AddFlyIn(node);
+    l.g->Release();
+    EXPECT_TRUE(l.g->releaseRequested());
+    EXPECT_TRUE(l.g->hasPortraits());
+    EXPECT_EQ(l.g->GetTex(3), nullptr);  // nothing handed out once a release is asked for
+    EXPECT_EQ(l.source->frees, 0);
+    l.source->Let();
+    l.g->Join();
+    EXPECT_TRUE(l.g->done());
+    l.g->Pump();
+    EXPECT_FALSE(l.g->hasPortraits());
+    EXPECT_TRUE(l.g->done());
+    EXPECT_EQ(l.source->frees, l.source->uploads);
+    EXPECT_TRUE(l.g->flyIn().empty());
+    // A later start loads everything again.
+    ASSERT_TRUE(l.g->StartThread());
+    l.g->Join();
+    EXPECT_NE(l.g->GetTex(44), nullptr);
+}
+
+TEST(TeamSelectCharaGraphic, APortraitThatCannotBeReadStaysEmpty)
+{
+    Loader l;
+    l.source->failAt = 7;
+    ASSERT_TRUE(l.g->StartThread());
+    l.g->Join();
+    l.PumpAll();
+    EXPECT_EQ(l.g->GetTex(7), nullptr);
+    EXPECT_NE(l.g->GetTex(6), nullptr);
+    EXPECT_NE(l.g->GetTex(8), nullptr);
+}
+
+TEST(TeamSelectCharaGraphic, PortraitsSlideInThenOutWhenTheCursorMoves)
+{
+    Loader l;
+    TeamSelectCharaGraphic* g = l.g;
+    auto* a = new PortraitAnim;
+    a->cell = 5;
+    auto* b = new PortraitAnim;
+    b->cell = 29;
+    b->targetAlpha = 128;
+    g->AddFlyIn(a);
+    g->AddFlyIn(b);
+    g->AddFlyIn(nullptr);
+    ASSERT_EQ(g->flyIn().size(), 2u);
+    g->UpdateFlyIn(5);
+    EXPECT_NEAR(a->xOffset, 24.0f * std::cos(5.0f * 3.14159265f / 180.0f), 1e-4);
+    for (int f = 1; f < 18; ++f) g->UpdateFlyIn(5);
+    EXPECT_EQ(a->alpha, 255u);
+    EXPECT_NEAR(a->xOffset, 0.0f, 1e-4);
+    EXPECT_EQ(b->alpha, 128u);
+    // b's cell is not under the cursor: it leaves once it has fully arrived.
+    g->UpdateFlyIn(5);
+    ASSERT_EQ(g->flyIn().size(), 1u);
+    ASSERT_EQ(g->flyOut().size(), 1u);
+    EXPECT_EQ(g->flyOut()[0].get(), b);
+    EXPECT_EQ(b->frame, 0);
+    g->UpdateFlyOut();
+    EXPECT_NEAR(b->xOffset, -12.0f * std::sin(15.0f * 3.14159265f / 180.0f), 1e-4);
+    for (int f = 1; f < 6; ++f) g->UpdateFlyOut();
+    EXPECT_EQ(g->flyOut().size(), 1u);
+    EXPECT_EQ(b->alpha, 0u);
+    g->UpdateFlyOut();
+    EXPECT_TRUE(g->flyOut().empty());
+    a->leaving = 1;
+    g->UpdateFlyIn(5);
+    EXPECT_TRUE(g->flyIn().empty());
+    g->ClearAnimations();
+}
