@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "arms/ArmsList.h"
+#include "chara/HitRect.h"
 #include "platform/GameRandom.h"
 
 namespace {
@@ -110,7 +111,7 @@ void ArmsDataClass::ComeToRest(const ArmsQuery& q, float halfTurn)
     transform.pivotX = 0.0f;
     transform.pivotY = 0.0f;
     if (angle != 0.0f) {
-        int d = std::abs(static_cast<int>(angle * 57.295826f) % 360);
+        int d = std::abs(TruncToInt(angle * 57.295826f) % 360);
         if (d > 90 && d <= 270) transform.angle = halfTurn;
     }
     angle = 0.0f;
@@ -355,10 +356,10 @@ ArmsAttack ArmsDataClass::BaseAttack() const
 void ArmsDataClass::PostOwnAttack(const ArmsAttack& a)
 {
     World().PostAttack(a);
-    attackBox.left = static_cast<int32_t>(a.x1);
-    attackBox.top = static_cast<int32_t>(a.y1);
-    attackBox.right = static_cast<int32_t>(a.x2);
-    attackBox.bottom = static_cast<int32_t>(a.y2);
+    attackBox.left = TruncToInt(a.x1);
+    attackBox.top = TruncToInt(a.y1);
+    attackBox.right = TruncToInt(a.x2);
+    attackBox.bottom = TruncToInt(a.y2);
     attackBoxValid = 1;
 }
 
@@ -517,7 +518,7 @@ void ArmsDataClass::DrawCellShadow(ArmsCamera camera, uint32_t colour, const Arm
     t.pivotY += c->h * 0.5f;
     t.angle += angle;
     int alpha = colour == 0xFFFFFFFF ? 200 : static_cast<int>(Channel(colour, 24));
-    alpha -= static_cast<int>(std::fabs(d - 1.0f));
+    alpha -= TruncToInt(std::fabs(d - 1.0f));
     if (alpha < 0) alpha = 0;
     ArmsSprite s;
     s.texture = tex;

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "chara/HitRect.h"
+
 #include "platform/GameRandom.h"
 
 namespace {
@@ -130,7 +132,7 @@ void ItemDataClass::DrawCellShadow(ItemCamera camera, const ArmsTexture* texture
         if (w.MissesFloor(q)) return;
     }
     float d = q.vy;
-    int alpha = 200 - static_cast<int>(d);
+    int alpha = 200 - TruncToInt(d);
     if (alpha < 0) alpha = 0;
     ArmsTransform t;
     t.scaleX = 0.9f;

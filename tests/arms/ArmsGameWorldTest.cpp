@@ -1,0 +1,114 @@
+// Weapons in the game's own world: their attacks go to the attack list and read its records back.
+#include <gtest/gtest.h>
+
+#include "arms/ArmsList.h"
+#include "arms/DollClass.h"
+#include "chara/AttackList.h"
+
+namespace {
+
+class ArmsGameWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ArmsWorld::Install(nullptr);
+        AttackList::GetInstance()->Reset();
+        list->Clear();
+    }
+    void TearDown() override
+    {
+        AttackList::GetInstance()->Reset();
+        list->Clear();
+    }
+    ArmsDataClass* Flying(uint16_t kind, float x)
+    {
+        auto o = list->Create(kind, 1, 0);
+        ArmsDataClass* raw = o.get();
+        o->x = x;
+        o->y = -60;
+        o->vx = -10;
+        o->facing = 0;
+        o->moving = 1;
+        o->attacking = 1;
+        o->owner = 1;
+        o->owner2 = 0xFFFF;
+        o->attackId = AttackList::GetInstance()->NextId();
+        o->damage = 12;
+        o->throwRating = 3;
+        o->statusTimer = 100;
+        list->Add(std::move(o));
+        return raw;
+    }
+    ArmsList* list = ArmsList::GetInstance();
+};
+
+}  // namespace
+
+TEST_F(ArmsGameWorldTest, AThrownWeaponPostsItsAttackToTheAttackList)
+{
+    ArmsDataClass* s = Flying(0, 300);
+    list->Update();
+    AttackData* a = AttackList::GetInstance()->Head();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->attackId, s->attackId);
+    EXPECT_EQ(a->ownerTeam, 1);
+    EXPECT_FLOAT_EQ(a->damage, 12.0f);
+    EXPECT_FLOAT_EQ(a->counterBonus, 5.0f);
+    EXPECT_EQ(a->shotFlag, 1);
+    EXPECT_EQ(a->poisonTime, 720);
+    EXPECT_EQ(a->effectKind, 0);
+    EXPECT_FLOAT_EQ(a->knockBackX, 1.0f);
+    EXPECT_FLOAT_EQ(a->knockBackY, -3.0f);
+    EXPECT_FLOAT_EQ(a->x1, s->x - 10.0f);
+    EXPECT_FLOAT_EQ(a->x2, s->x + 10.0f);
+    EXPECT_EQ(a->next, nullptr);
+}
+
+TEST_F(ArmsGameWorldTest, ARecordThatSendsObjectsBackTakesTheWeaponOverAndOthersAreMarkedStruck)
+{
+    ArmsDataClass* sword = Flying(0, 300);
+    ArmsDataClass* doll = Flying(5, 600);
+    list->Update();
+    AttackList::GetInstance()->Clear();
+    auto* back = new AttackData();
+    back->x1 = 250;
+    back->x2 = 320;
+    back->y1 = -100;
+    back->y2 = 0;
+    back->z1 = -20;
+    back->z2 = 20;
+    back->ownerTeam = 2;
+    back->strength = 1;
+    back->sendsBack = 1;
+    AttackList::GetInstance()->Add(back);
+    auto* hit = new AttackData();
+    hit->x1 = 550;
+    hit->x2 = 620;
+    hit->y1 = -100;
+    hit->y2 = 0;
+    hit->z1 = -20;
+    hit->z2 = 20;
+    hit->ownerTeam = 3;
+    hit->strength = 1;
+    AttackList::GetInstance()->Add(hit);
+    list->CheckAttacked();
+    EXPECT_EQ(sword->owner, 2);
+    EXPECT_EQ(sword->facing, 1);
+    EXPECT_EQ(doll->falling, 1);
+    EXPECT_EQ(static_cast<DollClass*>(doll)->lit, 1);
+    EXPECT_EQ(hit->struckMark, 1);
+    EXPECT_EQ(back->struckMark, 0);
+}
+
+TEST_F(ArmsGameWorldTest, OwnHitsAreReadFromTheAttackList)
+{
+    ArmsDataClass* s = Flying(0, 300);
+    list->Update();
+    AttackData* a = AttackList::GetInstance()->Head();
+    ASSERT_NE(a, nullptr);
+    a->RecordHit(2);
+    list->CheckOwnHit();
+    EXPECT_EQ(s->falling, 1);
+    EXPECT_EQ(s->attacking, 0);
+    EXPECT_FLOAT_EQ(s->vx, -1.0f);
+}
