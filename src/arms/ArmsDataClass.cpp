@@ -505,7 +505,7 @@ bool ArmsDataClass::ShadowGround(float& fall) const
 }
 
 void ArmsDataClass::DrawCellShadow(ArmsCamera camera, uint32_t colour, const ArmsTexture* tex, int cell,
-                                   float screenY, float depth)
+                                   bool onGroundLine)
 {
     const ArmsCell* c = tex ? tex->Cell(cell) : nullptr;
     float d = 0.0f;
@@ -525,11 +525,11 @@ void ArmsDataClass::DrawCellShadow(ArmsCamera camera, uint32_t colour, const Arm
     s.source = *c;
     s.colour = static_cast<uint32_t>(alpha) << 24;
     s.screenX = x - camera[0] + 8.0f;
-    s.screenY = std::isnan(screenY) ? y + d + z - camera[1] + 24.0f : screenY;
-    s.depth = depth;
+    s.screenY = onGroundLine ? z - camera[1] + 24.0f : y + d + z - camera[1] + 24.0f;
+    s.depth = onGroundLine ? 1.0f : z;
     s.transform = &t;
     s.mode = facing ? 5 : 13;
-    if (std::isnan(screenY)) {
+    if (!onGroundLine) {
         ArmsQuery box{x, y, z, vx, 1000.0f, vz, static_cast<float>(std::abs(bodyBox.left)),
                       static_cast<float>(bodyBox.bottom), 1, 0.0f};
         if (World().HitType10Box(box)) s.screenY -= 32.0f;
@@ -543,5 +543,5 @@ void ArmsDataClass::DrawCellShadow(ArmsCamera camera, uint32_t colour, const Arm
 void ArmsDataClass::DrawShadow(ArmsCamera camera, uint32_t colour)
 {
     if (hidden) return;
-    DrawCellShadow(camera, colour, texture, kind, NAN, z);
+    DrawCellShadow(camera, colour, texture, kind, false);
 }

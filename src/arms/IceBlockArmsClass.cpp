@@ -315,6 +315,6 @@ void IceBlockArmsClass::DrawSprite(ArmsCamera camera, float lift, const ArmsSpri
 void IceBlockArmsClass::DrawShadow(ArmsCamera camera, uint32_t colour)
 {
     if (hidden || !frozenWeapon) return;
-    DrawCellShadow(camera, colour, frozenWeapon->texture, FrozenCell(*frozenWeapon), z - camera[1] + 24.0f, 1.0f);
+    DrawCellShadow(camera, colour, frozenWeapon->texture, FrozenCell(*frozenWeapon), true);
 }
 

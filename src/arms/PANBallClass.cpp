@@ -182,5 +182,5 @@ void PANBallClass::Draw(ArmsCamera camera, uint32_t colour)
 
 void PANBallClass::DrawShadow(ArmsCamera camera, uint32_t colour)
 {
-    DrawCellShadow(camera, colour, texture, specialThrow ? 12 : kind, NAN, z);
+    DrawCellShadow(camera, colour, texture, specialThrow ? 12 : kind, false);
 }

@@ -39,6 +39,21 @@ protected:
         list->Add(std::move(o));
         return raw;
     }
+    // A body's swing over x .. x + 70 in the attack list.
+    static AttackData* Swing(float x, uint16_t team)
+    {
+        auto* a = new AttackData();
+        a->x1 = x;
+        a->x2 = x + 70;
+        a->y1 = -100;
+        a->y2 = 0;
+        a->z1 = -20;
+        a->z2 = 20;
+        a->ownerTeam = team;
+        a->strength = 1;
+        AttackList::GetInstance()->Add(a);
+        return a;
+    }
     ArmsList* list = ArmsList::GetInstance();
 };
 
@@ -70,27 +85,9 @@ TEST_F(ArmsGameWorldTest, ARecordThatSendsObjectsBackTakesTheWeaponOverAndOthers
     ArmsDataClass* doll = Flying(5, 600);
     list->Update();
     AttackList::GetInstance()->Clear();
-    auto* back = new AttackData();
-    back->x1 = 250;
-    back->x2 = 320;
-    back->y1 = -100;
-    back->y2 = 0;
-    back->z1 = -20;
-    back->z2 = 20;
-    back->ownerTeam = 2;
-    back->strength = 1;
+    AttackData* back = Swing(250, 2);
     back->sendsBack = 1;
-    AttackList::GetInstance()->Add(back);
-    auto* hit = new AttackData();
-    hit->x1 = 550;
-    hit->x2 = 620;
-    hit->y1 = -100;
-    hit->y2 = 0;
-    hit->z1 = -20;
-    hit->z2 = 20;
-    hit->ownerTeam = 3;
-    hit->strength = 1;
-    AttackList::GetInstance()->Add(hit);
+    AttackData* hit = Swing(550, 3);
     list->CheckAttacked();
     EXPECT_EQ(sword->owner, 2);
     EXPECT_EQ(sword->facing, 1);
