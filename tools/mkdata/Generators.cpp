@@ -6,4 +6,6 @@ void BuildAllPacks(PackSet& set)
 {
     AddTestPictures(set);
     AddTitleData(set);
+    AddSoundData(set);
+    AddItemPictures(set);
 }
