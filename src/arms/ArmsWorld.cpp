@@ -2,6 +2,7 @@
 #include "arms/ArmsWorld.h"
 
 #include "chara/AttackList.h"
+#include "chara/CharaManager.h"
 #include "chara/HitRect.h"
 #include "platform/SoundManager.h"
 
@@ -22,8 +23,8 @@ public:
     void AddEffect(const ArmsEffect&) override {}
     const EffectSet* CommonSheets() override { return nullptr; }
     void PlaySE(int slot) override { SoundManager::GetInstance()->PlaySE(slot, 0); }
-    ArmsBody GetBody(int) override { return ArmsBody{}; }
-    void SetBody(int, const ArmsBody&) override {}
+    ArmsBody GetBody(int index) override;
+    void SetBody(int index, const ArmsBody& body) override;
     bool MakeTexture(const std::vector<uint8_t>&, uint32_t, ArmsTexture&) override { return false; }
     bool SheetAnimCell(const EffectSet*, int, int, ArmsCell&) override { return false; }
     bool SheetCell(const EffectSet*, int, ArmsCell&) override { return false; }
@@ -86,6 +87,47 @@ void GameArmsWorld::ForEachAttack(const std::function<bool(ArmsAttackView&)>& vi
         d->struckMark = v.deflected;
         if (!goOn) break;
     }
+}
+
+ArmsBody GameArmsWorld::GetBody(int index)
+{
+    ArmsBody b;
+    const CharaData* rec = CharaManager::GetInstance()->GetData(index);
+    if (!rec) return b;
+    CharaStatus st;
+    rec->GetStatus(st);
+    CharaParam pa;
+    rec->GetParam(pa);
+    b.present = true;
+    b.inPlay = st.active;
+    b.x = st.x;
+    b.y = st.y;
+    b.z = st.z;
+    b.pendingPoints = st.pendingPoints;
+    for (int i = 0; i < 4; i++) b.stats[i] = st.stats[i];
+    b.flashColour = st.tintColour;
+    b.flashTimer = static_cast<int16_t>(st.tintTimer);
+    b.gauge = st.gauge;
+    b.gaugeRaised = st.gaugeRaised;
+    b.team = pa.team;
+    b.charaId = static_cast<uint16_t>(pa.charaId);
+    for (int i = 0; i < 9; i++) b.ratings[i] = pa.ratings[i];
+    return b;
+}
+
+void GameArmsWorld::SetBody(int index, const ArmsBody& b)
+{
+    CharaManager* cm = CharaManager::GetInstance();
+    if (!cm->GetData(index)) return;
+    CharaStatus st;
+    cm->GetStatus(st, index);
+    st.pendingPoints = b.pendingPoints;
+    for (int i = 0; i < 4; i++) st.stats[i] = b.stats[i];
+    st.tintColour = b.flashColour;
+    st.tintTimer = static_cast<uint16_t>(b.flashTimer);
+    st.gauge = b.gauge;
+    st.gaugeRaised = b.gaugeRaised;
+    cm->SetStatus(st, index);
 }
 
 ArmsWorld* g_installed = nullptr;

@@ -3,7 +3,10 @@
 
 #include "arms/ArmsList.h"
 #include "arms/DollClass.h"
+#include "arms/ItemList.h"
+#include "arms/ShinkouItemClass.h"
 #include "chara/AttackList.h"
+#include "chara/CharaManager.h"
 
 namespace {
 
@@ -108,4 +111,45 @@ TEST_F(ArmsGameWorldTest, OwnHitsAreReadFromTheAttackList)
     EXPECT_EQ(s->falling, 1);
     EXPECT_EQ(s->attacking, 0);
     EXPECT_FLOAT_EQ(s->vx, -1.0f);
+}
+
+TEST_F(ArmsGameWorldTest, ItemsChangeTheBodyRecordsOfTheBodyTable)
+{
+    CharaManager* cm = CharaManager::GetInstance();
+    cm->AllocData();
+    CharaStatus st;
+    cm->GetStatus(st, 1);
+    st.x = 500;
+    st.y = 0;
+    st.z = 10;
+    st.pendingPoints = 2;
+    st.gauge = 7;
+    cm->SetStatus(st, 1);
+    CharaData* rec = cm->GetData(1);
+    ASSERT_NE(rec, nullptr);
+    rec->param.charaId = 26;
+
+    ItemList* items = ItemList::GetInstance();
+    items->Clear();
+    for (bool gauge : {false, true}) {
+        std::unique_ptr<ItemDataClass> i;
+        if (gauge) {
+            i = std::make_unique<ShinkouItemClass>();
+        } else {
+            i = std::make_unique<ItemDataClass>();
+        }
+        i->kind = 0;
+        i->target = 1;
+        i->x = 500;
+        i->y = -25;
+        i->z = 10;
+        i->age = 60;
+        items->Add(std::move(i));
+    }
+    items->Update(nullptr, 4);
+    EXPECT_EQ(items->Count(), 0);
+    cm->GetStatus(st, 1);
+    EXPECT_EQ(st.pendingPoints, 7);
+    EXPECT_EQ(st.gauge, 8);
+    EXPECT_EQ(st.gaugeRaised, 1);
 }
