@@ -221,6 +221,14 @@ TEST_F(StreamPlay, FailuresAreReportedAndNeverKeepTheOwnerWaiting)
     EXPECT_EQ(errors.texts, std::vector<std::u16string>{u"ループ位置がデータの外です。::SetLoopPoint(0)"});
     EXPECT_EQ(ok->loopPoint(), 0u);
     EXPECT_TRUE(ok->SetLoopPoint(999));
+
+    // Opening a prepared stream again is refused; the stream still plays.
+    errors.texts.clear();
+    EXPECT_FALSE(ok->Open(nullptr, 1, 100, 0));
+    EXPECT_EQ(errors.texts, std::vector<std::u16string>{u"取得エラー。::SetSoundData(0)"});
+    EXPECT_FALSE(ok->failed());
+    EXPECT_TRUE(ok->Play(1, 0));
+    EXPECT_TRUE(ok->playing.load());
 }
 
 TEST_F(StreamPlay, ADeletedStreamEndsItsThreadWhetherItPlayedOrNot)
