@@ -10,6 +10,7 @@
 #include "app/GameThread.h"
 #include "app/PartManager.h"
 #include "chara/AttackList.h"
+#include "chara/CharaManager.h"
 #include "platform/D3DDeviceData.h"
 #include "platform/DInputData.h"
 #include "platform/DSoundData.h"
@@ -38,7 +39,7 @@ int main(int, char**)
     // RenderClass::GetInstance();    6
     // DisplayModeData::GetInstance(); 7
     AttackList::GetInstance();     //  8
-    // CharaManager::GetInstance();   9
+    CharaManager::GetInstance();   //  9
     // EffectManager::GetInstance(); 10
     FrameTimer::GetInstance();     // 11
     SoundManager::GetInstance();   // 12
