@@ -10,3 +10,5 @@ void AddTitleData(PackSet& set);
 void AddSoundData(PackSet& set);
 // The pick-up weapons and items.
 void AddItemPictures(PackSet& set);
+// The stage files and the stage pictures of the three events.
+void AddStageData(PackSet& set);
