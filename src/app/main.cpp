@@ -9,6 +9,8 @@
 #include "app/FrameTimer.h"
 #include "app/GameThread.h"
 #include "app/PartManager.h"
+#include "arms/ArmsList.h"
+#include "arms/ItemList.h"
 #include "chara/AttackList.h"
 #include "chara/CharaManager.h"
 #include "platform/D3DDeviceData.h"
@@ -45,8 +47,8 @@ int main(int, char**)
     SoundManager::GetInstance();   // 12
     // ScreenTarget::GetInstance();  13
     GameSetting::GetInstance();    // 14
-    // ItemList::GetInstance();      15
-    // ArmsList::GetInstance();      16
+    ItemList::GetInstance();       // 15
+    ArmsList::GetInstance();       // 16
     // RaceCPUData::GetInstance();   17
     // NetSession::GetInstance();    18
     // TextInputData and StageHolder are made on first use.
