@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "arms/ArmsList.h"
 #include "chara/AttackData.h"
 
 CharaData::CharaData()
@@ -20,6 +21,7 @@ CharaData::~CharaData()
     delete status.queuedAttacks;
     status.queuedAttacks = nullptr;
     ClearDamageGauge();
+    DestroyHeldArms();
 }
 
 void CharaData::GetInputHistory(uint16_t (&out)[kInputHistorySize]) const
@@ -70,4 +72,20 @@ void CharaData::ClearDamageGauge()
         s = following;
     }
     status.damageGauge = nullptr;
+}
+
+void CharaData::HoldArms(ArmsDataClass* arms)
+{
+    heldArms = arms;
+    if (arms == nullptr) return;
+    arms->held = 1;
+    arms->serial = ArmsList::GetInstance()->TakeSerial();
+}
+
+void CharaData::DestroyHeldArms()
+{
+    if (heldArms == nullptr) return;
+    heldArms->Unlink();
+    delete heldArms;
+    heldArms = nullptr;
 }

@@ -31,6 +31,7 @@ public:
 
     // A non-null path replaces the stored one; kind (0 effect, 1 music), member size and offset (as
     // PackFindMember gives them) are stored, a new reader made, then SetSoundData's result returned.
+    // An object that holds a buffer already is left as it is (false after a message).
     bool Open(const char16_t* packPath, uint32_t kind, uint32_t memberSize, uint32_t memberOffset);
     // A buffer of that size and format on the sound device; false after a message.
     bool CreateBuffer(uint32_t bytes, const WaveFormat& format);
@@ -52,6 +53,9 @@ public:
     std::atomic<uint8_t> prepared{0};
 
 protected:
+    enum class LoadStart { Ready, AlreadyLoaded, NoFormat };
+    // The first steps of every load: no buffer yet, then the member's format (each failure shown).
+    LoadStart StartLoading();
     // Releases the buffer (stopping it first); the stream calls it once its refill thread has ended.
     void ReleaseBuffer();
 

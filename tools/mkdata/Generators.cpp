@@ -7,4 +7,6 @@ void BuildAllPacks(PackSet& set)
     AddTestPictures(set);
     AddTitleData(set);
     AddSoundData(set);
+    AddItemPictures(set);
+    AddCharaPictures(set);
 }
