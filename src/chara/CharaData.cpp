@@ -6,6 +6,7 @@
 
 #include "arms/ArmsList.h"
 #include "chara/AttackData.h"
+#include "chara/CharaManager.h"
 
 CharaData::CharaData()
 {
@@ -72,6 +73,22 @@ void CharaData::ClearDamageGauge()
         s = following;
     }
     status.damageGauge = nullptr;
+}
+
+const CharaData* CharaData::SpriteSource() const
+{
+    const CharaData* at = this;
+    CharaManager* cm = CharaManager::GetInstance();
+    // Four steps reach every main body; more can only be a loop.
+    for (int step = 0; step < CharaManager::kBodies; ++step) {
+        const int owner = at->status.spriteOwner;
+        if (owner == -1) break;
+        const int index = owner >= 0 ? owner : -2 - owner;
+        const CharaData* next = cm->GetData(index, -1);
+        if (next == nullptr || next == at) break;
+        at = next;
+    }
+    return at;
 }
 
 void CharaData::HoldArms(ArmsDataClass* arms)

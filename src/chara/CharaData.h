@@ -42,6 +42,11 @@ public:
 
     void ClearDamageGauge();
 
+    // The body whose sheets this body is drawn with: itself, or the main body its sprite owner
+    // names (n, or -2 - n for n <= -2), followed on; a missing body, a name out of range or
+    // a loop ends the walk at the last body reached.
+    const CharaData* SpriteSource() const;
+
     // Puts a weapon in the body's hands (null: empty hands; the weapon is not destroyed).
     void HoldArms(ArmsDataClass* arms);
     // Destroys the held weapon, if any, and leaves the hands empty.

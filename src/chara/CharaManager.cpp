@@ -340,3 +340,40 @@ void CharaManager::ReplaceAction(int index, int group, std::unique_ptr<CharaActi
 {
     if (std::unique_ptr<CharaActionClass>* slot = ActionSlot(index, group)) *slot = std::move(action);
 }
+
+std::vector<CharaManager::BodyRef> CharaManager::DrawOrder() const
+{
+    std::array<BodyRef, kBodies * (kGroups + 1)> slots;
+    auto drawable = [&](const BodyRef& b) {
+        const CharaData* rec = GetData(b.index, b.group);
+        if (rec == nullptr) return false;
+        if (b.group == -1) return mainActions_[b.index] != nullptr;
+        return HasExtraBody(b.index, b.group);
+    };
+    if (eventScene_ == kTinkonScene) {
+        int n = 0;
+        for (int group : {1, -1, 0})
+            for (int i = 0; i < kBodies; ++i) slots[n++] = BodyRef{i, group};
+    } else {
+        int n = 0;
+        for (int group : {-1, 0, 1})
+            for (int i = 0; i < kBodies; ++i) slots[n++] = BodyRef{i, group};
+        auto key = [&](const BodyRef& b) {
+            const CharaData* rec = GetData(b.index, b.group);
+            return rec != nullptr ? rec->status.z : 0.0f;
+        };
+        // Selection by swapping: a slot moves forward only past a strictly deeper key, so
+        // bodies at the same depth keep their order.
+        for (size_t i = 0; i + 1 < slots.size(); ++i)
+            for (size_t j = i + 1; j < slots.size(); ++j)
+                if ((slots[j].group == -1 || drawable(slots[j])) && key(slots[j]) < key(slots[i]))
+                    std::swap(slots[i], slots[j]);
+    }
+    std::vector<BodyRef> order;
+    for (const BodyRef& b : slots) {
+        if (!drawable(b)) continue;
+        if (GetData(b.index, b.group)->status.stateFrame < 0) continue;
+        order.push_back(b);
+    }
+    return order;
+}

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "chara/CharaActionClass.h"
 #include "chara/CharaData.h"
@@ -37,6 +38,15 @@ public:
     int CountHeldArms() const;
 
     int DrawHud(CharaCamera camera, int index);
+
+    // The bodies a draw layer visits, far to near (index, group): sorted by depth, except in
+    // the Tinkon event, whose order is fixed. Bodies not drawn this frame are left out.
+    struct BodyRef {
+        int index;
+        int group;
+        bool operator==(const BodyRef&) const = default;
+    };
+    std::vector<BodyRef> DrawOrder() const;
 
     // Accessors; index -1 or a missing extra group gives nothing.
     void GetStatus(CharaStatus& out, int index, int group = -1) const;
