@@ -2,6 +2,8 @@
 #include "chara/CharaData.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <iterator>
 
 #include "arms/ArmsList.h"
@@ -15,6 +17,30 @@ CharaData::CharaData()
     status.lockKey = 0xFFFF;
     status.spriteOwner = -1;
     requestedStates.fill(-1);
+    spritesLeft = std::make_unique<TexData[]>(kSpriteSetSize);
+    spritesRight = std::make_unique<TexData[]>(kSpriteSetSize);
+}
+
+void CharaData::ReloadSprites()
+{
+    spritesLeft.reset();
+    spritesRight.reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    spritesLeft = std::make_unique<TexData[]>(kSpriteSetSize);
+    spritesRight = std::make_unique<TexData[]>(kSpriteSetSize);
+}
+
+Transform2D* CharaData::GetTransform()
+{
+    if (transform == nullptr) transform = std::make_unique<Transform2D>();
+    return transform.get();
+}
+
+SpriteDesc GetSpriteCell(const MotionFrame& frame, const TexData* pair)
+{
+    if (pair == nullptr || frame.textureSet < 0 || frame.textureSet >= kSpriteSetSize || frame.cell < 0)
+        return SpriteDesc{};
+    return SpriteDesc::FromCell(pair[frame.textureSet], static_cast<uint32_t>(frame.cell));
 }
 
 CharaData::~CharaData()

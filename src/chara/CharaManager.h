@@ -37,6 +37,10 @@ public:
     void ResetCPU();
     int CountHeldArms() const;
 
+    // Draws one layer of every body, far to near: 0 the bodies, 1 the shadows, 2 the top layer.
+    void DrawAll(CharaCamera camera, int layer);
+    void DrawChara(CharaData& record, CharaActionClass& action, CharaCamera camera, int index, int group);
+    void DrawCharaShadow(CharaData& record, CharaActionClass& action, CharaCamera camera, int index, int group);
     int DrawHud(CharaCamera camera, int index);
 
     // The bodies a draw layer visits, far to near (index, group): sorted by depth, except in

@@ -10,6 +10,7 @@
 #include "chara/CharaId.h"
 #include "chara/CharaManager.h"
 #include "platform/GameSetting.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ protected:
 
     GameSetting* gs = nullptr;
     CharaManager* cm = nullptr;
+    ErrorRecorder quiet;  // no drawing device here: the sheets are not what these tests look at
 };
 
 }  // namespace
