@@ -8,5 +8,6 @@ void BuildAllPacks(PackSet& set)
     AddTitleData(set);
     AddSoundData(set);
     AddItemPictures(set);
+    AddCharaPictures(set);
     AddStageData(set);
 }

@@ -10,5 +10,7 @@ void AddTitleData(PackSet& set);
 void AddSoundData(PackSet& set);
 // The pick-up weapons and items.
 void AddItemPictures(PackSet& set);
+// Character sheets, palettes and portraits.
+void AddCharaPictures(PackSet& set);
 // The stage files and the stage pictures of the three events.
 void AddStageData(PackSet& set);
