@@ -76,6 +76,16 @@ void GameSetting::SetOption2(const Option2Record* record)
     if (record) option2 = *record;
 }
 
+bool GameSetting::SaveNetMode() const { return SettingsFiles::WriteNetMode(folder_, netMode); }
+
+bool GameSetting::SaveKeys(const KeyConfigRecord* records) const
+{
+    if (!records) return false;
+    SettingsFiles::KeyRecords keys;
+    for (size_t i = 0; i < keys.size(); ++i) keys[i] = records[i];
+    return SettingsFiles::WriteKey(folder_, keys);
+}
+
 void GameSetting::ToggleFullScreenFlag()
 {
     uint16_t v = fullScreen_.load();

@@ -42,6 +42,11 @@ public:
     // reported and left as it was. False when either failed.
     bool SaveOption();
     void SetOption2(const Option2Record* record);
+    // Writes the network settings image to NetMode.dat; false, unreported, when it could not.
+    bool SaveNetMode() const;
+    // Writes four records (the key configuration's seat records) to Key.dat; false, unreported,
+    // when it could not. The image is not changed: the caller copies the records over it.
+    bool SaveKeys(const KeyConfigRecord* records) const;
 
     // The full-screen setting: written by the main thread when the display mode switches, read
     // by the game thread. Option.dat takes it when it is saved.

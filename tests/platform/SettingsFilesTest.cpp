@@ -119,8 +119,9 @@ TEST(SettingsFiles, RecordsRoundTripThroughTheirFiles)
     net.joinAsSpectator = 1;
     NetModeRecord::SetText(net.playerName, u"名前テスト");
     NetModeRecord::SetText(net.addressText, u"192.168.1.10");
-    ASSERT_TRUE(SettingsFiles::WriteKey(dir.path(), keys));
-    ASSERT_TRUE(SettingsFiles::WriteNetMode(dir.path(), net));
+    ASSERT_TRUE(gs.SaveKeys(keys.data()));
+    gs.netMode = net;
+    ASSERT_TRUE(gs.SaveNetMode());
     gs.option = opt;
     gs.option2 = opt2;
     ASSERT_TRUE(gs.SaveOption());
@@ -196,8 +197,13 @@ TEST(SettingsFiles, ShortAndDamagedFiles)
         SettingsFiles::LoadAll(gs, 0);
         EXPECT_EQ(errors.texts, (std::vector<std::u16string>{u"初回起動失敗。", u"ネットモードデータ初回起動失敗。",
                                                              u"初回起動失敗。", u"初回起動失敗。"}));
+        size_t reports = errors.texts.size();
         EXPECT_FALSE(gs.SaveOption());
-        EXPECT_EQ(errors.texts.back(), u"オプション情報２書き込み失敗。");
+        EXPECT_EQ(std::vector<std::u16string>(errors.texts.begin() + static_cast<std::ptrdiff_t>(reports), errors.texts.end()),
+                  (std::vector<std::u16string>{u"オプション情報書き込み失敗。", u"オプション情報２書き込み失敗。"}));
+        EXPECT_FALSE(gs.SaveNetMode());
+        EXPECT_FALSE(gs.SaveKeys(gs.keyConfig.data()));
+        EXPECT_EQ(errors.texts.size(), reports + 2) << "these two are not reported";
     }
 }
 
@@ -251,4 +257,20 @@ TEST(SettingsFiles, FullScreenSettingAsksForTheSwitch)
     EXPECT_EQ(ReadFileBytes(dir.file("Option.dat"))[260], 1);
     l.settings.ToggleFullScreenFlag();
     EXPECT_EQ(l.settings.fullScreen(), 0);
+}
+
+TEST(SettingsFiles, AFailedWriteLeavesTheOldFileWhole)
+{
+    TempDir dir;
+    std::vector<uint8_t> old = GoldenOption();
+    WriteFileBytes(dir.file("Option.dat"), old);
+    std::filesystem::create_directory(dir.path() / "Option.dat.tmp");  // the temporary cannot be made
+    EXPECT_EQ(SettingsFiles::WriteAtomically(dir.path() / "Option.dat", std::vector<uint8_t>(284, 9)),
+              SettingsFiles::WriteResult::kCannotCreate);
+    EXPECT_EQ(ReadFileBytes(dir.file("Option.dat")), old);
+    std::filesystem::remove(dir.path() / "Option.dat.tmp");
+    EXPECT_EQ(SettingsFiles::WriteAtomically(dir.path() / "Option.dat", std::vector<uint8_t>(284, 9)),
+              SettingsFiles::WriteResult::kOk);
+    EXPECT_EQ(ReadFileBytes(dir.file("Option.dat")), std::vector<uint8_t>(284, 9));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "Option.dat.tmp"));
 }

@@ -1,0 +1,54 @@
+// The record of one body in play: status, member entry, hit ring, input history, owned objects.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "chara/CharaParam.h"
+#include "chara/CharaStatus.h"
+#include "chara/MotionEntry.h"
+
+class ArmsDataClass;
+class CPUClass;
+
+constexpr int kHitRingSize = 12;
+constexpr int kInputHistorySize = 30;
+
+class CharaData {
+public:
+    // carried -1, colour white, lockKey 0xFFFF, spriteOwner -1, empty ring and histories
+    // (requested states -1), no owned objects; everything else 0.
+    CharaData();
+    // Frees the queued attacks, the pending-damage list and every owned object.
+    ~CharaData();
+    CharaData(const CharaData&) = delete;
+    CharaData& operator=(const CharaData&) = delete;
+
+    // Whole-record copies: the action code works on a copy and stores it back last.
+    void GetStatus(CharaStatus& out) const { out = status; }
+    void SetStatus(const CharaStatus& in) { status = in; }
+    void GetParam(CharaParam& out) const { out = param; }
+    void SetParam(const CharaParam& in) { param = in; }
+
+    void GetInputHistory(uint16_t (&out)[kInputHistorySize]) const;
+    // Shifts both histories one place back (the oldest falls out) and stores the pair at 0.
+    void PushInput(uint16_t word, int32_t requestedState);
+    void ClearInput();
+
+    void AddHitId(uint16_t id);
+    bool HasHitId(uint16_t id) const;
+    // Whether the id is the one added last (the entry before the write index).
+    bool IsLastHitId(uint16_t id) const;
+
+    void ClearDamageGauge();
+
+    CharaStatus status;
+    CharaParam param;
+    uint16_t hitRing[kHitRingSize] = {};
+    uint16_t hitRingIndex = 0;
+    std::array<uint16_t, kInputHistorySize> inputHistory{};   // index 0 newest
+    std::array<int32_t, kInputHistorySize> requestedStates{}; // parallel, -1 none
+    ArmsDataClass* heldArms = nullptr;   // the weapon in the body's hands
+    CPUClass* cpuPlayer = nullptr;       // the computer player, null for a person
+    std::unique_ptr<MotionTable> motionTable;
+};
