@@ -119,13 +119,13 @@ void AddTitleParts(PackSet& set)
     InCell(c, title_art::kLogoParts[2], "DEVELOPMENT TEAM", kCream, 2);
     const Cell& big = title_art::kLogoParts[0];
     c.Outline(big.x + 20, big.y + 4, big.w - 40, big.h - 8, kGold);
-    InCell(c, big, "PRESENTS", kGold, 5);
-    for (int k = 0; k < 5; ++k) InCell(c, title_art::MenuEntry(k), title_art::kMenuEntries[k], kCream, 2);
+    InCell(c, big, "PRESENTS", kGold, 4);
+    for (int k = 0; k < 5; ++k) InCell(c, title_art::MenuEntry(k), title_art::kMenuEntries[k], kCream, 3);
     for (int d = 0; d < 10; ++d) InCell(c, title_art::Digit(d), std::string(1, char('0' + d)), kCream, 3);
     InCell(c, title_art::Digit(title_art::kMinus), "-", kCream, 3);
     InCell(c, title_art::Digit(title_art::kColon), ":", kCream, 3);
     for (int w = 0; w < title_art::kWordCount; ++w)
-        InCell(c, title_art::Word(w), title_art::kWords[w], w == title_art::kOff ? 0xFFA0A0B0 : kCream, 2);
+        InCell(c, title_art::Word(w), title_art::kWords[w], w == title_art::kOff ? 0xFFA0A0B0 : kCream, 3);
     InCell(c, title_art::kGuide, "ENTER OK  ESC BACK", kCream, 2);
     // Markers: a right-pointing and a left-pointing gold arrow.
     for (int side = 0; side < 2; ++side) {
