@@ -5,17 +5,19 @@
 
 #include "app/GameClock.h"
 #include "platform/D3DDeviceData.h"
+#include "platform/StreamSData.h"
 
 namespace {
 std::atomic<PartControlClass::PresentFn> g_present{nullptr};
 std::atomic<PartControlClass::StreamReleaseFn> g_streamRelease{nullptr};
 
-// Stops and frees a stream that its scene did not pass on.
-// MUSIC STREAM JOINS HERE: while stream->filling (its refill thread writes into the buffer) sleep
-// 20 ms and look again; then stream->Stop(); delete stream;  (needs "platform/StreamSData.h")
+// Stops and frees a stream that its scene did not pass on: first wait while its refill thread
+// writes into its buffer.
 void StopAndFreeStream(StreamSData* stream)
 {
-    (void)stream;
+    while (stream->filling.load()) GameClock::SleepMs(20);
+    stream->Stop();
+    delete stream;
 }
 }  // namespace
 

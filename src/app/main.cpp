@@ -11,8 +11,10 @@
 #include "app/PartManager.h"
 #include "platform/D3DDeviceData.h"
 #include "platform/DInputData.h"
+#include "platform/DSoundData.h"
 #include "platform/GameSetting.h"
 #include "platform/InputPump.h"
+#include "platform/SoundManager.h"
 
 namespace {
 // Ends the process at once. The game thread is still alive (held, between passes), so no static
@@ -30,7 +32,7 @@ int main(int, char**)
     AppWindow::GetInstance();      //  1
     D3DDeviceData::GetInstance();  //  2
     DInputData::GetInstance();     //  3
-    // DSoundData::GetInstance();     4
+    DSoundData::GetInstance();     //  4
     PartManager::GetInstance();    //  5
     // RenderClass::GetInstance();    6
     // DisplayModeData::GetInstance(); 7
@@ -38,7 +40,7 @@ int main(int, char**)
     // CharaManager::GetInstance();   9
     // EffectManager::GetInstance(); 10
     FrameTimer::GetInstance();     // 11
-    // SoundManager::GetInstance();  12
+    SoundManager::GetInstance();   // 12
     // ScreenTarget::GetInstance();  13
     GameSetting::GetInstance();    // 14
     // ItemList::GetInstance();      15
@@ -70,8 +72,8 @@ int main(int, char**)
     window->AddEventHandler([](SDL_Event& e) { InputPump::HandleEvent(e); });
     window->AddPumpHandler([] { InputPump::AfterPump(); });
 
-    // 7. Sound.
-    // SOUND JOINS HERE: if (!DSoundData::GetInstance()->InitDSound(window->window())) EndProgram(0);
+    // 7. Sound (without a sound card the game plays silently on the dummy driver).
+    if (!DSoundData::GetInstance()->InitDSound(window->window())) EndProgram(0);
 
     // 8. Render states.
     // RENDERER JOINS HERE: if (!RenderClass::GetInstance()->InitRenderState()) EndProgram(0);

@@ -74,11 +74,12 @@ class PartManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The stand-in streams are only ever freed through the recording hook.
+        PartControlClass::SetStreamReleaseForTest(&RecordFreedStream);
         parts.Init();  // a scene left by an earlier case is freed before the records start
         g_freedStreams.clear();
         g_sleeps.clear();
         rec = {};
-        PartControlClass::SetStreamReleaseForTest(&RecordFreedStream);
         PartControlClass::SetPresentForTest(&FakePresent);
         GameClock::SetForTest(&FakeNow, &FakeSleep);
         parts.SetSceneFactory([this](int id) -> PartControlClass* {
@@ -91,6 +92,7 @@ protected:
     }
     void TearDown() override
     {
+        parts.Init();  // frees the last scene (and its stand-in stream) while the hook still records
         PartControlClass::SetStreamReleaseForTest(nullptr);
         PartControlClass::SetPresentForTest(nullptr);
         GameClock::SetForTest(nullptr, nullptr);

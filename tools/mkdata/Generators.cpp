@@ -6,4 +6,5 @@ void BuildAllPacks(PackSet& set)
 {
     AddTestPictures(set);
     AddTitleData(set);
+    AddSoundData(set);
 }

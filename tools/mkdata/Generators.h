@@ -6,3 +6,5 @@ class PackSet;
 void AddTestPictures(PackSet& set);
 // The title scene's pictures.
 void AddTitleData(PackSet& set);
+// The effect bank, the title voices and the music (members written before are kept).
+void AddSoundData(PackSet& set);
