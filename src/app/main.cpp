@@ -9,6 +9,7 @@
 #include "app/FrameTimer.h"
 #include "app/GameThread.h"
 #include "app/PartManager.h"
+#include "chara/AttackList.h"
 #include "platform/D3DDeviceData.h"
 #include "platform/DInputData.h"
 #include "platform/DSoundData.h"
@@ -36,7 +37,7 @@ int main(int, char**)
     PartManager::GetInstance();    //  5
     // RenderClass::GetInstance();    6
     // DisplayModeData::GetInstance(); 7
-    // AttackList::GetInstance();     8
+    AttackList::GetInstance();     //  8
     // CharaManager::GetInstance();   9
     // EffectManager::GetInstance(); 10
     FrameTimer::GetInstance();     // 11

@@ -20,6 +20,7 @@ CharaData::~CharaData()
     delete status.queuedAttacks;
     status.queuedAttacks = nullptr;
     ClearDamageGauge();
+    DestroyHeldArms();
 }
 
 void CharaData::GetInputHistory(uint16_t (&out)[kInputHistorySize]) const
@@ -70,4 +71,17 @@ void CharaData::ClearDamageGauge()
         s = following;
     }
     status.damageGauge = nullptr;
+}
+
+void CharaData::HoldArms(ArmsDataClass* arms)
+{
+    // Joined to the weapon list when the weapons come: the weapon is marked held and takes
+    // the list's next serial number.
+    heldArms = arms;
+}
+
+void CharaData::DestroyHeldArms()
+{
+    // Joined to the weapon list when the weapons come: the weapon is destroyed here.
+    heldArms = nullptr;
 }

@@ -7,9 +7,9 @@
 #include "chara/CharaParam.h"
 #include "chara/CharaStatus.h"
 #include "chara/MotionEntry.h"
+#include "cpu/CPUClass.h"
 
 class ArmsDataClass;
-class CPUClass;
 
 constexpr int kHitRingSize = 12;
 constexpr int kInputHistorySize = 30;
@@ -42,6 +42,11 @@ public:
 
     void ClearDamageGauge();
 
+    // Puts a weapon in the body's hands (null: empty hands; the weapon is not destroyed).
+    void HoldArms(ArmsDataClass* arms);
+    // Destroys the held weapon, if any, and leaves the hands empty.
+    void DestroyHeldArms();
+
     CharaStatus status;
     CharaParam param;
     uint16_t hitRing[kHitRingSize] = {};
@@ -49,6 +54,6 @@ public:
     std::array<uint16_t, kInputHistorySize> inputHistory{};   // index 0 newest
     std::array<int32_t, kInputHistorySize> requestedStates{}; // parallel, -1 none
     ArmsDataClass* heldArms = nullptr;   // the weapon in the body's hands
-    CPUClass* cpuPlayer = nullptr;       // the computer player, null for a person
+    std::unique_ptr<CPUClass> cpuPlayer; // the computer player, null for a person
     std::unique_ptr<MotionTable> motionTable;
 };

@@ -29,17 +29,23 @@ bool SoundDataClass::Open(const char16_t* packPath, uint32_t kind, uint32_t memb
     return SetSoundData();
 }
 
-bool SoundDataClass::SetSoundData()
+SoundDataClass::LoadStart SoundDataClass::StartLoading()
 {
     if (buffer_) {
         ErrorReport::Show(u"取得エラー。::SetSoundData(0)");
-        return false;
+        return LoadStart::AlreadyLoaded;
     }
     format_ = std::make_unique<WaveFormat>();
     if (!reader_->ReadFormat(path_, *format_, &spare_, memberSize_, memberOffset_)) {
         ErrorReport::Show(u"WAVEFORMATEX設定失敗。::SetSoundData(4)");
-        return false;
+        return LoadStart::NoFormat;
     }
+    return LoadStart::Ready;
+}
+
+bool SoundDataClass::SetSoundData()
+{
+    if (StartLoading() != LoadStart::Ready) return false;
     std::vector<uint8_t> data;
     uint32_t bytes = reader_->ReadData(path_, data, *format_, 0, memberSize_, memberOffset_, 0, &spare_);
     if (bytes == 0) {

@@ -52,6 +52,9 @@ public:
     std::atomic<uint8_t> prepared{0};
 
 protected:
+    enum class LoadStart { Ready, AlreadyLoaded, NoFormat };
+    // The first steps of every load: no buffer yet, then the member's format (each failure shown).
+    LoadStart StartLoading();
     // Releases the buffer (stopping it first); the stream calls it once its refill thread has ended.
     void ReleaseBuffer();
 

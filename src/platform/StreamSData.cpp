@@ -65,13 +65,9 @@ void StreamSData::Pause(uint32_t rewind)
 
 bool StreamSData::SetSoundData()
 {
-    if (buffer_) {
-        ErrorReport::Show(u"取得エラー。::SetSoundData(0)");
-        return false;
-    }
-    format_ = std::make_unique<WaveFormat>();
-    if (!reader_->ReadFormat(path_, *format_, &spare_, memberSize_, memberOffset_)) {
-        ErrorReport::Show(u"WAVEFORMATEX設定失敗。::SetSoundData(4)");
+    const LoadStart start = StartLoading();
+    if (start == LoadStart::AlreadyLoaded) return false;  // the stream that exists plays on
+    if (start == LoadStart::NoFormat) {
         Fail();
         return false;
     }

@@ -7,4 +7,5 @@ void BuildAllPacks(PackSet& set)
     AddTestPictures(set);
     AddTitleData(set);
     AddSoundData(set);
+    AddItemPictures(set);
 }

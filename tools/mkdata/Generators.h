@@ -8,3 +8,5 @@ void AddTestPictures(PackSet& set);
 void AddTitleData(PackSet& set);
 // The effect bank, the title voices and the music (members written before are kept).
 void AddSoundData(PackSet& set);
+// The pick-up weapons and items.
+void AddItemPictures(PackSet& set);

@@ -1,0 +1,76 @@
+// Projectile drawing from an effect sheet, straight flight, and the gauge items thrown for the maker.
+#include "arms/BulletArmsClass.h"
+
+#include "arms/ItemList.h"
+#include "arms/ShinkouItemClass.h"
+#include "platform/GameRandom.h"
+
+bool BulletArmsClass::Move()
+{
+    if (finished == 1) return false;
+    ArmsWorld& w = World();
+    ArmsQuery q{x, y, z, vx, vy, vz, static_cast<float>(bodyBox.right), static_cast<float>(bodyBox.bottom), 1, 0.0f};
+    if (vx != 0.0f && w.HitWalls(q) && q.vx != vx) return false;
+    if (!w.MissesFloor(q)) return false;
+    if (w.LandOnTriangle(q, nullptr)) return false;
+    x += q.vx;
+    y += q.vy;
+    z += q.vz;
+    angle = 0.0f;
+    transform.angle = 0.0f;
+    if (vy != 0.0f) transform.angle = -vx / vy;
+    flightFrames++;
+    return true;
+}
+
+void BulletArmsClass::DrawFromSheet(ArmsCamera camera)
+{
+    ArmsWorld& w = World();
+    ArmsCell cell;
+    if (!w.SheetAnimCell(effectSet, animation, subFrames, cell)) return;
+    ArmsTransform t = transform;
+    ArmsSprite s;
+    s.sheet = effectSet;
+    s.source = cell;
+    s.colour = colour;
+    s.screenX = x - camera[0] + 8.0f;
+    s.screenY = y + z - camera[1] + 24.0f;
+    s.depth = z;
+    s.transform = &t;
+    s.mode = static_cast<uint32_t>(drawMode);
+    w.SetBlendMode(static_cast<uint32_t>(drawBlend));
+    w.SetTexFilter(2);
+    w.DrawSprite(s);
+    w.SetBlendMode(1);
+    w.SetTexFilter(1);
+}
+
+void BulletArmsClass::Draw(ArmsCamera camera, uint32_t)
+{
+    if (effectSet && frontLayer == 0) DrawFromSheet(camera);
+}
+
+void BulletArmsClass::DrawFront(ArmsCamera camera, uint32_t)
+{
+    if (effectSet && frontLayer == 1) DrawFromSheet(camera);
+}
+
+void BulletArmsClass::DrawShadow(ArmsCamera, uint32_t) {}
+
+void BulletArmsClass::ThrowGaugeItem(int16_t cell)
+{
+    auto item = std::make_unique<ShinkouItemClass>();
+    item->kind = cell;
+    item->target = static_cast<int16_t>(owner);
+    item->textureSource = effectSet;
+    item->x = x;
+    item->y = y;
+    item->z = z;
+    int rx = GameRandom::Next() % 400;
+    item->vx = static_cast<float>(rx - 200) * 0.01f;
+    int ry = GameRandom::Next() % 300;
+    item->vy = static_cast<float>(ry + 100) * -0.01f;
+    int rz = GameRandom::Next() % 80;
+    item->vz = static_cast<float>(rz - 40) * 0.01f;
+    ItemList::GetInstance()->Add(std::move(item));
+}

@@ -1,0 +1,14 @@
+// The red wand's flight and drawing.
+#include "arms/RedOharaiClass.h"
+
+bool RedOharaiClass::Move()
+{
+    FlightRules r = WandRules();
+    r.restAtFirstContact = true;
+    return FlyThrown(r);
+}
+
+void RedOharaiClass::Draw(ArmsCamera camera, uint32_t colour)
+{
+    DrawWand(camera, colour, kind, kind == 18 ? 16 : 17, false);
+}

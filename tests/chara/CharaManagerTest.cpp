@@ -1,0 +1,307 @@
+// The body table: round set-up with and without the trio, start places, the passes' order
+// and input, and the accessors.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "chara/AttackList.h"
+#include "chara/CharaId.h"
+#include "chara/CharaManager.h"
+#include "platform/GameSetting.h"
+
+namespace {
+
+std::vector<std::string>* gLog = nullptr;
+
+void Note(const std::string& s)
+{
+    if (gLog != nullptr) gLog->push_back(s);
+}
+
+// A computer player that says which body it drives.
+class ScriptCPU : public CPUClass {
+public:
+    explicit ScriptCPU(uint16_t word) : word_(word) {}
+    uint32_t GetInput(int32_t* requested, CharaData&, CharaData*) override
+    {
+        Note("cpu" + std::to_string(word_));
+        *requested = 12;
+        return 0x10000u | word_;  // only the low 16 bits count
+    }
+    void Reset() override { ++resets; }
+    int resets = 0;
+
+private:
+    uint16_t word_;
+};
+
+// A behaviour that logs what the passes ask of it.
+class LogAction : public CharaActionClass {
+public:
+    explicit LogAction(std::string name) : name_(std::move(name)) {}
+    int ReadCommand(CharaData&) override
+    {
+        Note("read" + name_);
+        return 7;
+    }
+    void Action(CharaData& rec, CharaData*, int newState, void*) override
+    {
+        Note("act" + name_ + ":" + std::to_string(newState) + ":" + std::to_string(rec.inputHistory[0]));
+    }
+    void AfterAction(CharaData&, CharaData*) override { Note("after" + name_); }
+    void CheckOwnHit(CharaData&) override { Note("own" + name_); }
+    void ReceiveAttack(CharaData&, CharaData*, AttackData& a, const HitRect&) override
+    {
+        Note("hit" + name_ + ":" + std::to_string(a.attackId));
+        if (addOnHit) {
+            auto* more = new AttackData;
+            more->attackId = 99;
+            more->x1 = -1000, more->x2 = 1000, more->y1 = -1000, more->y2 = 1000, more->z1 = 0, more->z2 = 1000;
+            AttackList::GetInstance()->Add(more);
+            addOnHit = false;
+        }
+    }
+    bool addOnHit = false;
+
+private:
+    std::string name_;
+};
+
+class CharaManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gs = GameSetting::GetInstance();
+        gs->rules = RuleBlock::Defaults();  // race, Tinkon, melee
+        gs->progress = AthleticProgress::Fresh();
+        gs->humanPlayers = 2;
+        cm = CharaManager::GetInstance();
+        cm->Setup();
+        cm->inputMode = 0;
+        const int ids[4] = {CharaName::Tavra, CharaName::Triskalen, CharaName::Berolt, CharaName::Zag};
+        for (int t = 0; t < 4; ++t) {
+            SetCharaParam(cm->teams[t].members[0], ids[t], -1, 0);
+            cm->teams[t].members[0].carriedVitality = 200;
+            cm->teams[t].memberInPlay = 0;
+        }
+        AttackList::GetInstance()->Reset();
+    }
+    void TearDown() override
+    {
+        gLog = nullptr;
+        AttackList::GetInstance()->Reset();
+        cm->Setup();
+    }
+    void PlayEvent(uint16_t scene)
+    {
+        gs->progress.eventIndex = static_cast<uint16_t>(scene == 6 ? 0 : scene == 7 ? 1 : 2);
+        cm->SetupEvent();
+    }
+
+    GameSetting* gs = nullptr;
+    CharaManager* cm = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CharaManagerTest, MeleeSetsUpTheTrioAndTheStartPlaces)
+{
+    PlayEvent(8);
+    for (int t = 0; t < 4; ++t) EXPECT_NE(cm->GetAction(t), nullptr);
+    EXPECT_TRUE(cm->HasExtraBody(1, 0));
+    EXPECT_TRUE(cm->HasExtraBody(1, 1));
+    EXPECT_FALSE(cm->HasExtraBody(0, 0));
+
+    struct Case {
+        int index, group;
+        float x, y, z;
+        uint8_t facing;
+    } cases[] = {
+        {0, -1, 256, 0, 233, 1}, {1, -1, 286, 0, 163, 1}, {1, 0, 262, 0, 171, 1},
+        {1, 1, 310, 0, 155, 1},  {2, -1, 596, 0, 233, 0}, {3, -1, 566, 0, 163, 0},
+    };
+    for (const Case& c : cases) {
+        CharaStatus s;
+        cm->GetStatus(s, c.index, c.group);
+        EXPECT_EQ(s.x, c.x) << c.index << c.group;
+        EXPECT_EQ(s.y, c.y);
+        EXPECT_EQ(s.z, c.z);
+        EXPECT_EQ(s.facing, c.facing);
+        EXPECT_EQ(s.active, 1);
+        EXPECT_EQ(s.vitality, 200.0f);
+        EXPECT_EQ(s.recoverCount, -1);
+        EXPECT_EQ(s.lastAttackerTeam, 0xFFFF);
+    }
+    CharaParam p;
+    cm->GetParam(p, 1, 1);
+    EXPECT_EQ(p.subBody, 1);
+    EXPECT_EQ(p.charaId, CharaName::Triskalen);
+    cm->GetParam(p, 1, -1);
+    EXPECT_EQ(p.subBody, -1);
+
+    // Computer players: the seats past the human players and every trio member body.
+    EXPECT_EQ(cm->GetData(0)->cpuPlayer, nullptr);
+    EXPECT_EQ(cm->GetData(1)->cpuPlayer, nullptr);
+    EXPECT_NE(cm->GetData(1, 0)->cpuPlayer, nullptr);
+    EXPECT_NE(cm->GetData(1, 1)->cpuPlayer, nullptr);
+    EXPECT_NE(cm->GetData(2)->cpuPlayer, nullptr);
+    EXPECT_NE(cm->GetData(3)->cpuPlayer, nullptr);
+    EXPECT_NE(cm->GetData(2)->motionTable, nullptr);
+}
+
+TEST_F(CharaManagerTest, ExtraBodiesLeaveWithTheTrio)
+{
+    PlayEvent(8);
+    ASSERT_TRUE(cm->HasExtraBody(1, 0));
+    // Next round team 1 plays another member: the member bodies go, and no pass visits them.
+    SetCharaParam(cm->teams[1].members[1], CharaName::Qel, -1, 0);
+    cm->teams[1].memberInPlay = 1;
+    PlayEvent(8);
+    EXPECT_FALSE(cm->HasExtraBody(1, 0));
+    EXPECT_FALSE(cm->HasExtraBody(1, 1));
+    EXPECT_EQ(cm->GetData(1, 0)->cpuPlayer, nullptr);
+    EXPECT_EQ(cm->GetData(1, 0)->status.active, 0);
+    EXPECT_EQ(cm->GetData(1, 0)->status.x, 0.0f);
+    cm->UpdateActions(1, nullptr, nullptr);
+    EXPECT_EQ(cm->GetData(1, 0)->inputHistory[0], 0);
+    EXPECT_EQ(cm->CountHeldArms(), 0);
+
+    // The race never has member bodies.
+    cm->teams[1].memberInPlay = 0;
+    PlayEvent(6);
+    EXPECT_FALSE(cm->HasExtraBody(1, 0));
+    CharaStatus s;
+    cm->GetStatus(s, 1);
+    EXPECT_EQ(s.x, -48.0f);
+    EXPECT_EQ(s.z, 264.0f);
+    // Tinkon has them again.
+    PlayEvent(7);
+    EXPECT_TRUE(cm->HasExtraBody(1, 1));
+    cm->GetStatus(s, 1, 1);
+    EXPECT_EQ(s.x, 344.0f);
+    EXPECT_EQ(s.y, 375.0f);
+    EXPECT_EQ(s.z, 1.0f);
+}
+
+TEST_F(CharaManagerTest, RaceVariantCourseStartsHigher)
+{
+    gs->rules.roundVariant[0][0] = 1;
+    PlayEvent(6);
+    CharaStatus s;
+    cm->GetStatus(s, 3);
+    EXPECT_EQ(s.y, -48.0f);
+    EXPECT_EQ(s.z, 336.0f);
+    EXPECT_EQ(s.facing, 1);
+}
+
+TEST_F(CharaManagerTest, InvalidCharacterMakesNoBody)
+{
+    cm->teams[3].members[0].charaId = 45;
+    PlayEvent(8);
+    EXPECT_EQ(cm->GetAction(3), nullptr);
+    std::vector<std::string> log;
+    gLog = &log;
+    cm->UpdateActions(0, nullptr, nullptr);  // nothing to visit for body 3, and no crash
+    EXPECT_EQ(cm->GetData(3)->status.active, 0);
+}
+
+TEST_F(CharaManagerTest, PassesVisitBodiesInOrderWithTheirInput)
+{
+    PlayEvent(8);
+    const char* names[4] = {"0", "1", "2", "3"};
+    for (int i = 0; i < 4; ++i) cm->ReplaceAction(i, -1, std::make_unique<LogAction>(names[i]));
+    cm->ReplaceAction(1, 0, std::make_unique<LogAction>("1a"));
+    cm->ReplaceAction(1, 1, std::make_unique<LogAction>("1b"));
+    cm->GetData(1, 0)->cpuPlayer = std::make_unique<ScriptCPU>(5);
+    cm->GetData(1, 1)->cpuPlayer = std::make_unique<ScriptCPU>(6);
+    cm->GetData(2)->cpuPlayer = std::make_unique<ScriptCPU>(7);
+    cm->GetData(3)->cpuPlayer.reset();
+    cm->GetData(3)->status.active = 0;
+
+    std::vector<std::string> log;
+    gLog = &log;
+    cm->inputMode = 1;
+    const uint16_t net[4] = {40, 41, 42, 43};
+    cm->UpdateActions(1, nullptr, net);
+    std::vector<std::string> expected = {"read0",     "act0:7:40", "read1", "act1:7:41", "cpu5", "read1a",
+                                         "act1a:7:5", "cpu6",      "read1b", "act1b:7:6", "cpu7", "read2",
+                                         "act2:7:7",  "act3:-1:43"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(cm->GetData(2)->requestedStates[0], 12);
+    EXPECT_EQ(cm->GetData(0)->requestedStates[0], -1);
+
+    // With input off every body gets 0 and no computer player is asked.
+    log.clear();
+    cm->UpdateActions(0, nullptr, net);
+    EXPECT_EQ(log.size(), 11u);
+    EXPECT_EQ(log.back(), "act3:-1:0");
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(cm->GetData(i)->inputHistory[0], 0);
+    EXPECT_EQ(cm->GetData(2)->inputHistory[1], 7);
+
+    log.clear();
+    cm->AfterActions();
+    cm->CheckOwnHits();
+    expected = {"after0", "after1", "after1a", "after1b", "after2", "own0", "own1", "own2"};
+    EXPECT_EQ(log, expected);
+
+    // Pause: pads for the bodies without a computer player only.
+    cm->ReadPads();
+    EXPECT_EQ(cm->GetData(2)->inputHistory[1], 7);  // unchanged
+    EXPECT_EQ(cm->GetData(0)->inputHistory[2], 40);  // pushed on
+    EXPECT_EQ(cm->GetData(0)->requestedStates[0], -1);
+
+    cm->ResetCPU();
+    EXPECT_EQ(static_cast<ScriptCPU*>(cm->GetData(2)->cpuPlayer.get())->resets, 1);
+}
+
+TEST_F(CharaManagerTest, AttacksAddedDuringResolutionReachLaterBodies)
+{
+    PlayEvent(8);
+    auto* first = new LogAction("0");
+    first->addOnHit = true;
+    cm->ReplaceAction(0, -1, std::unique_ptr<CharaActionClass>(first));
+    cm->ReplaceAction(1, -1, std::make_unique<LogAction>("1"));
+    cm->ReplaceAction(2, -1, nullptr);
+    cm->ReplaceAction(3, -1, nullptr);
+    cm->ReplaceAction(1, 0, nullptr);
+    cm->ReplaceAction(1, 1, nullptr);
+    auto* a = new AttackData;
+    a->attackId = 5;
+    a->x1 = 250, a->x2 = 260, a->y1 = -30, a->y2 = -10, a->z1 = 230, a->z2 = 240;  // only body 0
+    AttackList::GetInstance()->Add(a);
+    std::vector<std::string> log;
+    gLog = &log;
+    cm->ResolveAttacks();
+    // Body 0 sees the new attack too (it follows the current one), and so does body 1.
+    std::vector<std::string> expected = {"hit0:5", "hit0:99", "hit1:99"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(CharaManagerTest, AccessorsIgnoreMissingBodies)
+{
+    CharaStatus s;
+    s.vitality = 42.0f;
+    cm->GetStatus(s, -1);
+    EXPECT_EQ(s.vitality, 42.0f);
+    cm->GetStatus(s, 4);
+    cm->GetStatus(s, 0, 2);
+    EXPECT_EQ(s.vitality, 42.0f);
+    cm->SetStatus(s, -1);
+    EXPECT_EQ(cm->GetData(-1), nullptr);
+    EXPECT_EQ(cm->GetData(0, 5), nullptr);
+    EXPECT_EQ(cm->GetAction(-1), nullptr);
+    cm->SetStatus(s, 0, 1);
+    EXPECT_EQ(cm->GetData(0, 1)->status.vitality, 42.0f);
+}
+
+TEST_F(CharaManagerTest, SetupEmptiesTheTeams)
+{
+    cm->teams[2].memberPoints[3] = 9;
+    cm->Setup();
+    for (const TeamRecord& t : cm->teams) {
+        for (const CharaParam& m : t.members) EXPECT_EQ(m.charaId, kNoChara);
+        for (uint16_t p : t.memberPoints) EXPECT_EQ(p, 0);
+    }
+    EXPECT_EQ(cm->GetAction(0), nullptr);
+}
