@@ -9,7 +9,10 @@
 #include "app/FrameTimer.h"
 #include "app/GameThread.h"
 #include "app/PartManager.h"
+#include "arms/ArmsList.h"
+#include "arms/ItemList.h"
 #include "chara/AttackList.h"
+#include "chara/CharaManager.h"
 #include "platform/D3DDeviceData.h"
 #include "platform/DInputData.h"
 #include "platform/DSoundData.h"
@@ -38,14 +41,14 @@ int main(int, char**)
     // RenderClass::GetInstance();    6
     // DisplayModeData::GetInstance(); 7
     AttackList::GetInstance();     //  8
-    // CharaManager::GetInstance();   9
+    CharaManager::GetInstance();   //  9
     // EffectManager::GetInstance(); 10
     FrameTimer::GetInstance();     // 11
     SoundManager::GetInstance();   // 12
     // ScreenTarget::GetInstance();  13
     GameSetting::GetInstance();    // 14
-    // ItemList::GetInstance();      15
-    // ArmsList::GetInstance();      16
+    ItemList::GetInstance();       // 15
+    ArmsList::GetInstance();       // 16
     // RaceCPUData::GetInstance();   17
     // NetSession::GetInstance();    18
     // TextInputData and StageHolder are made on first use.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "arms/ArmsList.h"
+#include "chara/HitRect.h"
 #include "platform/GameRandom.h"
 
 namespace {
@@ -110,7 +111,7 @@ void ArmsDataClass::ComeToRest(const ArmsQuery& q, float halfTurn)
     transform.pivotX = 0.0f;
     transform.pivotY = 0.0f;
     if (angle != 0.0f) {
-        int d = std::abs(static_cast<int>(angle * 57.295826f) % 360);
+        int d = std::abs(TruncToInt(angle * 57.295826f) % 360);
         if (d > 90 && d <= 270) transform.angle = halfTurn;
     }
     angle = 0.0f;
@@ -355,10 +356,10 @@ ArmsAttack ArmsDataClass::BaseAttack() const
 void ArmsDataClass::PostOwnAttack(const ArmsAttack& a)
 {
     World().PostAttack(a);
-    attackBox.left = static_cast<int32_t>(a.x1);
-    attackBox.top = static_cast<int32_t>(a.y1);
-    attackBox.right = static_cast<int32_t>(a.x2);
-    attackBox.bottom = static_cast<int32_t>(a.y2);
+    attackBox.left = TruncToInt(a.x1);
+    attackBox.top = TruncToInt(a.y1);
+    attackBox.right = TruncToInt(a.x2);
+    attackBox.bottom = TruncToInt(a.y2);
     attackBoxValid = 1;
 }
 
@@ -504,7 +505,7 @@ bool ArmsDataClass::ShadowGround(float& fall) const
 }
 
 void ArmsDataClass::DrawCellShadow(ArmsCamera camera, uint32_t colour, const ArmsTexture* tex, int cell,
-                                   float screenY, float depth)
+                                   bool onGroundLine)
 {
     const ArmsCell* c = tex ? tex->Cell(cell) : nullptr;
     float d = 0.0f;
@@ -517,18 +518,18 @@ void ArmsDataClass::DrawCellShadow(ArmsCamera camera, uint32_t colour, const Arm
     t.pivotY += c->h * 0.5f;
     t.angle += angle;
     int alpha = colour == 0xFFFFFFFF ? 200 : static_cast<int>(Channel(colour, 24));
-    alpha -= static_cast<int>(std::fabs(d - 1.0f));
+    alpha -= TruncToInt(std::fabs(d - 1.0f));
     if (alpha < 0) alpha = 0;
     ArmsSprite s;
     s.texture = tex;
     s.source = *c;
     s.colour = static_cast<uint32_t>(alpha) << 24;
     s.screenX = x - camera[0] + 8.0f;
-    s.screenY = std::isnan(screenY) ? y + d + z - camera[1] + 24.0f : screenY;
-    s.depth = depth;
+    s.screenY = onGroundLine ? z - camera[1] + 24.0f : y + d + z - camera[1] + 24.0f;
+    s.depth = onGroundLine ? 1.0f : z;
     s.transform = &t;
     s.mode = facing ? 5 : 13;
-    if (std::isnan(screenY)) {
+    if (!onGroundLine) {
         ArmsQuery box{x, y, z, vx, 1000.0f, vz, static_cast<float>(std::abs(bodyBox.left)),
                       static_cast<float>(bodyBox.bottom), 1, 0.0f};
         if (World().HitType10Box(box)) s.screenY -= 32.0f;
@@ -542,5 +543,5 @@ void ArmsDataClass::DrawCellShadow(ArmsCamera camera, uint32_t colour, const Arm
 void ArmsDataClass::DrawShadow(ArmsCamera camera, uint32_t colour)
 {
     if (hidden) return;
-    DrawCellShadow(camera, colour, texture, kind, NAN, z);
+    DrawCellShadow(camera, colour, texture, kind, false);
 }

@@ -132,9 +132,9 @@ protected:
     void PostOwnAttack(const ArmsAttack& a);
     // The ground below for shadows: true with the fall distance from (x, y - 1, z).
     bool ShadowGround(float& fall) const;
-    // The base shadow of a cell of a texture.
-    void DrawCellShadow(ArmsCamera camera, uint32_t colour, const ArmsTexture* tex, int cell, float screenY,
-                        float depth);
+    // The base shadow of a cell of a texture: under the object (lifted over type-10 boxes), or, with
+    // `onGroundLine`, on the ground line y = 0 at depth 1.
+    void DrawCellShadow(ArmsCamera camera, uint32_t colour, const ArmsTexture* tex, int cell, bool onGroundLine);
     // The base draw of a cell of the object's texture.
     void DrawCell(ArmsCamera camera, uint32_t colour, int cell, float lift, float extraAngle);
     // Spin step in degrees, negated facing left.

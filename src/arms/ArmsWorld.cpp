@@ -1,29 +1,30 @@
-// The installed world of the weapons, and the world they see before the game links its own.
+// The game's world as the weapons see it: the attack list, the sound bank, and the installed world.
 #include "arms/ArmsWorld.h"
+
+#include "chara/AttackList.h"
+#include "chara/CharaManager.h"
+#include "chara/HitRect.h"
+#include "platform/SoundManager.h"
 
 namespace {
 
-// No stage, no bodies, nothing drawn: what the weapons see until the game installs its world.
-class UnlinkedWorld : public ArmsWorld {
+// The world of a running game. Services that are not linked yet answer as an empty field.
+class GameArmsWorld : public ArmsWorld {
 public:
     bool HitWalls(ArmsQuery&) override { return false; }
     bool MissesFloor(ArmsQuery&) override { return true; }
     bool LandOnTriangle(ArmsQuery&, uint16_t*) override { return false; }
     bool HitType10Box(ArmsQuery&) override { return false; }
-    void PostAttack(const ArmsAttack&) override {}
-    void ForEachAttack(const std::function<bool(ArmsAttackView&)>&) override {}
-    bool IsAttackActive(uint16_t) override { return false; }
-    uint16_t NextAttackId() override
-    {
-        counter_ = static_cast<uint16_t>(counter_ >= 30000 ? 1 : counter_ + 1);
-        return counter_;
-    }
+    void PostAttack(const ArmsAttack& a) override;
+    void ForEachAttack(const std::function<bool(ArmsAttackView&)>& visit) override;
+    bool IsAttackActive(uint16_t id) override { return AttackList::GetInstance()->IsActive(id); }
+    uint16_t NextAttackId() override { return AttackList::GetInstance()->NextId(); }
     void SetEffect(uint32_t, float, float, float, uint8_t, int32_t, int32_t, int32_t) override {}
     void AddEffect(const ArmsEffect&) override {}
     const EffectSet* CommonSheets() override { return nullptr; }
-    void PlaySE(int) override {}
-    ArmsBody GetBody(int) override { return ArmsBody{}; }
-    void SetBody(int, const ArmsBody&) override {}
+    void PlaySE(int slot) override { SoundManager::GetInstance()->PlaySE(slot, 0); }
+    ArmsBody GetBody(int index) override;
+    void SetBody(int index, const ArmsBody& body) override;
     bool MakeTexture(const std::vector<uint8_t>&, uint32_t, ArmsTexture&) override { return false; }
     bool SheetAnimCell(const EffectSet*, int, int, ArmsCell&) override { return false; }
     bool SheetCell(const EffectSet*, int, ArmsCell&) override { return false; }
@@ -31,10 +32,103 @@ public:
     void SetBlendMode(uint32_t) override {}
     void SetTexFilter(uint32_t) override {}
     void SetColourOp(uint32_t) override {}
-
-private:
-    uint16_t counter_ = 0;
 };
+
+void GameArmsWorld::PostAttack(const ArmsAttack& a)
+{
+    auto* d = new AttackData();
+    d->x1 = a.x1;
+    d->y1 = a.y1;
+    d->z1 = a.z1;
+    d->x2 = a.x2;
+    d->y2 = a.y2;
+    d->z2 = a.z2;
+    d->ownerTeam = a.ownerTeam;
+    d->ownerSubBody = a.ownerSub;
+    d->attackId = a.attackId;
+    d->damage = a.damage;
+    d->counterBonus = a.stun;
+    d->strength = a.strength;
+    d->launch = a.launch;
+    d->flyingKind = a.blowKind;
+    d->hitRule = a.hitRule;
+    d->victimDefenceMode = a.victimDefence;
+    d->knockBackX = a.knockX;
+    d->knockBackY = a.knockY;
+    d->attackFacing = a.facing;
+    d->effectKind = a.effectKind;
+    d->hitSound = a.hitSound;
+    d->shotFlag = a.objectFlag;
+    d->pushFromCentre = a.pushFromCentre;
+    d->poisonTime = a.poisonTime;
+    AttackList::GetInstance()->Add(d);
+}
+
+void GameArmsWorld::ForEachAttack(const std::function<bool(ArmsAttackView&)>& visit)
+{
+    for (AttackData* d = AttackList::GetInstance()->Head(); d; d = d->next) {
+        ArmsAttackView v;
+        v.x1 = d->x1;
+        v.y1 = d->y1;
+        v.z1 = d->z1;
+        v.x2 = d->x2;
+        v.y2 = d->y2;
+        v.z2 = d->z2;
+        v.ownerTeam = d->ownerTeam;
+        v.attackId = d->attackId;
+        v.strength = d->strength;
+        v.knockX = d->knockBackX;
+        v.facing = d->attackFacing;
+        v.takeOver = d->sendsBack;
+        v.breakFlag = d->breaksObject;
+        v.pushFromCentre = d->pushFromCentre;
+        v.deflected = d->struckMark;
+        bool goOn = visit(v);
+        d->struckMark = v.deflected;
+        if (!goOn) break;
+    }
+}
+
+ArmsBody GameArmsWorld::GetBody(int index)
+{
+    ArmsBody b;
+    const CharaData* rec = CharaManager::GetInstance()->GetData(index);
+    if (!rec) return b;
+    CharaStatus st;
+    rec->GetStatus(st);
+    CharaParam pa;
+    rec->GetParam(pa);
+    b.present = true;
+    b.inPlay = st.active;
+    b.x = st.x;
+    b.y = st.y;
+    b.z = st.z;
+    b.pendingPoints = st.pendingPoints;
+    for (int i = 0; i < 4; i++) b.stats[i] = st.stats[i];
+    b.flashColour = st.tintColour;
+    b.flashTimer = static_cast<int16_t>(st.tintTimer);
+    b.gauge = st.gauge;
+    b.gaugeRaised = st.gaugeRaised;
+    b.team = pa.team;
+    b.charaId = static_cast<uint16_t>(pa.charaId);
+    for (int i = 0; i < 9; i++) b.ratings[i] = pa.ratings[i];
+    return b;
+}
+
+void GameArmsWorld::SetBody(int index, const ArmsBody& b)
+{
+    CharaManager* cm = CharaManager::GetInstance();
+    if (!cm->GetData(index)) return;
+    CharaStatus st;
+    cm->GetStatus(st, index);
+    st.pendingPoints = b.pendingPoints;
+    for (int i = 0; i < 4; i++) st.stats[i] = b.stats[i];
+    st.tintColour = b.flashColour;
+    st.tintTimer = static_cast<uint16_t>(b.flashTimer);
+    st.gauge = b.gauge;
+    st.gaugeRaised = b.gaugeRaised;
+    cm->SetStatus(st, index);
+}
 
 ArmsWorld* g_installed = nullptr;
 
@@ -43,14 +137,14 @@ ArmsWorld* g_installed = nullptr;
 bool ArmsAttackView::Overlaps(const ArmsRect& r, float z) const
 {
     if (!(z1 <= z && z <= z2)) return false;
-    return static_cast<int32_t>(x1) <= r.right && static_cast<int32_t>(x2) >= r.left &&
-           static_cast<int32_t>(y1) <= r.bottom && static_cast<int32_t>(y2) >= r.top;
+    return TruncToInt(x1) <= r.right && TruncToInt(x2) >= r.left && TruncToInt(y1) <= r.bottom &&
+           TruncToInt(y2) >= r.top;
 }
 
 ArmsWorld& ArmsWorld::Get()
 {
-    static UnlinkedWorld unlinked;
-    return g_installed ? *g_installed : unlinked;
+    static GameArmsWorld game;
+    return g_installed ? *g_installed : game;
 }
 
 void ArmsWorld::Install(ArmsWorld* world) { g_installed = world; }

@@ -64,10 +64,10 @@ bool DollClass::Behave()
     return true;
 }
 
-void DollClass::Explode()
+ArmsAttack DollClass::BlastAttack(float blastDamage) const
 {
     ArmsAttack a;
-    a.damage = 30.0f;
+    a.damage = blastDamage;
     a.stun = 6.0f;
     a.ownerTeam = owner;
     a.ownerSub = owner2;
@@ -77,9 +77,16 @@ void DollClass::Explode()
     a.objectFlag = 1;
     a.launch = 1;
     a.pushFromCentre = 1;
+    a.hitSound = 8;
+    if (statusTimer != 0) a.poisonTime = 720;
+    return a;
+}
+
+void DollClass::Explode()
+{
+    ArmsAttack a = BlastAttack(30.0f);
     a.hitRule = 9;
     a.blowKind = 3;
-    a.hitSound = 8;
     a.x1 = x - 60.0f;
     a.x2 = x + 60.0f;
     a.y1 = y - 70.0f;
@@ -88,7 +95,6 @@ void DollClass::Explode()
     a.z2 = z + 32.0f;
     a.knockX = 2.6f;
     a.knockY = -6.0f;
-    if (statusTimer != 0) a.poisonTime = 720;
     ArmsWorld& w = World();
     w.PostAttack(a);
     int p = statusTimer != 0 ? 1 : 0;
@@ -99,18 +105,8 @@ void DollClass::Explode()
 
 void DollClass::SpecialBlast()
 {
-    ArmsAttack a;
-    a.damage = 45.0f;
-    a.stun = 6.0f;
-    a.ownerTeam = owner;
-    a.ownerSub = owner2;
-    a.facing = facing;
-    a.attackId = attackId;
-    a.strength = strength;
-    a.objectFlag = 1;
-    a.launch = 1;
-    a.pushFromCentre = 1;
-    a.hitSound = 8;
+    // Over the whole field.
+    ArmsAttack a = BlastAttack(45.0f);
     a.x1 = 0.0f;
     a.x2 = 1000.0f;
     a.y1 = -1000.0f;
@@ -119,7 +115,6 @@ void DollClass::SpecialBlast()
     a.z2 = 1000.0f;
     a.knockX = 0.9f;
     a.knockY = -12.0f;
-    if (statusTimer != 0) a.poisonTime = 720;
     World().PostAttack(a);
     World().PlaySE(32);
 }

@@ -20,6 +20,7 @@ protected:
 
 private:
     bool SpecialFlight();
+    ArmsAttack BlastAttack(float blastDamage) const;
     void Explode();
     void SpecialBlast();
     void Warning();

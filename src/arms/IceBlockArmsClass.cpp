@@ -6,6 +6,7 @@
 
 #include "arms/ArmsList.h"
 #include "arms/OharaiClass.h"
+#include "chara/HitRect.h"
 #include "platform/GameRandom.h"
 
 IceBlockArmsClass::IceBlockArmsClass()
@@ -131,7 +132,7 @@ bool IceBlockArmsClass::Move()
                 pickable = 1;
                 airborne = 0;
                 if (angle != 0.0f) {
-                    int d = std::abs(static_cast<int>(angle * 57.29583f) % 360);
+                    int d = std::abs(TruncToInt(angle * 57.29583f) % 360);
                     if (d > 90 && d <= 270) transform.angle = -kArmsPi;
                 }
                 x += q.vx;
@@ -215,10 +216,10 @@ void IceBlockArmsClass::CheckAttacked()
 {
     if (airborne != 0) return;
     ArmsRect box;
-    box.left = static_cast<int32_t>(x) - bodyBox.right - 12;
-    box.right = static_cast<int32_t>(x) - bodyBox.left + 12;
-    box.top = static_cast<int32_t>(y) + bodyBox.top - 12;
-    box.bottom = static_cast<int32_t>(y) + bodyBox.bottom + 12;
+    box.left = TruncToInt(x) - bodyBox.right - 12;
+    box.right = TruncToInt(x) - bodyBox.left + 12;
+    box.top = TruncToInt(y) + bodyBox.top - 12;
+    box.bottom = TruncToInt(y) + bodyBox.bottom + 12;
     bool struck = false;
     World().ForEachAttack([&](ArmsAttackView& a) {
         bool fresh = a.attackId != static_cast<uint16_t>(lastHitId) || a.attackId == 0;
@@ -314,6 +315,6 @@ void IceBlockArmsClass::DrawSprite(ArmsCamera camera, float lift, const ArmsSpri
 void IceBlockArmsClass::DrawShadow(ArmsCamera camera, uint32_t colour)
 {
     if (hidden || !frozenWeapon) return;
-    DrawCellShadow(camera, colour, frozenWeapon->texture, FrozenCell(*frozenWeapon), z - camera[1] + 24.0f, 1.0f);
+    DrawCellShadow(camera, colour, frozenWeapon->texture, FrozenCell(*frozenWeapon), true);
 }
 

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "chara/HitRect.h"
+
 #include "arms/ArmsList.h"
 #include "platform/GameRandom.h"
 
@@ -106,7 +108,7 @@ void IceBlockClass::DrawShadow(ArmsCamera camera, uint32_t c)
     t.scaleY *= 0.4f;
     t.order = 1;
     int a = c == 0xFFFFFFFF ? 200 : static_cast<int>(c >> 24);
-    a -= static_cast<int>(std::fabs(y));
+    a -= TruncToInt(std::fabs(y));
     if (a < 0) a = 0;
     uint32_t ua = static_cast<uint32_t>(a);
     ArmsSprite s;

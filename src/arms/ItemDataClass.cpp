@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "chara/HitRect.h"
+
 #include "platform/GameRandom.h"
 
 namespace {
@@ -101,19 +103,24 @@ void ItemDataClass::StatUp(ArmsBody& body)
     World().SetEffect(static_cast<uint32_t>(6 + r), body.x, body.y - 50.0f, body.z, 1, body.team, 0, 0);
 }
 
+bool ItemDataClass::Source(const ArmsTexture* texture, const EffectSet* sheet, ArmsSprite& s) const
+{
+    if (sheet) {
+        s.sheet = sheet;
+        return World().SheetCell(sheet, kind, s.source);
+    }
+    const ArmsCell* c = texture ? texture->Cell(kind) : nullptr;
+    if (!c) return false;
+    s.texture = texture;
+    s.source = *c;
+    return true;
+}
+
 void ItemDataClass::DrawCell(ItemCamera camera, const ArmsTexture* texture, const EffectSet* sheet)
 {
     ArmsWorld& w = World();
     ArmsSprite s;
-    if (sheet) {
-        if (!w.SheetCell(sheet, kind, s.source)) return;
-        s.sheet = sheet;
-    } else {
-        const ArmsCell* c = texture ? texture->Cell(kind) : nullptr;
-        if (!c) return;
-        s.texture = texture;
-        s.source = *c;
-    }
+    if (!Source(texture, sheet, s)) return;
     s.screenX = x - camera[0] + 8.0f;
     s.screenY = y + z - camera[1] + 24.0f;
     s.depth = z;
@@ -130,21 +137,13 @@ void ItemDataClass::DrawCellShadow(ItemCamera camera, const ArmsTexture* texture
         if (w.MissesFloor(q)) return;
     }
     float d = q.vy;
-    int alpha = 200 - static_cast<int>(d);
+    int alpha = 200 - TruncToInt(d);
     if (alpha < 0) alpha = 0;
     ArmsTransform t;
     t.scaleX = 0.9f;
     t.scaleY = 0.3f;
     ArmsSprite s;
-    if (sheet) {
-        if (!w.SheetCell(sheet, kind, s.source)) return;
-        s.sheet = sheet;
-    } else {
-        const ArmsCell* c = texture ? texture->Cell(kind) : nullptr;
-        if (!c) return;
-        s.texture = texture;
-        s.source = *c;
-    }
+    if (!Source(texture, sheet, s)) return;
     s.colour = static_cast<uint32_t>(alpha) << 24;
     s.screenX = x - camera[0] + 8.0f;
     s.screenY = y + d + z - camera[1] + 24.0f;

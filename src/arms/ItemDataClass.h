@@ -40,6 +40,8 @@ protected:
     void Fly(const ArmsBody& body);
     // Within reach of the target, after the first 60 frames.
     bool Reaches(const ArmsBody& body) const;
+    // The cell `kind` of the picture, or of the sheet when one is given.
+    bool Source(const ArmsTexture* texture, const EffectSet* sheet, ArmsSprite& s) const;
     void DrawCell(ItemCamera camera, const ArmsTexture* texture, const EffectSet* sheet);
     void DrawCellShadow(ItemCamera camera, const ArmsTexture* texture, const EffectSet* sheet);
 

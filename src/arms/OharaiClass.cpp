@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "chara/HitRect.h"
+
 namespace {
 
 uint32_t Glow(uint32_t colour, int16_t counter)
@@ -147,7 +149,7 @@ void OharaiClass::DrawWand(ArmsCamera camera, uint32_t colour, int wandCell, int
         }
     }
     float na = ((k - 1.0f) * streamerAngle + target) / k;
-    if (na != 0.0f) na = static_cast<float>(static_cast<int>(na / kArmsDegree) % 360) * kArmsDegree;
+    if (na != 0.0f) na = static_cast<float>(TruncToInt(na / kArmsDegree) % 360) * kArmsDegree;
     streamerX = ax;
     streamerY = ay;
     lastFacing = facing;

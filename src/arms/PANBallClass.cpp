@@ -3,9 +3,11 @@
 
 #include <cmath>
 
+#include "chara/HitRect.h"
+
 void PANBallClass::StartRollTimer()
 {
-    rollTimer = static_cast<int16_t>(30 + static_cast<int>(8.0f * (std::fabs(vx) + std::fabs(vy))));
+    rollTimer = static_cast<int16_t>(30 + TruncToInt(8.0f * (std::fabs(vx) + std::fabs(vy))));
     rolling = 0;
 }
 
@@ -95,7 +97,7 @@ bool PANBallClass::Move()
     x += q.vx;
     y += q.vy;
     z += q.vz;
-    float s = vx == 0.0f ? 0.0f : static_cast<float>(static_cast<int>(-32.0f * 0.5555556f * std::fabs(vx)));
+    float s = vx == 0.0f ? 0.0f : static_cast<float>(TruncToInt(-32.0f * 0.5555556f * std::fabs(vx)));
     if (falling) s = -10.0f;
     if (facing) s = -s;
     angle += s * kArmsDegree;
@@ -180,5 +182,5 @@ void PANBallClass::Draw(ArmsCamera camera, uint32_t colour)
 
 void PANBallClass::DrawShadow(ArmsCamera camera, uint32_t colour)
 {
-    DrawCellShadow(camera, colour, texture, specialThrow ? 12 : kind, NAN, z);
+    DrawCellShadow(camera, colour, texture, specialThrow ? 12 : kind, false);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "arms/ArmsList.h"
 #include "chara/AttackData.h"
 
 CharaData::CharaData()
@@ -75,13 +76,16 @@ void CharaData::ClearDamageGauge()
 
 void CharaData::HoldArms(ArmsDataClass* arms)
 {
-    // Joined to the weapon list when the weapons come: the weapon is marked held and takes
-    // the list's next serial number.
     heldArms = arms;
+    if (arms == nullptr) return;
+    arms->held = 1;
+    arms->serial = ArmsList::GetInstance()->TakeSerial();
 }
 
 void CharaData::DestroyHeldArms()
 {
-    // Joined to the weapon list when the weapons come: the weapon is destroyed here.
+    if (heldArms == nullptr) return;
+    heldArms->Unlink();
+    delete heldArms;
     heldArms = nullptr;
 }

@@ -1,6 +1,7 @@
 // The body table: set-up of the bodies for each round, the per-frame passes and the accessors.
 #include "chara/CharaManager.h"
 
+#include "arms/ArmsList.h"
 #include "chara/AttackList.h"
 #include "chara/CharaId.h"
 #include "chara/CharaMotion.h"
@@ -49,8 +50,9 @@ void CharaManager::Setup()
     for (ExtraGroup& g : *extra_)
         for (auto& a : g.actions) a.reset();
     for (TeamRecord& t : teams) {
-        // A weapon still carried by a member entry goes with it (joined to the weapons side
-        // when they come); the new record's entries are empty (id 0xFFFF), its points zero.
+        // A weapon still carried by a member entry goes with it; the new record's entries
+        // are empty (id 0xFFFF), its points zero.
+        for (CharaParam& m : t.members) delete m.carriedArms;
         t = TeamRecord{};
     }
 }
@@ -73,6 +75,7 @@ void CharaManager::SetupEvent()
     const int kind = e == kTinkonScene ? kEventTinkon : e == kMeleeScene ? kEventMelee : kEventRace;
     eventScene_ = e;
     const uint8_t spriteOption = gs->rules.allowDuplicates;
+    ArmsList::GetInstance();
 
     for (int i = 0; i < kBodies; ++i) main_[i].DestroyHeldArms();
 

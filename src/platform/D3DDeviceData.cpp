@@ -1,9 +1,52 @@
-// The drawing device over an OpenGL 3.3 core context.
+// The drawing device over an OpenGL 3.3 core context: creation, present with the loss protocol,
+// reset and the switch between windowed and full-screen display.
 #include "platform/D3DDeviceData.h"
 
 #include <SDL.h>
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+
+#include <chrono>
+#include <thread>
 
 #include "platform/ErrorReport.h"
+#include "platform/RenderClass.h"
+
+namespace {
+
+// The real device: a GL context is not lost while its window lives, so it answers Ok unless the
+// context can no longer be made current on the drawing thread.
+class GLDeviceBackend : public DeviceBackend {
+public:
+    DeviceAnswer PresentFrame() override
+    {
+        D3DDeviceData* dev = D3DDeviceData::GetInstance();
+        if (!dev->IsDrawingThread() && !dev->MakeCurrent()) return DeviceAnswer::DeviceLost;
+        SDL_GL_SwapWindow(dev->window());
+        return DeviceAnswer::Ok;
+    }
+    DeviceAnswer TestCooperativeLevel() override
+    {
+        D3DDeviceData* dev = D3DDeviceData::GetInstance();
+        if (!dev->context()) return DeviceAnswer::DeviceLost;
+        return DeviceAnswer::Ok;
+    }
+    DeviceAnswer Reset(int, int, bool) override
+    {
+        return D3DDeviceData::GetInstance()->context() ? DeviceAnswer::Ok : DeviceAnswer::InvalidCall;
+    }
+    void SleepMs(uint32_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+};
+
+GLDeviceBackend g_glBackend;
+
+}  // namespace
+
+DeviceBackend* D3DDeviceData::backend()
+{
+    DeviceBackend* b = testBackend_.load();
+    return b ? b : &g_glBackend;
+}
 
 bool D3DDeviceData::InitD3D(SDL_Window* window, int width, int height)
 {
@@ -16,6 +59,7 @@ bool D3DDeviceData::InitD3D(SDL_Window* window, int width, int height)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GLContext ctx = SDL_GL_CreateContext(window);
     if (!ctx) {
         ErrorReport::Show(u"Direct3Dデバイスの生成に失敗しました");
@@ -23,6 +67,9 @@ bool D3DDeviceData::InitD3D(SDL_Window* window, int width, int height)
     }
     context_ = ctx;
     SDL_GL_SetSwapInterval(1);
+    // The back buffer starts black and transparent.
+    glClearColor(0.f, 0.f, 0.f, 0.f);
+    glClear(GL_COLOR_BUFFER_BIT);
     SDL_GL_MakeCurrent(window, nullptr);
     return true;
 }
@@ -33,30 +80,75 @@ bool D3DDeviceData::MakeCurrent()
     return SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) == 0;
 }
 
+bool D3DDeviceData::IsDrawingThread() const
+{
+    return context_ && SDL_GL_GetCurrentContext() == static_cast<SDL_GLContext>(context_);
+}
+
 int D3DDeviceData::Present()
 {
-    if (!context_) return 0;
-    SDL_GL_SwapWindow(window_);
+    if (!context_ && !testBackend_.load()) return 0;
+    RenderClass::GetInstance()->Flush();
+    DeviceBackend* b = backend();
+    DeviceAnswer a = b->PresentFrame();
+    if (a == DeviceAnswer::DriverInternalError) return -2;
+    if (a != DeviceAnswer::DeviceLost) return 0;
+    b->SleepMs(100);
+    DeviceAnswer t = b->TestCooperativeLevel();
+    if (t == DeviceAnswer::DeviceLost) {
+        b->SleepMs(100);
+        return 2;
+    }
+    if (t == DeviceAnswer::DeviceNotReset) return -2;
     return 0;
 }
 
-int D3DDeviceData::ResetDevice() { return 1; }
+int D3DDeviceData::ResetDevice()
+{
+    DeviceAnswer a = backend()->Reset(backWidth_.load(), backHeight_.load(), windowed_.load());
+    switch (a) {
+    case DeviceAnswer::Ok: return 1;
+    case DeviceAnswer::InvalidCall: ErrorReport::Show(u"D3DERR_INVALIDCALL"); return -1;
+    case DeviceAnswer::DeviceLost: ErrorReport::Show(u"D3DERR_DEVICELOST"); return -1;
+    case DeviceAnswer::OutOfMemory: ErrorReport::Show(u"E_OUTOFMEMORY"); return -1;
+    case DeviceAnswer::OutOfVideoMemory: ErrorReport::Show(u"D3DERR_OUTOFVIDEOMEMORY"); return -1;
+    case DeviceAnswer::DriverInternalError: ErrorReport::Show(u"D3DERR_DRIVERINTERNALERROR"); return -1;
+    default: return 0;
+    }
+}
 
 bool D3DDeviceData::ChangeDisplayMode(SDL_Window* window, int fullWidth, int fullHeight)
 {
     bool toFull = windowed_.load();
     if (SDL_SetWindowFullscreen(window, toFull ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+    // Only a switch that took place changes the mode the rest of the game sees.
     windowed_ = !toFull;
     if (toFull) {
         backWidth_ = fullWidth;
         backHeight_ = fullHeight;
-        SDL_ShowCursor(SDL_DISABLE);
     } else {
         backWidth_ = 852;
         backHeight_ = 480;
+    }
+    backend()->TestCooperativeLevel();
+    ResetDevice();  // a failure has shown its message
+    if (toFull) {
+        SDL_ShowCursor(SDL_DISABLE);
+    } else {
         SDL_SetWindowSize(window, 852, 480);
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         SDL_ShowCursor(SDL_ENABLE);
     }
     return true;
 }
+
+void D3DDeviceData::Clear(uint32_t flags, uint32_t colour, float depth)
+{
+    RenderClass::GetInstance()->Clear(flags, colour, depth);
+}
+
+bool D3DDeviceData::BeginScene() { return true; }
+
+void D3DDeviceData::EndScene() { RenderClass::GetInstance()->Flush(); }
+
+void D3DDeviceData::SetZWriteEnable(bool on) { RenderClass::GetInstance()->SetZWriteEnable(on); }

@@ -2,6 +2,7 @@
 #include "platform/PartSetupClass.h"
 
 #include "app/SceneFactory.h"
+#include "chara/CharaManager.h"
 #include "platform/DInputData.h"
 #include "platform/GameSetting.h"
 #include "platform/SettingsFiles.h"
@@ -18,5 +19,5 @@ void PartSetupClass::LoadSettingFiles()
         SettingsFiles::LoadAll(*GameSetting::GetInstance(), DInputData::GetInstance()->joystickCount());
     // The display switch this asks for sets the flag back to 1.
     if (r.fullScreenRequested) fullScreenRequest = 1;
-    // CHARACTERS JOIN HERE: CharaManager::GetInstance()->Setup();
+    CharaManager::GetInstance()->Setup();
 }

@@ -18,6 +18,12 @@ void SoundDataClass::ReleaseBuffer()
 
 bool SoundDataClass::Open(const char16_t* packPath, uint32_t kind, uint32_t memberSize, uint32_t memberOffset)
 {
+    // A loaded object keeps everything: a stream's refill thread is still reading with its reader,
+    // path and member.
+    if (buffer_) {
+        ErrorReport::Show(u"取得エラー。::SetSoundData(0)");
+        return false;
+    }
     if (packPath) {
         std::u16string_view p(packPath);
         path_.assign(p.substr(0, kPathUnits - 1));

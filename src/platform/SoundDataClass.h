@@ -31,6 +31,7 @@ public:
 
     // A non-null path replaces the stored one; kind (0 effect, 1 music), member size and offset (as
     // PackFindMember gives them) are stored, a new reader made, then SetSoundData's result returned.
+    // An object that holds a buffer already is left as it is (false after a message).
     bool Open(const char16_t* packPath, uint32_t kind, uint32_t memberSize, uint32_t memberOffset);
     // A buffer of that size and format on the sound device; false after a message.
     bool CreateBuffer(uint32_t bytes, const WaveFormat& format);

@@ -79,12 +79,14 @@ bool StreamSData::SetSoundData()
         return false;
     }
     const float perSec = static_cast<float>(format_->avgBytesPerSec);
-    if (!CreateBuffer(static_cast<uint32_t>(perSec * bufferSeconds_), *format_)) {
+    halfSize_ = static_cast<uint32_t>(perSec * bufferSeconds_ * 0.5f);
+    // Two whole halves: with an odd byte rate (8-bit mono) one second would leave a byte that no fill
+    // ever writes, heard once per turn of the buffer.
+    if (!CreateBuffer(2 * halfSize_, *format_)) {
         ErrorReport::Show(u"取得エラー。::SetSoundData(1)");
         Fail();
         return false;
     }
-    halfSize_ = static_cast<uint32_t>(perSec * bufferSeconds_ * 0.5f);
     const std::vector<SoundBuffer::Notification> notes{
         {0, kReachedStart}, {halfSize_, kReachedHalf}, {SoundBuffer::kStopOffset, kStopped}};
     if (halfSize_ == 0 || !buffer_->SetNotificationPositions(notes, &notify_)) {

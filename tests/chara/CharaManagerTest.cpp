@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "arms/ArmsList.h"
 #include "chara/AttackList.h"
 #include "chara/CharaId.h"
 #include "chara/CharaManager.h"
@@ -304,4 +305,36 @@ TEST_F(CharaManagerTest, SetupEmptiesTheTeams)
         for (uint16_t p : t.memberPoints) EXPECT_EQ(p, 0);
     }
     EXPECT_EQ(cm->GetAction(0), nullptr);
+}
+
+TEST_F(CharaManagerTest, CarriedWeaponsHaveOneOwner)
+{
+    ArmsList* arms = ArmsList::GetInstance();
+    cm->teams[0].members[0].carriedArms = arms->Create(ArmsList::kSword, 0, 0).release();
+    // Perdo brings a weapon into the melee and lets go of it at once.
+    SetCharaParam(cm->teams[3].members[0], CharaName::Perdo, -1, 0);
+    cm->teams[3].members[0].carriedArms = arms->Create(ArmsList::kBroom, 0, 0).release();
+    const uint16_t serial = arms->Counter();
+    PlayEvent(8);
+    ArmsDataClass* held = cm->GetData(0)->heldArms;
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->held, 1);
+    EXPECT_EQ(held->serial, serial);
+    EXPECT_EQ(cm->teams[0].members[0].carriedArms, nullptr);
+    EXPECT_EQ(cm->GetData(0)->param.carriedArms, nullptr);
+    EXPECT_EQ(cm->GetData(3)->heldArms, nullptr);
+    EXPECT_EQ(cm->teams[3].members[0].carriedArms, nullptr);
+    EXPECT_EQ(cm->CountHeldArms(), 1);
+
+    // A trio member body's weapon goes when the trio leaves; the main body's at the next round.
+    cm->GetData(1, 0)->HoldArms(arms->Create(ArmsList::kKnife, 0, 0).release());
+    EXPECT_EQ(cm->CountHeldArms(), 2);
+    cm->teams[1].members[0].charaId = CharaName::Qel;
+    PlayEvent(8);
+    EXPECT_EQ(cm->CountHeldArms(), 0);  // freed, under the leak checker
+
+    // A weapon still carried by a team entry goes with the team at the next set-up.
+    cm->teams[2].members[4].carriedArms = arms->Create(ArmsList::kSword, 0, 0).release();
+    cm->Setup();
+    EXPECT_EQ(cm->teams[2].members[4].carriedArms, nullptr);
 }

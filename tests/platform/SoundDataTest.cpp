@@ -103,7 +103,7 @@ TEST(SoundData, MissingFileEmptyMemberAndSecondOpenAreReported)
     SoundDataClass s;
     ASSERT_TRUE(s.Open(m.path.c_str(), 0, m.size, m.offset));
     SoundBuffer* first = s.buffer();
-    EXPECT_FALSE(s.Open(nullptr, 0, m.size, m.offset));
+    EXPECT_FALSE(s.Open(u"elsewhere.npf", 0, 10, 20));
     EXPECT_EQ(errors.texts, std::vector<std::u16string>{u"取得エラー。::SetSoundData(0)"});
     EXPECT_EQ(s.buffer(), first);
     EXPECT_EQ(s.path(), m.path);

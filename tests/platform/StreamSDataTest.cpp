@@ -111,9 +111,11 @@ protected:
         // These tests turn the mixer by hand: no device may pull from it at the same time.
         if (DSoundData::GetInstance()->IsOpen()) GTEST_SKIP() << "a sound device is open in this process";
     }
-    std::unique_ptr<StreamSData> Open(const std::vector<uint8_t>& data, uint32_t loopMs)
+    std::unique_ptr<StreamSData> Open(const std::vector<uint8_t>& data, uint32_t loopMs,
+                                      const WaveFormat& format = Pcm(2, 44100, 16))
     {
         WavLayout layout;
+        layout.format = format;
         layout.beforeData = ChunkBytes("LIST", std::vector<uint8_t>(22, 1));
         layout.data = data;
         Member m = WriteMember(dir, "music.npf", Wav(layout));
@@ -178,6 +180,20 @@ TEST_F(StreamPlay, LoopsAtItsPointThroughTheBuffer)
     EXPECT_TRUE(errors.texts.empty());
 }
 
+TEST_F(StreamPlay, TheBufferHoldsTwoWholeHalves)
+{
+    struct Case {
+        WaveFormat format;
+        uint32_t half;
+    };
+    for (Case c : {Case{Pcm(2, 44100, 16), 88200}, Case{Pcm(1, 11025, 8), 5512}, Case{Pcm(1, 22050, 16), 22050}}) {
+        SCOPED_TRACE(c.format.avgBytesPerSec);
+        std::unique_ptr<StreamSData> s = Open(Words(30000), 0, c.format);
+        EXPECT_EQ(s->halfSize(), c.half);
+        EXPECT_EQ(s->buffer()->size(), 2 * c.half);
+    }
+}
+
 TEST_F(StreamPlay, PauseWithRewindStartsTheMusicAgain)
 {
     const std::vector<uint8_t> data = Words(400000);
@@ -221,6 +237,14 @@ TEST_F(StreamPlay, FailuresAreReportedAndNeverKeepTheOwnerWaiting)
     EXPECT_EQ(errors.texts, std::vector<std::u16string>{u"ループ位置がデータの外です。::SetLoopPoint(0)"});
     EXPECT_EQ(ok->loopPoint(), 0u);
     EXPECT_TRUE(ok->SetLoopPoint(999));
+
+    // Opening a prepared stream again is refused; the stream still plays.
+    errors.texts.clear();
+    EXPECT_FALSE(ok->Open(nullptr, 1, 100, 0));
+    EXPECT_EQ(errors.texts, std::vector<std::u16string>{u"取得エラー。::SetSoundData(0)"});
+    EXPECT_FALSE(ok->failed());
+    EXPECT_TRUE(ok->Play(1, 0));
+    EXPECT_TRUE(ok->playing.load());
 }
 
 TEST_F(StreamPlay, ADeletedStreamEndsItsThreadWhetherItPlayedOrNot)

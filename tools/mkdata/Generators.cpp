@@ -8,4 +8,5 @@ void BuildAllPacks(PackSet& set)
     AddTitleData(set);
     AddSoundData(set);
     AddItemPictures(set);
+    AddCharaPictures(set);
 }

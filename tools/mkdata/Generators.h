@@ -10,3 +10,5 @@ void AddTitleData(PackSet& set);
 void AddSoundData(PackSet& set);
 // The pick-up weapons and items.
 void AddItemPictures(PackSet& set);
+// Character sheets, palettes and portraits.
+void AddCharaPictures(PackSet& set);

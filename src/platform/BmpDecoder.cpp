@@ -1,0 +1,134 @@
+// BMP reading field by field, every header field checked against the member's size.
+#include "platform/BmpDecoder.h"
+
+#include <algorithm>
+
+#include "platform/ByteReader.h"
+
+namespace {
+constexpr uint32_t kFileHeader = 14;
+constexpr int32_t kMaxSide = 8192;
+
+struct Header {
+    uint32_t offBits = 0;
+    uint32_t infoSize = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    uint16_t planes = 0;
+    uint16_t bitCount = 0;
+    uint32_t compression = 0;
+    uint32_t clrUsed = 0;
+};
+
+BmpDecoder::Error ReadHeader(std::span<const uint8_t> bytes, Header& h)
+{
+    ByteReader r(bytes);
+    uint8_t b = r.U8(), m = r.U8();
+    r.U32();  // file size: writers disagree on it; the member's size is what counts
+    r.U32();  // reserved
+    h.offBits = r.U32();
+    h.infoSize = r.U32();
+    h.width = r.I32();
+    h.height = r.I32();
+    h.planes = r.U16();
+    h.bitCount = r.U16();
+    h.compression = r.U32();
+    r.U32();  // image size
+    r.U32();  // resolution x
+    r.U32();  // resolution y
+    h.clrUsed = r.U32();
+    r.U32();  // important colours
+    if (!r.ok()) return BmpDecoder::Error::TruncatedHeader;
+    if (b != 'B' || m != 'M') return BmpDecoder::Error::NotBmp;
+    if (h.infoSize < 40 || h.infoSize > bytes.size() - kFileHeader) return BmpDecoder::Error::BadInfoHeader;
+    if (h.planes != 1 || h.width <= 0 || h.width > kMaxSide || h.height == 0 || h.height < -kMaxSide ||
+        h.height > kMaxSide)
+        return BmpDecoder::Error::BadInfoHeader;
+    switch (h.bitCount) {
+    case 1: case 4: case 8: case 24: case 32: break;
+    default: return BmpDecoder::Error::BadBitCount;
+    }
+    if (h.compression != 0) return BmpDecoder::Error::Compressed;
+    return BmpDecoder::Error::None;
+}
+}  // namespace
+
+uint32_t BmpDecoder::RoundUpPow2(uint32_t v)
+{
+    uint32_t p = 1;
+    while (p < v && p < 0x80000000u) p <<= 1;
+    return p;
+}
+
+BmpDecoder::Error BmpDecoder::Decode(std::span<const uint8_t> bytes, uint32_t colourKey, uint32_t width,
+                                     uint32_t height, DecodedImage& out)
+{
+    Header h;
+    if (Error e = ReadHeader(bytes, h); e != Error::None) return e;
+    const uint32_t w = static_cast<uint32_t>(h.width);
+    const bool topDown = h.height < 0;
+    const uint32_t rows = static_cast<uint32_t>(topDown ? -static_cast<int64_t>(h.height) : h.height);
+
+    // Colour table, between the info header and the pixels.
+    uint32_t colours[256] = {};
+    uint32_t tableSize = 0;
+    if (h.bitCount <= 8) {
+        uint32_t most = 1u << h.bitCount;
+        tableSize = h.clrUsed == 0 ? most : h.clrUsed;
+        if (tableSize > most) return Error::PaletteOutside;
+        uint64_t tableStart = kFileHeader + static_cast<uint64_t>(h.infoSize);
+        uint64_t tableEnd = tableStart + 4ull * tableSize;
+        if (tableEnd > bytes.size() || tableEnd > h.offBits) return Error::PaletteOutside;
+        for (uint32_t i = 0; i < tableSize; ++i) {
+            const uint8_t* p = bytes.data() + tableStart + 4ull * i;
+            colours[i] = 0xFF000000u | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+        }
+    }
+    const uint64_t stride = ((static_cast<uint64_t>(w) * h.bitCount + 31) / 32) * 4;
+    if (h.offBits < kFileHeader + h.infoSize || h.offBits > bytes.size() ||
+        stride * rows > bytes.size() - h.offBits)
+        return Error::PixelsOutside;
+
+    out.width = width ? width : RoundUpPow2(w);
+    out.height = height ? height : RoundUpPow2(rows);
+    out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0u);
+    const uint32_t cw = std::min(w, out.width), ch = std::min(rows, out.height);
+    for (uint32_t y = 0; y < ch; ++y) {
+        uint32_t fileRow = topDown ? y : rows - 1 - y;
+        const uint8_t* row = bytes.data() + h.offBits + stride * fileRow;
+        uint32_t* dst = out.pixels.data() + static_cast<size_t>(y) * out.width;
+        for (uint32_t x = 0; x < cw; ++x) {
+            uint32_t c;
+            switch (h.bitCount) {
+            case 1: c = colours[(row[x / 8] >> (7 - x % 8)) & 1]; break;
+            case 4: c = colours[(row[x / 2] >> (x % 2 ? 0 : 4)) & 15]; break;
+            case 8: c = colours[row[x]]; break;  // an index past a short table reads transparent black
+            case 24: c = 0xFF000000u | (uint32_t{row[3 * x + 2]} << 16) | (uint32_t{row[3 * x + 1]} << 8) | row[3 * x]; break;
+            default: c = 0xFF000000u | (uint32_t{row[4 * x + 2]} << 16) | (uint32_t{row[4 * x + 1]} << 8) | row[4 * x]; break;
+            }
+            if (colourKey != 0 && c == colourKey) c = 0;
+            dst[x] = c;
+        }
+    }
+    return Error::None;
+}
+
+BmpDecoder::PaletteError BmpDecoder::ReplacePalette(std::span<uint8_t> bytes, const uint8_t* palette)
+{
+    ByteReader r(bytes);
+    r.Seek(14);
+    uint32_t infoSize = r.U32();
+    r.Seek(28);
+    uint16_t bitCount = r.U16();
+    if (!r.ok() || bitCount != 8) return PaletteError::NotIndexed;
+    uint64_t start = kFileHeader + static_cast<uint64_t>(infoSize);
+    if (start + 1024 > bytes.size()) return PaletteError::TableOutside;
+    for (size_t i = 0; i < 256; ++i) {
+        uint8_t* e = bytes.data() + start + 4 * i;
+        e[0] = palette[4 * i + 2];
+        e[1] = palette[4 * i + 1];
+        e[2] = palette[4 * i + 0];
+        e[3] = palette[4 * i + 3];
+    }
+    return PaletteError::None;
+}

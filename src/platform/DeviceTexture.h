@@ -1,0 +1,41 @@
+// A texture on the drawing device: ARGB texels of a fixed size. Made and filled on the drawing thread.
+#pragma once
+#include <cstdint>
+
+#include "platform/DecodedImage.h"
+
+class DeviceTexture {
+public:
+    // A texture of width x height, filled from `argb` (rows from the top) or transparent black when
+    // null. Drawing thread only; null when the device refuses it.
+    static DeviceTexture* Create(uint32_t width, uint32_t height, const uint32_t* argb);
+    // A texture holding the picture.
+    static DeviceTexture* Create(const DecodedImage& image) { return Create(image.width, image.height, image.pixels.data()); }
+    // Frees the texture. Off the drawing thread the device object is freed at the next draw.
+    ~DeviceTexture();
+    DeviceTexture(const DeviceTexture&) = delete;
+    DeviceTexture& operator=(const DeviceTexture&) = delete;
+
+    // Writes the picture at the top-left corner and clears the rest of the texture.
+    bool Fill(const DecodedImage& image);
+    // Copies the other texture's texels over this one's top-left corner (no filtering).
+    bool CopyFrom(const DeviceTexture& source);
+    // Reads every texel back, rows from the top (tests and screenshots).
+    DecodedImage Read() const;
+
+    uint32_t width() const { return width_; }
+    uint32_t height() const { return height_; }
+    unsigned name() const { return name_; }
+    // A render target's rows are stored from the bottom; sprites flip v for it.
+    bool flippedV() const { return flippedV_; }
+    void SetFlippedV(bool on) { flippedV_ = on; }
+
+    // Frees the device objects of textures dropped off the drawing thread (drawing thread).
+    static void FreeDropped();
+
+private:
+    DeviceTexture() = default;
+    unsigned name_ = 0;
+    uint32_t width_ = 0, height_ = 0;
+    bool flippedV_ = false;
+};

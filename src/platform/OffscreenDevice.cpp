@@ -1,0 +1,25 @@
+// The hidden window and its device.
+#include "platform/OffscreenDevice.h"
+
+#include <SDL.h>
+
+#include "platform/D3DDeviceData.h"
+#include "platform/RenderClass.h"
+
+bool OffscreenDevice::Open()
+{
+    static SDL_Window* window = nullptr;
+    D3DDeviceData* dev = D3DDeviceData::GetInstance();
+    if (!window) {
+        // The video system stays up to the end of the process: unloading the GL drivers would hide
+        // their own allocations from the leak checker's suppressions.
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        window = SDL_CreateWindow("Halvenstrome", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 852, 480,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!window) return false;
+    }
+    // A device made for another window (an earlier test of the process) is replaced by ours.
+    if (dev->window() != window && !dev->InitD3D(window, 852, 480)) return false;
+    if (!dev->MakeCurrent()) return false;
+    return RenderClass::GetInstance()->InitRenderState();
+}

@@ -1,0 +1,591 @@
+// The renderer over GL 3.3 core: one shader pair reproduces the fixed-function states the game uses.
+#include "platform/RenderClass.h"
+
+#include <SDL.h>
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "platform/BmpDecoder.h"
+#include "platform/D3DDeviceData.h"
+#include "platform/DeviceTexture.h"
+#include "platform/ErrorReport.h"
+
+namespace {
+
+// Pixel centres at integers, y down, in the current target's pixels; depth 0..1 as given. Edges that
+// fall on pixel centres (rectangles at integer coordinates) cover what they would under the classic
+// top-left rule whatever the driver's own rule: the geometry moves up and left by one sub-pixel step
+// and the fragment shader takes the texture coordinates back to where they were.
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec4 aPos;
+layout(location = 1) in vec4 aColour;
+layout(location = 2) in vec2 aUV;
+uniform vec2 uTarget;
+out vec4 vColour;
+out vec2 vUV;
+void main()
+{
+    const float kNudge = 1.0 / 256.0;
+    gl_Position = vec4((aPos.x + 0.5 - kNudge) / uTarget.x * 2.0 - 1.0, 1.0 - (aPos.y + 0.5 - kNudge) / uTarget.y * 2.0,
+                       aPos.z * 2.0 - 1.0, 1.0);
+    vColour = aColour;
+    vUV = aUV;
+}
+)";
+
+// Stage 0: colour = op(texture, diffuse), alpha = texture * diffuse; alpha 0 is discarded (alpha
+// test greater than 0), so it neither draws nor writes depth. No texture reads white.
+const char* kFragmentShader = R"(#version 330 core
+in vec4 vColour;
+in vec2 vUV;
+uniform sampler2D uTex;
+uniform int uUseTex;
+uniform int uColourOp;
+out vec4 fragColour;
+void main()
+{
+    const float kNudge = 1.0 / 256.0;
+    vec2 uv = vUV - kNudge * dFdx(vUV) + kNudge * dFdy(vUV);
+    vec4 t = uUseTex != 0 ? texture(uTex, uv) : vec4(1.0);
+    vec4 d = vColour;
+    vec3 rgb;
+    if (uColourOp == 7) rgb = min(t.rgb + d.rgb, vec3(1.0));
+    else if (uColourOp == 2) rgb = t.rgb;
+    else if (uColourOp == 3 || uColourOp == 1) rgb = d.rgb;
+    else if (uColourOp == 5) rgb = min(t.rgb * d.rgb * 2.0, vec3(1.0));
+    else if (uColourOp == 6) rgb = min(t.rgb * d.rgb * 4.0, vec3(1.0));
+    else if (uColourOp == 8) rgb = clamp(t.rgb + d.rgb - 0.5, 0.0, 1.0);
+    else if (uColourOp == 10) rgb = max(t.rgb - d.rgb, vec3(0.0));
+    else rgb = t.rgb * d.rgb;
+    float a = t.a * d.a;
+    if (a < 0.5 / 255.0) discard;
+    fragColour = vec4(rgb, a);
+}
+)";
+
+GLuint Compile(GLenum kind, const char* source)
+{
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        SDL_Log("shader: %s", log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+float MapDepth(float z, float farDepth)
+{
+    if (z <= 0.0f) z = 0.001f;
+    if (z > farDepth) z = farDepth;
+    float d = 1.0f - z / farDepth;
+    return std::clamp(d, 0.0f, 1.0f);
+}
+
+// Blend factors of modes 1 to 6 (source, destination); the same factors act on the alpha.
+const GLenum kBlend[7][2] = {
+    {GL_ONE, GL_ZERO},
+    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
+    {GL_SRC_ALPHA, GL_ONE},
+    {GL_ONE, GL_ONE_MINUS_SRC_ALPHA},
+    {GL_ZERO, GL_ONE_MINUS_SRC_COLOR},
+    {GL_ONE_MINUS_DST_COLOR, GL_ZERO},
+    {GL_ZERO, GL_SRC_COLOR},
+};
+
+}  // namespace
+
+bool RenderClass::InitRenderState()
+{
+    textureFormat = 21;
+    farDepth = 1000.0f;
+    DrawState fresh;
+    if (statesSet_) fresh.zwrite = state_.zwrite;
+    state_ = fresh;
+    statesSet_ = true;
+    deviceDirty_ = true;
+    return true;
+}
+
+void RenderClass::ReleaseSurface() { Flush(); }
+
+bool RenderClass::EnsureDevice()
+{
+    D3DDeviceData* dev = D3DDeviceData::GetInstance();
+    if (!dev->IsDrawingThread()) return false;
+    if (context_ == dev->context() && program_) {
+        if (deviceDirty_) {
+            ApplyState(state_, true);
+            deviceDirty_ = false;
+        }
+        return true;
+    }
+    // A new context: make the device objects for it.
+    batch_.clear();
+    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (!vs || !fs) return false;
+    GLuint prog = glCreateProgram();
+    glAttachShader(prog, vs);
+    glAttachShader(prog, fs);
+    glLinkProgram(prog);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(prog, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        glDeleteProgram(prog);
+        return false;
+    }
+    program_ = prog;
+    uTarget_ = glGetUniformLocation(prog, "uTarget");
+    uUseTex_ = glGetUniformLocation(prog, "uUseTex");
+    uColourOp_ = glGetUniformLocation(prog, "uColourOp");
+    glUseProgram(prog);
+    glUniform1i(glGetUniformLocation(prog, "uTex"), 0);
+    GLuint vao = 0, vbo = 0;
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    vao_ = vao;
+    vbo_ = vbo;
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ScreenVertex), reinterpret_cast<void*>(16));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex), reinterpret_cast<void*>(20));
+    for (auto& row : samplers_)
+        for (unsigned& s : row) s = 0;
+    context_ = dev->context();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_DEPTH_CLAMP);
+    glFrontFace(GL_CW);  // clockwise on screen (y down) is the front
+    glCullFace(GL_BACK);
+    glActiveTexture(GL_TEXTURE0);
+    if (!statesSet_) InitRenderState();
+    BindTarget(0, static_cast<uint32_t>(dev->backBufferWidth()), static_cast<uint32_t>(dev->backBufferHeight()));
+    ApplyState(state_, true);
+    deviceDirty_ = false;
+    return true;
+}
+
+unsigned RenderClass::Sampler(uint32_t filter, uint32_t address)
+{
+    uint32_t f = filter == kFilterPoint ? 1 : 2;
+    uint32_t a = address >= 1 && address <= 4 ? address : kAddressClamp;
+    unsigned& s = samplers_[f][a];
+    if (!s) {
+        GLuint name = 0;
+        glGenSamplers(1, &name);
+        GLint gf = f == 1 ? GL_NEAREST : GL_LINEAR;
+        GLint ga = a == kAddressWrap ? GL_REPEAT
+                 : a == kAddressMirror ? GL_MIRRORED_REPEAT
+                 : a == kAddressBorder ? GL_CLAMP_TO_BORDER
+                                       : GL_CLAMP_TO_EDGE;
+        glSamplerParameteri(name, GL_TEXTURE_MIN_FILTER, gf);
+        glSamplerParameteri(name, GL_TEXTURE_MAG_FILTER, gf);
+        glSamplerParameteri(name, GL_TEXTURE_WRAP_S, ga);
+        glSamplerParameteri(name, GL_TEXTURE_WRAP_T, ga);
+        s = name;
+    }
+    return s;
+}
+
+void RenderClass::ApplyState(const DrawState& s, bool force)
+{
+    const DrawState& d = deviceState_;
+    if (force || s.blend != d.blend) {
+        if (s.blend == 0) {
+            glDisable(GL_BLEND);
+        } else {
+            glEnable(GL_BLEND);
+            glBlendEquation(GL_FUNC_ADD);
+            glBlendFunc(kBlend[s.blend][0], kBlend[s.blend][1]);
+        }
+    }
+    if (force || s.zwrite != d.zwrite) glDepthMask(s.zwrite ? GL_TRUE : GL_FALSE);
+    if (force || s.cull != d.cull) {
+        if (s.cull == kCullNone) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(s.cull == kCullCCW ? GL_BACK : GL_FRONT);
+        }
+    }
+    if (force || s.colourOp != d.colourOp) glUniform1i(uColourOp_, static_cast<GLint>(s.colourOp));
+    // Texture uploads bind their own textures, so the draw's texture is bound every time.
+    glBindTexture(GL_TEXTURE_2D, s.texture);
+    if (force || s.texture != d.texture) glUniform1i(uUseTex_, s.texture ? 1 : 0);
+    if (force || s.filter != d.filter || s.address != d.address) glBindSampler(0, Sampler(s.filter, s.address));
+    deviceState_ = s;
+}
+
+void RenderClass::BindTarget(unsigned framebuffer, uint32_t w, uint32_t h)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, static_cast<GLsizei>(w), static_cast<GLsizei>(h));
+    glUniform2f(uTarget_, static_cast<float>(w), static_cast<float>(h));
+    framebuffer_ = framebuffer;
+    targetW_ = w;
+    targetH_ = h;
+}
+
+void RenderClass::SetRenderTarget(uint32_t index, const RenderSurface* surface)
+{
+    if (index != 0 || !surface || !surface->framebuffer) return;
+    Flush();
+    if (!EnsureDevice()) return;
+    BindTarget(surface->framebuffer, surface->width, surface->height);
+}
+
+void RenderClass::ResetRenderTarget()
+{
+    Flush();
+    if (!EnsureDevice()) return;
+    D3DDeviceData* dev = D3DDeviceData::GetInstance();
+    BindTarget(0, static_cast<uint32_t>(dev->backBufferWidth()), static_cast<uint32_t>(dev->backBufferHeight()));
+}
+
+void RenderClass::SetBlendMode(uint32_t mode)
+{
+    if (mode > 6) return;
+    state_.blend = mode;
+}
+
+bool RenderClass::SetTexFilter(uint32_t, uint32_t filter)
+{
+    state_.filter = filter == kFilterPoint || filter == 0 ? kFilterPoint : kFilterLinear;
+    return true;
+}
+
+bool RenderClass::SetTexAddress(uint32_t, uint32_t mode)
+{
+    if (mode >= 1 && mode <= 4) state_.address = mode;
+    return true;
+}
+
+void RenderClass::SetColorOp(uint32_t stage, uint32_t op)
+{
+    if (stage == 0) state_.colourOp = op;
+}
+
+void RenderClass::SetCullMode(uint32_t mode)
+{
+    if (mode >= 1 && mode <= 3) state_.cull = mode;
+}
+
+void RenderClass::SetZWriteEnable(bool on) { state_.zwrite = on; }
+
+void RenderClass::SetVertex(ScreenVertex* v, float x, float y, float z, float u, float v2, uint32_t colour)
+{
+    *v = ScreenVertex{x, y, z, 1.0f, colour, u, v2};
+}
+
+void RenderClass::ComputeSpriteQuad(const SpriteDesc& desc, float x, float y, float z, const Transform2D* t,
+                                    uint32_t mode, ScreenVertex out[4], float farDepth)
+{
+    const float w = desc.w, h = desc.h;
+    float px[4] = {x, x + w, x + w, x};
+    float py[4] = {y, y, y + h, y + h};
+    float pz[4] = {z, z, z, z};
+    const float W = static_cast<float>(desc.texWidth), H = static_cast<float>(desc.texHeight);
+    const float uL = desc.x / W, uR = (desc.x + w) / W;
+    float vT = desc.y / H, vB = (desc.y + h) / H;
+
+    float sx = 1.0f, sy = 1.0f;
+    if (t) {
+        sx = t->scaleX;
+        sy = t->scaleY;
+        float pvx = t->pivotX, pvy = t->pivotY;
+        if (t->pivotFlags & 1) pvx += w / 2.0f;
+        if (t->pivotFlags & 2) pvy += h / 2.0f;
+        if (t->pivotFlags & 4) pvy += h;
+        const float c = std::cos(t->angle), s = std::sin(t->angle), st = std::sin(t->tilt);
+        for (int i = 0; i < 4; ++i) {
+            float dx = px[i] - x, dy = py[i] - y;
+            float X, Y;
+            if ((t->orderFlags & 1) == 0) {
+                float A = (dx - pvx + t->offsetX) * sx;
+                float B = (dy - pvy + t->offsetY) * sy;
+                X = A * c - B * s;
+                Y = A * s + B * c;
+            } else {
+                float A = dx - pvx + t->offsetX * sx;
+                float B = dy - pvy + t->offsetY * sy;
+                X = (A * c - B * s) * sx;
+                Y = (A * s + B * c) * sy;
+            }
+            px[i] = x + X + sx * pvx;
+            py[i] = y + Y + sy * pvy;
+            pz[i] = z - Y * st;
+        }
+        if (t->edgePin != 0.0f) {
+            if (mode & kMirrorX) {
+                px[1] = px[2] = x + t->edgePin;
+            } else {
+                px[0] = px[3] = x - t->edgePin;
+            }
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        px[i] -= 0.5f;
+        py[i] -= 0.5f;
+    }
+    if (mode & kCentreX)
+        for (float& v : px) v -= w / 2.0f * sx;
+    if (mode & kCentreY)
+        for (float& v : py) v -= h / 2.0f * sy;
+    if (mode & kBottom)
+        for (float& v : py) v -= h * sy;
+    if (mode & kMirrorX) {
+        std::swap(px[0], px[1]);
+        std::swap(py[0], py[1]);
+        std::swap(pz[0], pz[1]);
+        std::swap(px[2], px[3]);
+        std::swap(py[2], py[3]);
+        std::swap(pz[2], pz[3]);
+    }
+    if (mode & kMirrorY) std::swap(vT, vB);
+    const float us[4] = {uL, uR, uR, uL};
+    const float vs[4] = {vT, vT, vB, vB};
+    for (int i = 0; i < 4; ++i) SetVertex(&out[i], px[i], py[i], MapDepth(pz[i], farDepth), us[i], vs[i], desc.colour);
+}
+
+void RenderClass::Queue(const ScreenVertex* fan, uint32_t count, unsigned texture, bool noCull)
+{
+    if (count < 3 || !EnsureDevice()) return;
+    DrawState s = state_;
+    s.texture = texture;
+    if (noCull) s.cull = kCullNone;
+    if (!batch_.empty() && !(s == batchState_)) Flush();
+    batchState_ = s;
+    for (uint32_t i = 1; i + 1 < count; ++i) {
+        batch_.push_back(fan[0]);
+        batch_.push_back(fan[i]);
+        batch_.push_back(fan[i + 1]);
+    }
+}
+
+void RenderClass::Flush()
+{
+    if (batch_.empty()) return;
+    if (!EnsureDevice()) {
+        batch_.clear();
+        return;
+    }
+    DeviceTexture::FreeDropped();
+    ApplyState(batchState_, false);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(ScreenVertex)), batch_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
+    batch_.clear();
+}
+
+void RenderClass::DrawSprite(const SpriteDesc* desc, DeviceTexture* texture, float x, float y, float z,
+                             const Transform2D* transform, uint32_t mode)
+{
+    if (!desc) return;
+    ScreenVertex v[4];
+    ComputeSpriteQuad(*desc, x, y, z, transform, mode, v, farDepth);
+    if (texture && texture->flippedV())
+        for (ScreenVertex& c : v) c.v = 1.0f - c.v;
+    Queue(v, 4, texture ? texture->name() : 0, (mode & kMirrorX) != 0);
+}
+
+void RenderClass::DrawRect(float x, float y, float w, float h, uint32_t colour, float z)
+{
+    if (z == 0.0f) z = 0.01f;
+    float d = 1.0f - z / farDepth;
+    ScreenVertex v[4];
+    SetVertex(&v[0], x, y, d, 0, 0, colour);
+    SetVertex(&v[1], x + w, y, d, 0, 0, colour);
+    SetVertex(&v[2], x + w, y + h, d, 0, 0, colour);
+    SetVertex(&v[3], x, y + h, d, 0, 0, colour);
+    Queue(v, 4, 0, false);
+}
+
+void RenderClass::DrawPolygon(const float* points, const uint32_t* colours, uint32_t count)
+{
+    if (!points || !colours || count < 3) return;
+    std::vector<ScreenVertex> v(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        float z = points[3 * i + 2];
+        if (z == 0.0f) z = 0.01f;
+        SetVertex(&v[i], points[3 * i], points[3 * i + 1], 1.0f - z / farDepth, 0, 0, colours[i]);
+    }
+    Queue(v.data(), count, 0, false);
+}
+
+void RenderClass::Clear(uint32_t flags, uint32_t colour, float depth)
+{
+    Flush();
+    if (!EnsureDevice()) return;
+    GLbitfield bits = 0;
+    if (flags & D3DDeviceData::kClearTarget) {
+        glClearColor(((colour >> 16) & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, (colour & 0xFF) / 255.0f,
+                     (colour >> 24) / 255.0f);
+        bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (flags & D3DDeviceData::kClearZBuffer) {
+        glClearDepth(depth);
+        glDepthMask(GL_TRUE);  // a clear writes depth whatever the scene set
+        bits |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (bits) glClear(bits);
+    if (flags & D3DDeviceData::kClearZBuffer) glDepthMask(deviceState_.zwrite ? GL_TRUE : GL_FALSE);
+}
+
+std::vector<uint32_t> RenderClass::ReadPixels(int x, int y, int w, int h)
+{
+    std::vector<uint32_t> out;
+    Flush();
+    if (w <= 0 || h <= 0 || !EnsureDevice()) return out;
+    std::vector<uint32_t> up(static_cast<size_t>(w) * h);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glReadPixels(x, static_cast<GLint>(targetH_) - y - h, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, up.data());
+    out.resize(up.size());
+    for (int r = 0; r < h; ++r)
+        std::copy_n(up.begin() + static_cast<ptrdiff_t>(h - 1 - r) * w, w, out.begin() + static_cast<ptrdiff_t>(r) * w);
+    return out;
+}
+
+bool RenderClass::CreateTex(uint32_t width, uint32_t height, DeviceTexture** out, uint32_t usage)
+{
+    if (!out) return false;
+    *out = DeviceTexture::Create(width, height, nullptr);
+    if (!*out) {
+        ErrorReport::Show(u"テクスチャ作成失敗");
+        return false;
+    }
+    if (usage == kUsageRenderTarget) (*out)->SetFlippedV(true);
+    return true;
+}
+
+bool RenderClass::DecodeTex(const uint8_t* bytes, uint32_t size, uint32_t colourKey, uint32_t width, uint32_t height,
+                            DecodedImage& out)
+{
+    if (!bytes) return false;
+    return BmpDecoder::Decode(std::span<const uint8_t>(bytes, size), colourKey, width, height, out) ==
+           BmpDecoder::Error::None;
+}
+
+void RenderClass::SetTexOpenRetry(uint32_t attempts, uint32_t sleepMs)
+{
+    retryAttempts_ = attempts ? attempts : 1;
+    retrySleepMs_ = sleepMs;
+}
+
+bool RenderClass::UploadTex(const DecodedImage& image, DeviceTexture** out)
+{
+    if (!out) return false;
+    *out = nullptr;
+    // Only the device can fail here (a decoded picture does not change between tries).
+    bool canDraw = D3DDeviceData::GetInstance()->IsDrawingThread();
+    for (uint32_t i = 0; canDraw && i < retryAttempts_; ++i) {
+        *out = DeviceTexture::Create(image);
+        if (*out) return true;
+        if (retrySleepMs_ && i + 1 < retryAttempts_)
+            std::this_thread::sleep_for(std::chrono::milliseconds(retrySleepMs_));
+    }
+    ErrorReport::Show(u"テクスチャ読み込み失敗(メモリ）::TexMemOpen");
+    return false;
+}
+
+bool RenderClass::TexMemOpen(const uint8_t* bytes, uint32_t size, DeviceTexture** out, uint32_t colourKey, void*,
+                             uint32_t width, uint32_t height)
+{
+    if (!out) return false;
+    *out = nullptr;
+    DecodedImage image;
+    if (!DecodeTex(bytes, size, colourKey, width, height, image)) {
+        ErrorReport::Show(u"テクスチャ読み込み失敗(メモリ）::TexMemOpen");
+        return false;
+    }
+    return UploadTex(image, out);
+}
+
+bool RenderClass::LoadTexSurfaceMem(uint8_t* bytes, uint32_t size, DeviceTexture* texture, uint32_t colourKey,
+                                    const uint8_t* palette, uint32_t level)
+{
+    if (!texture || level != 0 || !bytes) {
+        ErrorReport::Show(u"サーフェイス取得失敗。::LoadTexSurfaceMem");
+        return false;
+    }
+    std::span<uint8_t> image(bytes, size);
+    if (palette) {
+        BmpDecoder::PaletteError e = BmpDecoder::ReplacePalette(image, palette);
+        if (e == BmpDecoder::PaletteError::NotIndexed) {
+            ErrorReport::Show(u"256色BMPではありません。::LoadTexSurfaceMem");
+            return false;
+        }
+        if (e != BmpDecoder::PaletteError::None) {
+            ErrorReport::Show(u"サーフェイス書き込み失敗。::LoadTexSurfaceMem");
+            return false;
+        }
+    }
+    DecodedImage decoded;
+    if (BmpDecoder::Decode(image, colourKey, texture->width(), texture->height(), decoded) != BmpDecoder::Error::None ||
+        !texture->Fill(decoded)) {
+        ErrorReport::Show(u"サーフェイス書き込み失敗。::LoadTexSurfaceMem");
+        return false;
+    }
+    return true;
+}
+
+bool RenderClass::CreateRenderSurface(DeviceTexture* colour, RenderSurface& out)
+{
+    out = RenderSurface{};
+    if (!colour || !EnsureDevice()) return false;
+    Flush();
+    GLuint fbo = 0, depth = 0;
+    glGenFramebuffers(1, &fbo);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, static_cast<GLsizei>(colour->width()),
+                          static_cast<GLsizei>(colour->height()));
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour->name(), 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    if (!complete) {
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteRenderbuffers(1, &depth);
+        return false;
+    }
+    out.framebuffer = fbo;
+    out.depthBuffer = depth;
+    out.width = colour->width();
+    out.height = colour->height();
+    return true;
+}
+
+void RenderClass::ReleaseRenderSurface(RenderSurface& surface)
+{
+    if (surface.framebuffer && EnsureDevice()) {
+        Flush();
+        if (framebuffer_ == surface.framebuffer) ResetRenderTarget();
+        GLuint fbo = surface.framebuffer, depth = surface.depthBuffer;
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteRenderbuffers(1, &depth);
+    }
+    surface = RenderSurface{};
+}

@@ -1,0 +1,134 @@
+// The renderer: fixed render states, seven blend modes, sprites with their transform, rectangles and
+// polygons, render targets, and textures from pictures in memory. Drawing runs on the drawing thread
+// (the one that holds the device's context); consecutive draws with one state share a draw call.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/DecodedImage.h"
+#include "platform/RenderSurface.h"
+#include "platform/ScreenVertex.h"
+#include "platform/Singleton.h"
+#include "platform/SpriteDesc.h"
+#include "platform/Transform2D.h"
+
+class DeviceTexture;
+
+class RenderClass : public Singleton<RenderClass> {
+public:
+    // DrawSprite mode bits.
+    static constexpr uint32_t kCentreX = 1, kCentreY = 2, kBottom = 4, kMirrorX = 8, kMirrorY = 16;
+    // Filters, address modes, cull modes and colour operations by their classic numbers.
+    static constexpr uint32_t kFilterPoint = 1, kFilterLinear = 2;
+    static constexpr uint32_t kAddressWrap = 1, kAddressMirror = 2, kAddressClamp = 3, kAddressBorder = 4;
+    static constexpr uint32_t kCullNone = 1, kCullCW = 2, kCullCCW = 3;
+    static constexpr uint32_t kOpSelectTexture = 2, kOpSelectDiffuse = 3, kOpModulate = 4, kOpModulate2x = 5,
+                              kOpModulate4x = 6, kOpAdd = 7, kOpAddSigned = 8, kOpSubtract = 10;
+    static constexpr uint32_t kUsageRenderTarget = 1;
+
+    // Sets the texture format, the far depth and every fixed state (any thread; the drawing thread
+    // applies them at its next draw). Depth writes are switched on the first time only: later calls,
+    // after a reset or a display switch, keep what the scene set.
+    bool InitRenderState();
+    // Before a reset: forgets the saved back buffer (nothing to free with this device).
+    void ReleaseSurface();
+    // Draws into the surface from now on (index 0 only).
+    void SetRenderTarget(uint32_t index, const RenderSurface* surface);
+    // Draws into the back buffer again.
+    void ResetRenderTarget();
+
+    void SetBlendMode(uint32_t mode);
+    bool SetTexFilter(uint32_t sampler, uint32_t filter);
+    bool SetTexAddress(uint32_t sampler, uint32_t mode);
+    // Texture stage 0's colour operation (kOpModulate after start-up).
+    void SetColorOp(uint32_t stage, uint32_t op);
+    void SetCullMode(uint32_t mode);
+    void SetZWriteEnable(bool on);
+    bool zWriteEnable() const { return state_.zwrite; }
+    uint32_t blendMode() const { return state_.blend; }
+    uint32_t texFilter() const { return state_.filter; }
+
+    // One textured quad; see ComputeSpriteQuad. A null texture draws white.
+    void DrawSprite(const SpriteDesc* desc, DeviceTexture* texture, float x, float y, float z,
+                    const Transform2D* transform, uint32_t mode);
+    // The four corners of a sprite, in fan order 0-1-2-3, with depth mapped to 0..1.
+    static void ComputeSpriteQuad(const SpriteDesc& desc, float x, float y, float z, const Transform2D* transform,
+                                  uint32_t mode, ScreenVertex out[4], float farDepth = 1000.0f);
+    // An untextured rectangle (corners clockwise from x, y); depth 0 is taken as 0.01.
+    void DrawRect(float x, float y, float w, float h, uint32_t colour, float z);
+    // An untextured triangle fan: points are x, y, depth triples, one colour per point.
+    void DrawPolygon(const float* points, const uint32_t* colours, uint32_t count);
+    static void SetVertex(ScreenVertex* v, float x, float y, float z, float u, float v2, uint32_t colour);
+
+    // Clears the current render target (kClearTarget 1, kClearZBuffer 2).
+    void Clear(uint32_t flags, uint32_t colour, float depth);
+    // Sends the queued draws to the device.
+    void Flush();
+    // The current target's texels (ARGB, rows from the top) in x, y, w, h.
+    std::vector<uint32_t> ReadPixels(int x, int y, int w, int h);
+    // Size of the current render target.
+    uint32_t targetWidth() const { return targetW_; }
+    uint32_t targetHeight() const { return targetH_; }
+
+    // A blank texture (transparent black); usage kUsageRenderTarget makes one that can be drawn into.
+    bool CreateTex(uint32_t width, uint32_t height, DeviceTexture** out, uint32_t usage);
+    // A texture from a picture in memory with a colour key; width and height 0 take the picture's
+    // size rounded up to powers of two. Drawing thread. False after one message.
+    bool TexMemOpen(const uint8_t* bytes, uint32_t size, DeviceTexture** out, uint32_t colourKey, void* paletteOut,
+                    uint32_t width, uint32_t height);
+    // The two halves of TexMemOpen for pictures loaded on other threads: decode anywhere (no
+    // message), upload on the drawing thread (false after one message).
+    static bool DecodeTex(const uint8_t* bytes, uint32_t size, uint32_t colourKey, uint32_t width, uint32_t height,
+                          DecodedImage& out);
+    bool UploadTex(const DecodedImage& image, DeviceTexture** out);
+    // Replaces the colour table of an 8-bit picture (256 RGBA entries) and loads it into level 0 of
+    // an existing texture. The bytes are changed in place.
+    bool LoadTexSurfaceMem(uint8_t* bytes, uint32_t size, DeviceTexture* texture, uint32_t colourKey,
+                           const uint8_t* palette, uint32_t level);
+    // A framebuffer drawing into the texture, with its own depth buffer.
+    bool CreateRenderSurface(DeviceTexture* colour, RenderSurface& out);
+    void ReleaseRenderSurface(RenderSurface& surface);
+
+    // How often a failed upload is tried before it is reported, and the pause between the tries.
+    void SetTexOpenRetry(uint32_t attempts, uint32_t sleepMs);
+
+    uint32_t textureFormat = 0;  // 21 (A8R8G8B8) once the states are set
+    float farDepth = 1000.0f;
+
+private:
+    friend class Singleton<RenderClass>;
+    RenderClass() = default;
+
+    struct DrawState {
+        unsigned texture = 0;
+        uint32_t blend = 1;
+        uint32_t filter = kFilterPoint;
+        uint32_t address = kAddressClamp;
+        uint32_t cull = kCullCCW;
+        uint32_t colourOp = kOpModulate;
+        bool zwrite = true;
+        bool operator==(const DrawState&) const = default;
+    };
+
+    bool EnsureDevice();
+    void ApplyState(const DrawState& s, bool force);
+    void BindTarget(unsigned framebuffer, uint32_t w, uint32_t h);
+    void Queue(const ScreenVertex* fan, uint32_t count, unsigned texture, bool noCull);
+    unsigned Sampler(uint32_t filter, uint32_t address);
+
+    DrawState state_;        // what the callers set
+    DrawState batchState_;   // the state of the queued vertices
+    DrawState deviceState_;  // what the device has
+    bool statesSet_ = false;
+    bool deviceDirty_ = true;
+    std::vector<ScreenVertex> batch_;
+
+    void* context_ = nullptr;  // the context the device objects below belong to
+    unsigned program_ = 0, vao_ = 0, vbo_ = 0;
+    int uTarget_ = -1, uUseTex_ = -1, uColourOp_ = -1;
+    unsigned samplers_[3][5] = {};
+    unsigned framebuffer_ = 0;  // current target; 0 = back buffer
+    uint32_t targetW_ = 852, targetH_ = 480;
+    uint32_t retryAttempts_ = 20, retrySleepMs_ = 5;
+};

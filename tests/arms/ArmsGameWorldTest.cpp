@@ -1,0 +1,155 @@
+// Weapons in the game's own world: their attacks go to the attack list and read its records back.
+#include <gtest/gtest.h>
+
+#include "arms/ArmsList.h"
+#include "arms/DollClass.h"
+#include "arms/ItemList.h"
+#include "arms/ShinkouItemClass.h"
+#include "chara/AttackList.h"
+#include "chara/CharaManager.h"
+
+namespace {
+
+class ArmsGameWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ArmsWorld::Install(nullptr);
+        AttackList::GetInstance()->Reset();
+        list->Clear();
+    }
+    void TearDown() override
+    {
+        AttackList::GetInstance()->Reset();
+        list->Clear();
+    }
+    ArmsDataClass* Flying(uint16_t kind, float x)
+    {
+        auto o = list->Create(kind, 1, 0);
+        ArmsDataClass* raw = o.get();
+        o->x = x;
+        o->y = -60;
+        o->vx = -10;
+        o->facing = 0;
+        o->moving = 1;
+        o->attacking = 1;
+        o->owner = 1;
+        o->owner2 = 0xFFFF;
+        o->attackId = AttackList::GetInstance()->NextId();
+        o->damage = 12;
+        o->throwRating = 3;
+        o->statusTimer = 100;
+        list->Add(std::move(o));
+        return raw;
+    }
+    // A body's swing over x .. x + 70 in the attack list.
+    static AttackData* Swing(float x, uint16_t team)
+    {
+        auto* a = new AttackData();
+        a->x1 = x;
+        a->x2 = x + 70;
+        a->y1 = -100;
+        a->y2 = 0;
+        a->z1 = -20;
+        a->z2 = 20;
+        a->ownerTeam = team;
+        a->strength = 1;
+        AttackList::GetInstance()->Add(a);
+        return a;
+    }
+    ArmsList* list = ArmsList::GetInstance();
+};
+
+}  // namespace
+
+TEST_F(ArmsGameWorldTest, AThrownWeaponPostsItsAttackToTheAttackList)
+{
+    ArmsDataClass* s = Flying(0, 300);
+    list->Update();
+    AttackData* a = AttackList::GetInstance()->Head();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->attackId, s->attackId);
+    EXPECT_EQ(a->ownerTeam, 1);
+    EXPECT_FLOAT_EQ(a->damage, 12.0f);
+    EXPECT_FLOAT_EQ(a->counterBonus, 5.0f);
+    EXPECT_EQ(a->shotFlag, 1);
+    EXPECT_EQ(a->poisonTime, 720);
+    EXPECT_EQ(a->effectKind, 0);
+    EXPECT_FLOAT_EQ(a->knockBackX, 1.0f);
+    EXPECT_FLOAT_EQ(a->knockBackY, -3.0f);
+    EXPECT_FLOAT_EQ(a->x1, s->x - 10.0f);
+    EXPECT_FLOAT_EQ(a->x2, s->x + 10.0f);
+    EXPECT_EQ(a->next, nullptr);
+}
+
+TEST_F(ArmsGameWorldTest, ARecordThatSendsObjectsBackTakesTheWeaponOverAndOthersAreMarkedStruck)
+{
+    ArmsDataClass* sword = Flying(0, 300);
+    ArmsDataClass* doll = Flying(5, 600);
+    list->Update();
+    AttackList::GetInstance()->Clear();
+    AttackData* back = Swing(250, 2);
+    back->sendsBack = 1;
+    AttackData* hit = Swing(550, 3);
+    list->CheckAttacked();
+    EXPECT_EQ(sword->owner, 2);
+    EXPECT_EQ(sword->facing, 1);
+    EXPECT_EQ(doll->falling, 1);
+    EXPECT_EQ(static_cast<DollClass*>(doll)->lit, 1);
+    EXPECT_EQ(hit->struckMark, 1);
+    EXPECT_EQ(back->struckMark, 0);
+}
+
+TEST_F(ArmsGameWorldTest, OwnHitsAreReadFromTheAttackList)
+{
+    ArmsDataClass* s = Flying(0, 300);
+    list->Update();
+    AttackData* a = AttackList::GetInstance()->Head();
+    ASSERT_NE(a, nullptr);
+    a->RecordHit(2);
+    list->CheckOwnHit();
+    EXPECT_EQ(s->falling, 1);
+    EXPECT_EQ(s->attacking, 0);
+    EXPECT_FLOAT_EQ(s->vx, -1.0f);
+}
+
+TEST_F(ArmsGameWorldTest, ItemsChangeTheBodyRecordsOfTheBodyTable)
+{
+    CharaManager* cm = CharaManager::GetInstance();
+    cm->AllocData();
+    CharaStatus st;
+    cm->GetStatus(st, 1);
+    st.x = 500;
+    st.y = 0;
+    st.z = 10;
+    st.pendingPoints = 2;
+    st.gauge = 7;
+    cm->SetStatus(st, 1);
+    CharaData* rec = cm->GetData(1);
+    ASSERT_NE(rec, nullptr);
+    rec->param.charaId = 26;
+
+    ItemList* items = ItemList::GetInstance();
+    items->Clear();
+    for (bool gauge : {false, true}) {
+        std::unique_ptr<ItemDataClass> i;
+        if (gauge) {
+            i = std::make_unique<ShinkouItemClass>();
+        } else {
+            i = std::make_unique<ItemDataClass>();
+        }
+        i->kind = 0;
+        i->target = 1;
+        i->x = 500;
+        i->y = -25;
+        i->z = 10;
+        i->age = 60;
+        items->Add(std::move(i));
+    }
+    items->Update(nullptr, 4);
+    EXPECT_EQ(items->Count(), 0);
+    cm->GetStatus(st, 1);
+    EXPECT_EQ(st.pendingPoints, 7);
+    EXPECT_EQ(st.gauge, 8);
+    EXPECT_EQ(st.gaugeRaised, 1);
+}

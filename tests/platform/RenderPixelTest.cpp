@@ -1,0 +1,303 @@
+// The renderer drawn headless into the screen target and read back: blend modes, depth ties and
+// writes, the alpha test, culling and mirroring, addressing, 1:1 point sampling, colour operations,
+// the copy to the back buffer, and text drawn in white.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/D3DDeviceData.h"
+#include "platform/DeviceTexture.h"
+#include "platform/GameSetting.h"
+#include "platform/OffscreenDevice.h"
+#include "platform/RenderClass.h"
+#include "platform/ScreenTarget.h"
+#include "platform/TT_Data.h"
+#include "platform/TextTexture.h"
+#include "TestSupport.h"
+
+namespace {
+
+class RenderPixel : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(OffscreenDevice::Open()); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(OffscreenDevice::Open());
+        r = RenderClass::GetInstance();
+        r->SetBlendMode(1);
+        r->SetTexFilter(0, RenderClass::kFilterPoint);
+        r->SetTexAddress(0, RenderClass::kAddressClamp);
+        r->SetColorOp(0, RenderClass::kOpModulate);
+        r->SetCullMode(RenderClass::kCullCCW);
+        r->SetZWriteEnable(true);
+        ScreenTarget::GetInstance()->Create(852, 480);
+        ASSERT_NE(ScreenTarget::GetInstance()->target(), nullptr);
+        ScreenTarget::GetInstance()->Begin();
+        ASSERT_EQ(r->targetWidth(), 852u);
+        Clear(kBackground);
+    }
+    void TearDown() override
+    {
+        r->ResetRenderTarget();
+        for (DeviceTexture* t : owned) delete t;
+    }
+
+    void Clear(uint32_t colour)
+    {
+        D3DDeviceData::GetInstance()->Clear(D3DDeviceData::kClearTarget | D3DDeviceData::kClearZBuffer, colour, 1.0f);
+    }
+    uint32_t At(int x, int y) { return r->ReadPixels(x, y, 1, 1).at(0); }
+    DeviceTexture* Tex(uint32_t w, uint32_t h, std::vector<uint32_t> texels)
+    {
+        DeviceTexture* t = DeviceTexture::Create(w, h, texels.data());
+        owned.push_back(t);
+        return t;
+    }
+    void Sprite(DeviceTexture* t, float x, float y, float z, uint32_t mode = 0, const Transform2D* tr = nullptr,
+                float w = 0, float h = 0, uint32_t colour = 0xFFFFFFFF)
+    {
+        SpriteDesc d;
+        d.w = w ? w : static_cast<float>(t->width());
+        d.h = h ? h : static_cast<float>(t->height());
+        d.texWidth = t->width();
+        d.texHeight = t->height();
+        d.colour = colour;
+        r->DrawSprite(&d, t, x, y, z, tr, mode);
+    }
+
+    static constexpr uint32_t kBackground = 0x80406080;
+    RenderClass* r = nullptr;
+    std::vector<DeviceTexture*> owned;
+};
+
+int Channel(uint32_t c, int i) { return static_cast<int>((c >> (8 * i)) & 0xFF); }
+
+// Each channel (alpha included) within one step of the expected value.
+::testing::AssertionResult Near(uint32_t got, uint32_t want)
+{
+    for (int i = 0; i < 4; ++i)
+        if (std::abs(Channel(got, i) - Channel(want, i)) > 1)
+            return ::testing::AssertionFailure() << std::hex << "got 0x" << got << " want 0x" << want;
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+TEST_F(RenderPixel, BlendModesOverAKnownBackground)
+{
+    const uint32_t src = 0x80C02040;
+    // Expected with factors acting on every channel, alpha included: out = s*fs + d*fd.
+    auto blend = [](uint32_t s, uint32_t d, int mode) {
+        uint32_t out = 0;
+        const float sa = Channel(s, 3) / 255.0f;
+        for (int i = 0; i < 4; ++i) {
+            float sc = Channel(s, i) / 255.0f, dc = Channel(d, i) / 255.0f;
+            float fs = 0, fd = 0;
+            switch (mode) {
+            case 0: fs = 1; fd = 0; break;
+            case 1: fs = sa; fd = 1 - sa; break;
+            case 2: fs = sa; fd = 1; break;
+            case 3: fs = 1; fd = 1 - sa; break;
+            case 4: fs = 0; fd = 1 - sc; break;
+            case 5: fs = 1 - dc; fd = 0; break;
+            case 6: fs = 0; fd = sc; break;
+            }
+            float v = std::clamp(sc * fs + dc * fd, 0.0f, 1.0f);
+            out |= static_cast<uint32_t>(std::lround(v * 255.0f)) << (8 * i);
+        }
+        return out;
+    };
+    for (int mode = 0; mode <= 7; ++mode) {
+        int x = 10 + 10 * mode;
+        r->SetBlendMode(1);
+        r->SetBlendMode(mode == 7 ? 6 : 0);  // 7 keeps what was set before it (here 6)
+        r->SetBlendMode(mode);
+        r->DrawRect(static_cast<float>(x), 10, 4, 4, src, 500);
+        EXPECT_TRUE(Near(At(x + 1, 11), blend(src, kBackground, mode == 7 ? 6 : mode))) << "mode " << mode;
+    }
+    r->SetBlendMode(1);
+}
+
+TEST_F(RenderPixel, DepthTiesGoToTheLaterDrawAndWritesCanBeOff)
+{
+    r->SetBlendMode(0);
+    r->DrawRect(10, 10, 4, 4, 0xFFFF0000, 500);
+    r->DrawRect(10, 10, 4, 4, 0xFF0000FF, 500);
+    EXPECT_EQ(At(11, 11), 0xFF0000FFu) << "equal depth: the later draw wins";
+    r->DrawRect(10, 10, 4, 4, 0xFF00FF00, 400);
+    EXPECT_EQ(At(11, 11), 0xFF0000FFu) << "a smaller depth is farther";
+    r->DrawRect(10, 10, 4, 4, 0xFFFFFF00, 600);
+    EXPECT_EQ(At(11, 11), 0xFFFFFF00u);
+
+    r->SetZWriteEnable(false);
+    r->DrawRect(30, 10, 4, 4, 0xFFFF0000, 800);
+    r->SetZWriteEnable(true);
+    r->DrawRect(30, 10, 4, 4, 0xFF0000FF, 100);
+    EXPECT_EQ(At(31, 11), 0xFF0000FFu) << "a draw without depth writes hides nothing";
+    // A clear still resets depth while writes are off.
+    r->SetZWriteEnable(false);
+    Clear(kBackground);
+    r->SetZWriteEnable(true);
+    r->DrawRect(30, 10, 4, 4, 0xFF00FF00, 1);
+    EXPECT_EQ(At(31, 11), 0xFF00FF00u);
+    r->SetBlendMode(1);
+}
+
+TEST_F(RenderPixel, AlphaZeroTexelsNeitherDrawNorWriteDepth)
+{
+    for (uint32_t mode : {0u, 5u, 6u}) {
+        Clear(kBackground);
+        r->SetBlendMode(mode);
+        DeviceTexture* t = Tex(2, 1, {0x00FFFFFF, 0xFF808080});
+        Sprite(t, 10, 10, 900);
+        EXPECT_EQ(At(10, 10), kBackground) << "mode " << mode;
+        EXPECT_NE(At(11, 10), kBackground) << "mode " << mode;
+        r->SetBlendMode(0);
+        r->DrawRect(10, 10, 2, 1, 0xFF00FF00, 100);
+        EXPECT_EQ(At(10, 10), 0xFF00FF00u) << "mode " << mode;
+        EXPECT_NE(At(11, 10), 0xFF00FF00u) << "mode " << mode;
+    }
+    // A colour alpha of 0 discards the whole sprite.
+    Clear(kBackground);
+    r->SetBlendMode(0);
+    r->DrawRect(10, 10, 2, 2, 0x00FF0000, 500);
+    EXPECT_EQ(At(10, 10), kBackground);
+    r->SetBlendMode(1);
+}
+
+TEST_F(RenderPixel, CullingAndMirroring)
+{
+    r->SetBlendMode(0);
+    DeviceTexture* t = Tex(2, 1, {0xFFFF0000, 0xFF0000FF});
+    Sprite(t, 10, 10, 500);
+    EXPECT_EQ(At(10, 10), 0xFFFF0000u);
+    EXPECT_EQ(At(11, 10), 0xFF0000FFu);
+    Sprite(t, 20, 10, 500, RenderClass::kMirrorX);
+    EXPECT_EQ(At(20, 10), 0xFF0000FFu) << "mirrored sprites are drawn";
+    EXPECT_EQ(At(21, 10), 0xFFFF0000u);
+    Transform2D flip;
+    flip.Init();
+    flip.scaleX = -1;
+    Sprite(t, 32, 10, 500, 0, &flip);
+    EXPECT_EQ(At(30, 10), kBackground) << "a negative scale turns the quad over: culled";
+    EXPECT_EQ(At(31, 10), kBackground);
+    // Polygons: clockwise on screen draws, counter-clockwise is culled; culling off draws both.
+    const float cw[] = {40, 10, 1, 44, 10, 1, 44, 14, 1, 40, 14, 1};
+    const float ccw[] = {50, 10, 1, 50, 14, 1, 54, 14, 1, 54, 10, 1};
+    const uint32_t colours[] = {0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00};
+    r->DrawPolygon(cw, colours, 4);
+    r->DrawPolygon(ccw, colours, 4);
+    EXPECT_EQ(At(41, 11), 0xFF00FF00u);
+    EXPECT_EQ(At(51, 11), kBackground);
+    r->SetCullMode(RenderClass::kCullNone);
+    r->DrawPolygon(ccw, colours, 4);
+    r->SetCullMode(RenderClass::kCullCCW);
+    EXPECT_EQ(At(51, 11), 0xFF00FF00u);
+    // Rectangles with a negative width turn over the same way.
+    r->DrawRect(64, 10, -4, 4, 0xFF00FF00, 500);
+    EXPECT_EQ(At(61, 11), kBackground);
+    r->SetBlendMode(1);
+}
+
+TEST_F(RenderPixel, PointSamplingIsOneToOneAndWrapRepeats)
+{
+    r->SetBlendMode(0);
+    std::vector<uint32_t> texels(16);
+    for (uint32_t i = 0; i < 16; ++i) texels[i] = 0xFF000000 | (i * 0x0F0B07);
+    DeviceTexture* t = Tex(4, 4, texels);
+    Sprite(t, 100, 50, 500);
+    std::vector<uint32_t> got = r->ReadPixels(100, 50, 4, 4);
+    EXPECT_EQ(got, texels);
+    // A cell in the middle of the texture.
+    SpriteDesc cell{1, 1, 2, 2, 0xFFFFFFFF, 4, 4};
+    r->DrawSprite(&cell, t, 200, 50, 500, nullptr, 0);
+    EXPECT_EQ(r->ReadPixels(200, 50, 2, 2), (std::vector<uint32_t>{texels[5], texels[6], texels[9], texels[10]}));
+
+    // A 2 x 2 texture drawn 4 texels wide: clamp repeats the edge, wrap repeats the texture.
+    DeviceTexture* small = Tex(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF});
+    Sprite(small, 300, 50, 500, 0, nullptr, 4, 2);
+    EXPECT_EQ(r->ReadPixels(300, 50, 4, 1), (std::vector<uint32_t>{0xFFFF0000, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00}));
+    r->SetTexAddress(0, RenderClass::kAddressWrap);
+    Sprite(small, 300, 60, 500, 0, nullptr, 4, 2);
+    r->SetTexAddress(0, RenderClass::kAddressClamp);
+    EXPECT_EQ(r->ReadPixels(300, 60, 4, 1), (std::vector<uint32_t>{0xFFFF0000, 0xFF00FF00, 0xFFFF0000, 0xFF00FF00}));
+    r->SetBlendMode(1);
+}
+
+TEST_F(RenderPixel, ColourOperations)
+{
+    r->SetBlendMode(0);
+    DeviceTexture* t = Tex(1, 1, {0xFF402010});
+    Sprite(t, 10, 10, 500, 0, nullptr, 0, 0, 0xFF204080);
+    EXPECT_TRUE(Near(At(10, 10), 0xFF080808)) << "modulate";
+    r->SetColorOp(0, RenderClass::kOpAdd);
+    Sprite(t, 12, 10, 500, 0, nullptr, 0, 0, 0xFF204080);
+    Sprite(t, 14, 10, 500, 0, nullptr, 0, 0, 0xFFF0F0F0);
+    r->SetColorOp(0, RenderClass::kOpModulate);
+    EXPECT_TRUE(Near(At(12, 10), 0xFF606090)) << "add";
+    EXPECT_TRUE(Near(At(14, 10), 0xFFFFFFFF)) << "add saturates";
+    // Alpha still multiplies under add.
+    Sprite(Tex(1, 1, {0x80402010}), 16, 10, 500, 0, nullptr, 0, 0, 0x80000000);
+    EXPECT_EQ(Channel(At(16, 10), 3), 0x40);
+    r->SetBlendMode(1);
+}
+
+TEST_F(RenderPixel, ManyDrawsKeepTheirOrderAcrossStateChanges)
+{
+    r->SetBlendMode(0);
+    DeviceTexture* t = Tex(1, 1, {0xFFFFFFFF});
+    for (int i = 0; i < 50; ++i) {
+        r->SetBlendMode(i % 2 ? 0 : 1);
+        Sprite(t, 10, 10, 500, 0, nullptr, 4, 4, 0xFF000000 | static_cast<uint32_t>(i));
+        r->DrawRect(10, 10, 4, 4, 0xFF000000 | static_cast<uint32_t>(i + 1), 500);
+    }
+    EXPECT_EQ(At(11, 11), 0xFF000032u);
+    r->SetBlendMode(1);
+}
+
+TEST_F(RenderPixel, TargetIsCopiedOneToOneAndAlphaZeroShowsTheBackBuffer)
+{
+    r->SetBlendMode(0);
+    r->DrawRect(0, 0, 1, 1, 0xFFFF0000, 500);
+    r->DrawRect(851, 479, 1, 1, 0xFF00FF00, 500);
+    r->DrawRect(5, 5, 1, 1, 0x00000000, 500);  // discarded: the clear colour stays
+    Clear(0xFF0000FF);
+    r->DrawRect(0, 0, 1, 1, 0xFFFF0000, 500);
+    r->DrawRect(851, 479, 1, 1, 0xFF00FF00, 500);
+    D3DDeviceData::GetInstance()->Clear(D3DDeviceData::kClearTarget, 0x00000000, 1.0f);
+    r->DrawRect(100, 100, 1, 1, 0xFFFFFF00, 500);
+    r->ResetRenderTarget();
+    D3DDeviceData::GetInstance()->Clear(D3DDeviceData::kClearTarget | D3DDeviceData::kClearZBuffer, 0xFF123456, 1.0f);
+    GameSetting::GetInstance()->SetFullScreen(0);
+    ScreenTarget::GetInstance()->End();
+    EXPECT_EQ(r->targetWidth(), 852u);
+    EXPECT_EQ(At(0, 0), 0xFF123456u) << "target texels of alpha 0 let the back buffer show";
+    EXPECT_EQ(At(100, 100), 0xFFFFFF00u) << "copied 1:1, right way up";
+    EXPECT_EQ(At(101, 100), 0xFF123456u);
+    r->SetBlendMode(1);
+}
+
+TEST_F(RenderPixel, GlyphIsDrawnInWhite)
+{
+    TextTexture text;
+    ASSERT_TRUE(text.SetFont(36, u"MS ゴシック"));
+    TT_Data* list = text.MakeText(u"A", TextTexture::kGrey17, nullptr);
+    ASSERT_NE(list, nullptr);
+    Clear(0xFF000000);
+    SpriteDesc d{0, 0, list->width, list->height, 0xFFFFFFFF, list->texture->width(), list->texture->height()};
+    r->DrawSprite(&d, list->texture, 10, 10, 500, nullptr, 0);
+    std::vector<uint32_t> px = r->ReadPixels(10, 10, static_cast<int>(list->width), 36);
+    int white = 0, lit = 0;
+    for (uint32_t p : px) {
+        int red = Channel(p, 2), green = Channel(p, 1), blue = Channel(p, 0);
+        EXPECT_TRUE(red == green && green == blue) << std::hex << p;
+        if (red == 255) ++white;
+        if (red) ++lit;
+    }
+    EXPECT_GT(white, 20);
+    EXPECT_GT(lit, white) << "edges are grey";
+    delete list;
+}
