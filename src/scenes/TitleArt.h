@@ -19,7 +19,7 @@ constexpr Cell kGuide = {0, 449, 199, 20};
 constexpr int kPartsWidth = 320, kPartsHeight = 469;
 constexpr const char* kMenuEntries[5] = {"START", "NETWORK", "OPTIONS", "GALLERY", "QUIT"};
 // Words of the word column, by index.
-enum WordIndex { kOff, kOn, kRace, kTinkon, kMelee, kNoEvent, kNormal, kAlternate, kNoLimit, kWordCount };
+enum WordIndex { kOff, kOn, kRace, kTinkon, kMelee, kNoEvent, kNormal, kSecond, kNoLimit, kWordCount };
 constexpr const char* kWords[kWordCount] = {"OFF", "ON", "RACE", "TINKON", "MELEE", "-----", "NORMAL",
                                             "SECOND", "NO LIMIT"};
 // Digit strip extras after 0..9.
