@@ -7,7 +7,10 @@
 
 #include "app/PartManager.h"
 #include "platform/D3DDeviceData.h"
+#include "platform/DisplayModeData.h"
 #include "platform/GameSetting.h"
+#include "platform/RenderClass.h"
+#include "platform/ScreenTarget.h"
 
 bool AppWindow::Create(const char* title)
 {
@@ -15,20 +18,6 @@ bool AppWindow::Create(const char* title)
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     return window_ != nullptr;
-}
-
-void AppWindow::CaptureFullScreenSize()
-{
-    SDL_DisplayMode mode;
-    int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
-    if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) == 0) SetFullScreenSize(mode.w, mode.h);
-}
-
-void AppWindow::SetFullScreenSize(int width, int height)
-{
-    fullWidth_ = width;
-    fullHeight_ = height;
-    // DISPLAY MODES JOIN HERE: DisplayModeData::GetInstance()->SetFullScreenSize(width, height);
 }
 
 void AppWindow::AddEventHandler(EventHandler handler) { eventHandlers_.push_back(std::move(handler)); }
@@ -88,22 +77,21 @@ void AppWindow::ServiceRequests()
     }
     if (!parts->resetRequest) return;
     if (!parts->WaitUntilHeld(kHoldTimeoutMs)) return;  // the game thread is busy: look again later
-    // RENDERER JOINS HERE: RenderClass::GetInstance()->ReleaseSurface();
-    // SCREEN TARGET JOINS HERE: ScreenTarget::GetInstance()->Release(true);
+    ReleaseDeviceResources();
     if (parts->stillLost) {
         // A GL context is never lost, so it can be reset at once; a lost device would be polled here
         // pass after pass until it can be reset, with the request left standing.
         parts->stillLost = 0;
     }
     D3DDeviceData::GetInstance()->ResetDevice();  // a failure shows its own message; carry on
-    // SCREEN TARGET JOINS HERE: if (ScreenTarget::GetInstance()->created()) ...->Create(852, 480);
-    // RENDERER JOINS HERE: RenderClass::GetInstance()->InitRenderState();
+    RestoreDeviceResources();
     parts->resetRequest = 0;
 }
 
 void AppWindow::ToggleFullScreen()
 {
-    if (!hasFullScreenSize() || !window_) return;
+    DisplayModeData* modes = DisplayModeData::GetInstance();
+    if (!modes->known() || !window_) return;
     PartManager* parts = PartManager::GetInstance();
     parts->modeSwitchRequest = 1;
     // The game thread must not be inside a pass while the display changes under it.
@@ -111,15 +99,27 @@ void AppWindow::ToggleFullScreen()
         parts->modeSwitchRequest = 0;
         return;
     }
-    // RENDERER JOINS HERE: RenderClass::GetInstance()->ReleaseSurface();
-    // SCREEN TARGET JOINS HERE: ScreenTarget::GetInstance()->Release(true);
-    bool changed = D3DDeviceData::GetInstance()->ChangeDisplayMode(window_, fullWidth_, fullHeight_);
-    // SCREEN TARGET JOINS HERE: if (ScreenTarget::GetInstance()->created()) ...->Create(852, 480);
-    // RENDERER JOINS HERE: RenderClass::GetInstance()->InitRenderState();
+    ReleaseDeviceResources();
+    bool changed = D3DDeviceData::GetInstance()->ChangeDisplayMode(window_, modes->fullScreenWidth.load(),
+                                                                   modes->fullScreenHeight.load());
+    RestoreDeviceResources();
     // The full-screen setting follows the mode actually shown (0 becomes 1, anything else 0);
     // the file is not written.
     if (changed) GameSetting::GetInstance()->ToggleFullScreenFlag();
     parts->modeSwitchRequest = 0;
+}
+
+void AppWindow::ReleaseDeviceResources()
+{
+    RenderClass::GetInstance()->ReleaseSurface();
+    ScreenTarget::GetInstance()->Release(true);  // keeps its created mark
+}
+
+void AppWindow::RestoreDeviceResources()
+{
+    ScreenTarget* target = ScreenTarget::GetInstance();
+    if (target->created()) target->Create(kWidth, kHeight);
+    RenderClass::GetInstance()->InitRenderState();
 }
 
 void AppWindow::RequestQuit()

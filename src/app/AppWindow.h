@@ -32,12 +32,6 @@ public:
     bool Create(const char* title);
     SDL_Window* window() const { return window_; }
 
-    // Start-up: keeps the desktop size as the full-screen size.
-    void CaptureFullScreenSize();
-    void SetFullScreenSize(int width, int height);
-    bool hasFullScreenSize() const { return fullWidth_ > 0 && fullHeight_ > 0; }
-    int fullScreenWidth() const { return fullWidth_; }
-    int fullScreenHeight() const { return fullHeight_; }
 
     // Main thread, before or during the pump. Every event reaches the event handlers in the order they
     // were added, except Alt+Enter, which the window keeps for itself. Pump handlers run after each
@@ -55,7 +49,8 @@ public:
     void MainLoop();
     // The game thread's mode-switch and device-reset requests.
     void ServiceRequests();
-    // Switches between windowed and full screen while the game thread holds. Main thread only.
+    // Switches between windowed and full screen while the game thread holds; nothing until the
+    // display-mode record knows the full-screen size. Main thread only.
     void ToggleFullScreen();
 
     // Any thread: ends the main loop (as closing the window does).
@@ -63,9 +58,12 @@ public:
     bool quitRequested() const { return quit_.load(); }
 
 private:
+    // Around a reset or a display switch: the renderer's saved surfaces and the screen target go,
+    // then the target (if a scene had made it) and the render states come back.
+    void ReleaseDeviceResources();
+    void RestoreDeviceResources();
+
     SDL_Window* window_ = nullptr;
-    int fullWidth_ = 0;
-    int fullHeight_ = 0;
     std::vector<EventHandler> eventHandlers_;
     std::vector<PumpHandler> pumpHandlers_;
     std::atomic<bool> quit_{false};

@@ -16,8 +16,11 @@
 #include "platform/D3DDeviceData.h"
 #include "platform/DInputData.h"
 #include "platform/DSoundData.h"
+#include "platform/DisplayModeData.h"
 #include "platform/GameSetting.h"
 #include "platform/InputPump.h"
+#include "platform/RenderClass.h"
+#include "platform/ScreenTarget.h"
 #include "platform/SoundManager.h"
 
 namespace {
@@ -38,14 +41,14 @@ int main(int, char**)
     DInputData::GetInstance();     //  3
     DSoundData::GetInstance();     //  4
     PartManager::GetInstance();    //  5
-    // RenderClass::GetInstance();    6
-    // DisplayModeData::GetInstance(); 7
+    RenderClass::GetInstance();    //  6
+    DisplayModeData::GetInstance(); // 7
     AttackList::GetInstance();     //  8
     CharaManager::GetInstance();   //  9
     // EffectManager::GetInstance(); 10
     FrameTimer::GetInstance();     // 11
     SoundManager::GetInstance();   // 12
-    // ScreenTarget::GetInstance();  13
+    ScreenTarget::GetInstance();   // 13
     GameSetting::GetInstance();    // 14
     ItemList::GetInstance();       // 15
     ArmsList::GetInstance();       // 16
@@ -80,13 +83,13 @@ int main(int, char**)
     if (!DSoundData::GetInstance()->InitDSound(window->window())) EndProgram(0);
 
     // 8. Render states.
-    // RENDERER JOINS HERE: if (!RenderClass::GetInstance()->InitRenderState()) EndProgram(0);
+    if (!RenderClass::GetInstance()->InitRenderState()) EndProgram(0);
 
     // 9. The first scene is the start-up scene.
     PartManager::GetInstance()->Init();
 
     // 11. The full-screen size is the desktop's.
-    window->CaptureFullScreenSize();
+    DisplayModeData::GetInstance()->SetFullScreenSize();
 
     // 12. The game thread runs every scene from now on; it is never joined.
     std::thread(GameThread).detach();

@@ -4,7 +4,9 @@
 #include "chara/AttackList.h"
 #include "chara/CharaManager.h"
 #include "chara/HitRect.h"
+#include "platform/RenderClass.h"
 #include "platform/SoundManager.h"
+#include "platform/TexData.h"
 
 namespace {
 
@@ -25,13 +27,13 @@ public:
     void PlaySE(int slot) override { SoundManager::GetInstance()->PlaySE(slot, 0); }
     ArmsBody GetBody(int index) override;
     void SetBody(int index, const ArmsBody& body) override;
-    bool MakeTexture(const std::vector<uint8_t>&, uint32_t, ArmsTexture&) override { return false; }
+    bool MakeTexture(const std::vector<uint8_t>& bmp, uint32_t colourKey, ArmsTexture& out) override;
     bool SheetAnimCell(const EffectSet*, int, int, ArmsCell&) override { return false; }
     bool SheetCell(const EffectSet*, int, ArmsCell&) override { return false; }
-    void DrawSprite(const ArmsSprite&) override {}
-    void SetBlendMode(uint32_t) override {}
-    void SetTexFilter(uint32_t) override {}
-    void SetColourOp(uint32_t) override {}
+    void DrawSprite(const ArmsSprite& s) override;
+    void SetBlendMode(uint32_t mode) override { RenderClass::GetInstance()->SetBlendMode(mode); }
+    void SetTexFilter(uint32_t filter) override { RenderClass::GetInstance()->SetTexFilter(0, filter); }
+    void SetColourOp(uint32_t op) override { RenderClass::GetInstance()->SetColorOp(0, op); }
 };
 
 void GameArmsWorld::PostAttack(const ArmsAttack& a)
@@ -87,6 +89,57 @@ void GameArmsWorld::ForEachAttack(const std::function<bool(ArmsAttackView&)>& vi
         d->struckMark = v.deflected;
         if (!goOn) break;
     }
+}
+
+bool GameArmsWorld::MakeTexture(const std::vector<uint8_t>& bmp, uint32_t colourKey, ArmsTexture& out)
+{
+    auto tex = std::make_shared<TexData>();
+    if (!RenderClass::GetInstance()->TexMemOpen(bmp.data(), static_cast<uint32_t>(bmp.size()), &tex->texture, colourKey,
+                                                nullptr, 0, 0))
+        return false;
+    if (!tex->GetSize()) return false;
+    out.width = tex->width;
+    out.height = tex->height;
+    out.native = tex;
+    return true;
+}
+
+void GameArmsWorld::DrawSprite(const ArmsSprite& s)
+{
+    DeviceTexture* device = nullptr;
+    SpriteDesc d;
+    if (s.texture) {
+        auto* tex = static_cast<const TexData*>(s.texture->native.get());
+        if (!tex) return;
+        device = tex->texture;
+        d.texWidth = tex->width;
+        d.texHeight = tex->height;
+    } else {
+        // Effect sheet sets are not drawn through this world yet.
+        return;
+    }
+    d.x = s.source.x;
+    d.y = s.source.y;
+    d.w = s.source.w;
+    d.h = s.source.h;
+    d.colour = s.colour;
+    Transform2D t;
+    const Transform2D* tp = nullptr;
+    if (s.transform) {
+        const ArmsTransform& a = *s.transform;
+        t.scaleX = a.scaleX;
+        t.scaleY = a.scaleY;
+        t.angle = a.angle;
+        t.pivotX = a.pivotX;
+        t.pivotY = a.pivotY;
+        t.offsetX = a.offsetX;
+        t.offsetY = a.offsetY;
+        t.orderFlags = a.order;
+        t.pivotFlags = a.pivotFlags;
+        t.tilt = a.tilt;
+        tp = &t;
+    }
+    RenderClass::GetInstance()->DrawSprite(&d, device, s.screenX, s.screenY, s.depth, tp, s.mode);
 }
 
 ArmsBody GameArmsWorld::GetBody(int index)

@@ -22,7 +22,6 @@ struct ArmsTransform {
     float angle = 0.0f;  // radians
     float pivotX = 0.0f, pivotY = 0.0f;
     float offsetX = 0.0f, offsetY = 0.0f;
-    float stretchX = 0.0f;
     uint32_t order = 0;       // 1 = rotate before scaling
     uint32_t pivotFlags = 0;  // 1 centre x, 2 centre y, 4 bottom
     float tilt = 0.0f;

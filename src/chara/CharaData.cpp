@@ -2,10 +2,13 @@
 #include "chara/CharaData.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <iterator>
 
 #include "arms/ArmsList.h"
 #include "chara/AttackData.h"
+#include "chara/CharaManager.h"
 
 CharaData::CharaData()
 {
@@ -14,6 +17,30 @@ CharaData::CharaData()
     status.lockKey = 0xFFFF;
     status.spriteOwner = -1;
     requestedStates.fill(-1);
+    spritesLeft = std::make_unique<TexData[]>(kSpriteSetSize);
+    spritesRight = std::make_unique<TexData[]>(kSpriteSetSize);
+}
+
+void CharaData::ReloadSprites()
+{
+    spritesLeft.reset();
+    spritesRight.reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    spritesLeft = std::make_unique<TexData[]>(kSpriteSetSize);
+    spritesRight = std::make_unique<TexData[]>(kSpriteSetSize);
+}
+
+Transform2D* CharaData::GetTransform()
+{
+    if (transform == nullptr) transform = std::make_unique<Transform2D>();
+    return transform.get();
+}
+
+SpriteDesc GetSpriteCell(const MotionFrame& frame, const TexData* pair)
+{
+    if (pair == nullptr || frame.textureSet < 0 || frame.textureSet >= kSpriteSetSize || frame.cell < 0)
+        return SpriteDesc{};
+    return SpriteDesc::FromCell(pair[frame.textureSet], static_cast<uint32_t>(frame.cell));
 }
 
 CharaData::~CharaData()
@@ -72,6 +99,22 @@ void CharaData::ClearDamageGauge()
         s = following;
     }
     status.damageGauge = nullptr;
+}
+
+const CharaData* CharaData::SpriteSource() const
+{
+    const CharaData* at = this;
+    CharaManager* cm = CharaManager::GetInstance();
+    // Four steps reach every main body; more can only be a loop.
+    for (int step = 0; step < CharaManager::kBodies; ++step) {
+        const int owner = at->status.spriteOwner;
+        if (owner == -1) break;
+        const int index = owner >= 0 ? owner : -2 - owner;
+        const CharaData* next = cm->GetData(index, -1);
+        if (next == nullptr || next == at) break;
+        at = next;
+    }
+    return at;
 }
 
 void CharaData::HoldArms(ArmsDataClass* arms)

@@ -8,11 +8,19 @@
 #include "chara/CharaStatus.h"
 #include "chara/MotionEntry.h"
 #include "cpu/CPUClass.h"
+#include "platform/SpriteDesc.h"
+#include "platform/TexData.h"
+#include "platform/Transform2D.h"
 
 class ArmsDataClass;
 
 constexpr int kHitRingSize = 12;
 constexpr int kInputHistorySize = 30;
+constexpr int kSpriteSetSize = 2;
+
+// The source cell and texture size of a frame's cell in a sheet pair; an empty desc when the
+// pair or the cell is missing. The colour is left white for the caller.
+SpriteDesc GetSpriteCell(const MotionFrame& frame, const TexData* pair);
 
 class CharaData {
 public:
@@ -42,6 +50,22 @@ public:
 
     void ClearDamageGauge();
 
+    // The body whose sheets this body is drawn with: itself, or the main body its sprite owner
+    // names (n, or -2 - n for n <= -2), followed on; a missing body, a name out of range or
+    // a loop ends the walk at the last body reached.
+    const CharaData* SpriteSource() const;
+
+    // The body's sheet pairs (two textures each, the first filled by the sheet loader): facing
+    // left, facing right; those of the body named by the sprite owner when it is set.
+    TexData* GetSpriteSet() const { return SpriteSource()->spritesLeft.get(); }
+    TexData* GetSpriteSet2() const { return SpriteSource()->spritesRight.get(); }
+    // Frees both pairs and makes two empty ones.
+    void ReloadSprites();
+
+    // The body's draw transform, made on first use (scale 1, everything else 0).
+    Transform2D* GetTransform();
+    void FreeTransform() { transform.reset(); }
+
     // Puts a weapon in the body's hands (null: empty hands; the weapon is not destroyed).
     void HoldArms(ArmsDataClass* arms);
     // Destroys the held weapon, if any, and leaves the hands empty.
@@ -56,4 +80,7 @@ public:
     ArmsDataClass* heldArms = nullptr;   // the weapon in the body's hands
     std::unique_ptr<CPUClass> cpuPlayer; // the computer player, null for a person
     std::unique_ptr<MotionTable> motionTable;
+    std::unique_ptr<TexData[]> spritesLeft;
+    std::unique_ptr<TexData[]> spritesRight;
+    std::unique_ptr<Transform2D> transform;   // null: drawn untransformed
 };

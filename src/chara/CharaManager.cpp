@@ -5,9 +5,15 @@
 #include "chara/AttackList.h"
 #include "chara/CharaId.h"
 #include "chara/CharaMotion.h"
+#include "chara/CharaOpen.h"
 #include "chara/CreateCharaAction.h"
+#include "platform/ErrorReport.h"
 #include "platform/GameSetting.h"
+#include "platform/RenderClass.h"
 #include "platform/PadBits.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -114,7 +120,7 @@ void CharaManager::SetupEvent()
     }
 }
 
-void CharaManager::CreateChara(int index, int eventKind, uint8_t /*spriteOption*/, int group)
+void CharaManager::CreateChara(int index, int eventKind, uint8_t spriteOption, int group)
 {
     if (!ValidBody(index, group)) return;
     CharaData* rec = GetData(index, group);
@@ -146,7 +152,9 @@ void CharaManager::CreateChara(int index, int eventKind, uint8_t /*spriteOption*
         return;
     }
 
-    // Sheets and effect sheets are loaded here once the pictures are joined up.
+    CharaOpen::GetTex(param.charaId, index, &rec->spritesLeft[0], &rec->spritesRight[0], spriteOption, group,
+                      eventScene_);
+    // The effect sheets of the body are loaded here when the effects come.
     InitCommonMotion(*rec, param.charaId, group);
 
     // The carried weapon changes hands: the body's record is its one owner from now on.
@@ -282,6 +290,109 @@ int CharaManager::CountHeldArms() const
     return n;
 }
 
+void CharaManager::DrawAll(CharaCamera camera, int layer)
+{
+    for (const BodyRef& b : DrawOrder()) {
+        CharaData* rec = GetData(b.index, b.group);
+        CharaActionClass* action = GetAction(b.index, b.group);
+        if (rec == nullptr || action == nullptr) continue;
+        if (layer == 0)
+            DrawChara(*rec, *action, camera, b.index, b.group);
+        else if (layer == 1)
+            DrawCharaShadow(*rec, *action, camera, b.index, b.group);
+        else if (layer == 2)
+            action->DrawTopLayer(*rec, camera);
+    }
+}
+
+namespace {
+
+const float kNoCamera[2] = {0.0f, 0.0f};
+
+// The body's current cell in the sheet pair it is drawn with, and the cell's x offset as
+// drawn for its facing. False when the pair is missing (reported once).
+bool CurrentCell(const CharaData& rec, SpriteDesc& desc, DeviceTexture*& texture, float& offsetX, float& offsetY)
+{
+    const TexData* pair = rec.status.facing == 1 ? rec.GetSpriteSet2() : rec.GetSpriteSet();
+    if (pair == nullptr) {
+        static bool reported = false;
+        if (!reported) ErrorReport::Show(u"NULLポインタ");
+        reported = true;
+        return false;
+    }
+    MotionFrame frame;
+    GetMotionFrame(frame, rec.status, rec.motionTable.get());
+    desc = GetSpriteCell(frame, pair);
+    const int set = frame.textureSet >= 0 && frame.textureSet < kSpriteSetSize ? frame.textureSet : 0;
+    texture = pair[set].texture;
+    offsetX = rec.status.facing == 1 ? -frame.spriteOffsetX : frame.spriteOffsetX;
+    offsetY = frame.spriteOffsetY;
+    // A sheet that could not be loaded is left empty: nothing to draw.
+    return texture != nullptr && desc.w > 0.0f && desc.h > 0.0f;
+}
+
+void DrawHeldArms(ArmsDataClass* arms, CharaCamera camera) { arms->Draw(camera, 0xFFFFFFFF); }
+
+}  // namespace
+
+void CharaManager::DrawChara(CharaData& rec, CharaActionClass& action, CharaCamera camera, int /*index*/,
+                             int /*group*/)
+{
+    if (camera == nullptr) camera = kNoCamera;
+    if (action.DrawBody(rec, camera)) return;
+    // The holder marks from the motion frame whether its weapon is drawn behind it.
+    if (rec.heldArms != nullptr && rec.heldArms->inFront != 0) DrawHeldArms(rec.heldArms, camera);
+
+    SpriteDesc desc;
+    DeviceTexture* texture = nullptr;
+    float ox = 0.0f, oy = 0.0f;
+    if (CurrentCell(rec, desc, texture, ox, oy)) {
+        RenderClass* r = RenderClass::GetInstance();
+        desc.colour = rec.status.colour;
+        if (rec.status.colourOp != 0) r->SetColorOp(0, rec.status.colourOp);
+        if (rec.transform != nullptr) r->SetTexFilter(0, RenderClass::kFilterLinear);
+        const CharaStatus& s = rec.status;
+        r->DrawSprite(&desc, texture, s.x - camera[0] + ox + 8.0f, s.z + s.y - camera[1] + oy + 24.0f, s.z,
+                      rec.transform.get(), RenderClass::kCentreX | RenderClass::kBottom);
+        if (rec.status.colourOp != 0) r->SetColorOp(0, RenderClass::kOpModulate);
+        if (rec.transform != nullptr) r->SetTexFilter(0, RenderClass::kFilterPoint);
+    }
+    if (!action.DrawAfterBody(rec, camera) && rec.heldArms != nullptr && rec.heldArms->inFront == 0)
+        DrawHeldArms(rec.heldArms, camera);
+}
+
+void CharaManager::DrawCharaShadow(CharaData& rec, CharaActionClass& action, CharaCamera camera, int /*index*/,
+                                   int /*group*/)
+{
+    if (camera == nullptr) camera = kNoCamera;
+    if (action.DrawShadow(rec, camera)) return;
+    const CharaStatus& s = rec.status;
+    // The floor under the body: joined to the stage's floor tests when the stages come; until
+    // then every body stands over a floor at its own height.
+    const float floorY = s.y;
+
+    SpriteDesc desc;
+    DeviceTexture* texture = nullptr;
+    float ox = 0.0f, oy = 0.0f;
+    if (!CurrentCell(rec, desc, texture, ox, oy)) return;
+    const int alphaTop = static_cast<int>(std::min<uint32_t>(s.colour >> 24, 200));
+    const int alpha = std::max(0, alphaTop - static_cast<int>(std::fabs(floorY - s.y)));
+    desc.colour = static_cast<uint32_t>(alpha) << 24;
+    Transform2D t;
+    const float sx = rec.transform != nullptr ? rec.transform->scaleX : 1.0f;
+    const float sy = rec.transform != nullptr ? rec.transform->scaleY : 1.0f;
+    t.scaleX = 0.7f * sx;
+    t.scaleY = 0.2f * sy;
+    t.angle = rec.transform != nullptr ? rec.transform->angle : 0.0f;
+    t.pivotX = desc.w * 0.5f;
+    t.pivotY = desc.h * 0.5f;
+    t.offsetX = -0.7f * sx * ox;
+    t.orderFlags = 1;
+    RenderClass::GetInstance()->DrawSprite(&desc, texture, s.x - camera[0] + ox + 8.0f,
+                                           floorY + s.z - camera[1] + 24.0f, s.z, &t,
+                                           RenderClass::kCentreX | RenderClass::kBottom);
+}
+
 int CharaManager::DrawHud(CharaCamera camera, int index)
 {
     CharaActionClass* action = GetAction(index, -1);
@@ -339,4 +450,41 @@ bool CharaManager::HasExtraBody(int index, int group) const
 void CharaManager::ReplaceAction(int index, int group, std::unique_ptr<CharaActionClass> action)
 {
     if (std::unique_ptr<CharaActionClass>* slot = ActionSlot(index, group)) *slot = std::move(action);
+}
+
+std::vector<CharaManager::BodyRef> CharaManager::DrawOrder() const
+{
+    std::array<BodyRef, kBodies * (kGroups + 1)> slots;
+    auto drawable = [&](const BodyRef& b) {
+        const CharaData* rec = GetData(b.index, b.group);
+        if (rec == nullptr) return false;
+        if (b.group == -1) return mainActions_[b.index] != nullptr;
+        return HasExtraBody(b.index, b.group);
+    };
+    if (eventScene_ == kTinkonScene) {
+        int n = 0;
+        for (int group : {1, -1, 0})
+            for (int i = 0; i < kBodies; ++i) slots[n++] = BodyRef{i, group};
+    } else {
+        int n = 0;
+        for (int group : {-1, 0, 1})
+            for (int i = 0; i < kBodies; ++i) slots[n++] = BodyRef{i, group};
+        auto key = [&](const BodyRef& b) {
+            const CharaData* rec = GetData(b.index, b.group);
+            return rec != nullptr ? rec->status.z : 0.0f;
+        };
+        // Selection by swapping: a slot moves forward only past a strictly deeper key, so
+        // bodies at the same depth keep their order.
+        for (size_t i = 0; i + 1 < slots.size(); ++i)
+            for (size_t j = i + 1; j < slots.size(); ++j)
+                if ((slots[j].group == -1 || drawable(slots[j])) && key(slots[j]) < key(slots[i]))
+                    std::swap(slots[i], slots[j]);
+    }
+    std::vector<BodyRef> order;
+    for (const BodyRef& b : slots) {
+        if (!drawable(b)) continue;
+        if (GetData(b.index, b.group)->status.stateFrame < 0) continue;
+        order.push_back(b);
+    }
+    return order;
 }

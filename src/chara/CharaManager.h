@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "chara/CharaActionClass.h"
 #include "chara/CharaData.h"
@@ -36,7 +37,20 @@ public:
     void ResetCPU();
     int CountHeldArms() const;
 
+    // Draws one layer of every body, far to near: 0 the bodies, 1 the shadows, 2 the top layer.
+    void DrawAll(CharaCamera camera, int layer);
+    void DrawChara(CharaData& record, CharaActionClass& action, CharaCamera camera, int index, int group);
+    void DrawCharaShadow(CharaData& record, CharaActionClass& action, CharaCamera camera, int index, int group);
     int DrawHud(CharaCamera camera, int index);
+
+    // The bodies a draw layer visits, far to near (index, group): sorted by depth, except in
+    // the Tinkon event, whose order is fixed. Bodies not drawn this frame are left out.
+    struct BodyRef {
+        int index;
+        int group;
+        bool operator==(const BodyRef&) const = default;
+    };
+    std::vector<BodyRef> DrawOrder() const;
 
     // Accessors; index -1 or a missing extra group gives nothing.
     void GetStatus(CharaStatus& out, int index, int group = -1) const;

@@ -276,7 +276,7 @@ void InitCommonMotion(CharaData& record, int charaId, int group)
     }
 }
 
-void InitCharaMotion(MotionTable& table, CharaData& /*record*/, int charaId, int /*group*/)
+void InitCharaMotion(MotionTable& table, CharaData& record, int charaId, int /*group*/)
 {
     if (!IsValidCharaId(charaId) || charaId == CharaName::Triskalen) return;
     const OwnRun& run = RunOf(charaId);
@@ -312,7 +312,16 @@ void InitCharaMotion(MotionTable& table, CharaData& /*record*/, int charaId, int
         break;
     default: break;
     }
-    // The sheets' own cell changes are applied by the sheet loader's caller (ApplyCellChanges).
+    // The same cell changes on the left-facing and the right-facing sheet.
+    for (TexData* pair : {record.spritesLeft.get(), record.spritesRight.get()}) {
+        if (pair == nullptr || pair[0].rect == nullptr) continue;
+        TexData& tex = pair[0];
+        std::vector<CellRect> cells(tex.rectCount);
+        for (uint32_t i = 0; i < tex.rectCount; ++i)
+            cells[i] = CellRect{tex.rect[i].x, tex.rect[i].y, tex.rect[i].w, tex.rect[i].h};
+        ApplyCellChanges(charaId, cells.data(), static_cast<int>(cells.size()));
+        for (uint32_t i = 0; i < tex.rectCount; ++i) tex.SetRect(cells[i].x, cells[i].y, cells[i].w, cells[i].h, i);
+    }
 }
 
 std::string CheckMotionTable(const MotionTable& table, int charaId)

@@ -12,6 +12,7 @@
 #include "app/PartControlClass.h"
 #include "app/PartManager.h"
 #include "platform/D3DDeviceData.h"
+#include "platform/DisplayModeData.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ TEST(AppFrame, GameThreadPresentsWhileTheMainThreadPumpsAndSwitchesModes)
     ASSERT_TRUE(window->Create(AppWindow::kTitle));
     D3DDeviceData* device = D3DDeviceData::GetInstance();
     ASSERT_TRUE(device->InitD3D(window->window(), AppWindow::kWidth, AppWindow::kHeight));
-    window->SetFullScreenSize(1280, 720);
+    DisplayModeData::GetInstance()->SetFullScreenSize(1280, 720);
 
     std::atomic<int> presented{0};
     PartManager* parts = PartManager::GetInstance();

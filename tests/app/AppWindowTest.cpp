@@ -11,6 +11,7 @@
 #include "app/AppWindow.h"
 #include "app/PartManager.h"
 #include "platform/D3DDeviceData.h"
+#include "platform/DisplayModeData.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ protected:
         // drivers would hide their own allocations from the leak checker's suppressions.
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         ASSERT_TRUE(win.Create(AppWindow::kTitle));
-        win.SetFullScreenSize(1920, 1080);
+        DisplayModeData::GetInstance()->SetFullScreenSize(1920, 1080);
         win.AddEventHandler([this](SDL_Event& e) { seen.push_back(Describe(e)); });
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
@@ -146,8 +147,8 @@ TEST_F(AppWindowTest, ServesTheGameThreadsRequests)
 
 TEST_F(AppWindowTest, NoSwitchBeforeTheFullScreenSizeIsKnown)
 {
-    AppWindow w;
-    Send(w, Key(SDLK_RETURN, KMOD_LALT));
+    DisplayModeData::GetInstance()->fullScreenKnown = 0;
+    Send(win, Key(SDLK_RETURN, KMOD_LALT));
     EXPECT_TRUE(D3DDeviceData::GetInstance()->windowed());
     EXPECT_EQ(PartManager::GetInstance()->modeSwitchRequest.load(), 0);
 }

@@ -280,3 +280,46 @@ TEST_F(ArmsFlightTest, PoisonSparklesOnTheFramesThatReachAMultipleOfTwenty)
     }
     EXPECT_EQ(sparkleFrames, (std::vector<int>{40, 20}));
 }
+
+TEST_F(ArmsFlightTest, AWarpThrowVanishesAndDropsOntoAnotherBody)
+{
+    for (int i = 0; i < 3; i++) {
+        world.bodies[i].present = true;
+        world.bodies[i].inPlay = 1;
+        world.bodies[i].x = 200.0f + 150.0f * i;
+        world.bodies[i].z = 5.0f * i;
+    }
+    ArmsDataClass* s = Throw(0, 100, -30, 10);
+    s->warping = 1;
+    for (int f = 0; f < 5; f++) list->Update();
+    EXPECT_FLOAT_EQ(s->y, -1500.0f);
+    EXPECT_EQ(s->attacking, 0);
+    for (int f = 5; f < 155; f++) list->Update();
+    ASSERT_TRUE(s->warpTarget == 1 || s->warpTarget == 2) << s->warpTarget;
+    EXPECT_EQ(s->attacking, 1);
+    EXPECT_EQ(world.sounds, (std::vector<int>{41}));
+    const ArmsBody& t = world.bodies[s->warpTarget];
+    for (int f = 155; f < 160; f++) list->Update();
+    EXPECT_FLOAT_EQ(s->x, t.x);
+    EXPECT_FLOAT_EQ(s->vx, 0.0f);
+    EXPECT_FLOAT_EQ(s->vy, 10.0f);
+    EXPECT_EQ(world.added.size(), 6u);
+    int frames = 0;
+    while (s->warping && frames++ < 100) list->Update();
+    EXPECT_EQ(s->warping, 0);
+    EXPECT_EQ(s->falling, 1);
+    EXPECT_EQ(s->attacking, 0);
+}
+
+TEST_F(ArmsFlightTest, AWarpWithFewerThanTwoBodiesDropsWhereItWas)
+{
+    world.bodies[0].present = true;
+    world.bodies[0].inPlay = 1;
+    ArmsDataClass* s = Throw(0, 100, -30, 10);
+    s->warping = 1;
+    DrawCounter draws;
+    for (int f = 0; f < 160; f++) list->Update();
+    EXPECT_EQ(s->warpTarget, -1);
+    EXPECT_FLOAT_EQ(s->warpPoint[1], -120.0f);
+    EXPECT_EQ(draws.Count(), 0);
+}

@@ -3,6 +3,7 @@
 
 #include "chara/AttackData.h"
 #include "chara/CharaData.h"
+#include "chara/CharaManager.h"
 
 TEST(CharaData, FreshRecordDefaults)
 {
@@ -82,4 +83,32 @@ TEST(CharaData, OwnedChainsAreFreed)
     rec.status.damageGauge->next = new DamageGaugeSegment;
     rec.ClearDamageGauge();
     EXPECT_EQ(rec.status.damageGauge, nullptr);
+}
+
+TEST(CharaData, SpriteOwnerWalkEndsOnLoopsAndBadNames)
+{
+    CharaManager* cm = CharaManager::GetInstance();
+    cm->AllocData();
+    CharaData* b[4];
+    for (int i = 0; i < 4; ++i) b[i] = cm->GetData(i);
+    EXPECT_EQ(b[0]->SpriteSource(), b[0]);
+    b[0]->status.spriteOwner = 2;
+    EXPECT_EQ(b[0]->SpriteSource(), b[2]);
+    b[0]->status.spriteOwner = -3;  // the form a move set uses for a while: main body 1
+    EXPECT_EQ(b[0]->SpriteSource(), b[1]);
+    b[1]->status.spriteOwner = 3;   // followed on
+    EXPECT_EQ(b[0]->SpriteSource(), b[3]);
+    b[3]->status.spriteOwner = 0;   // a loop ends
+    const CharaData* end = b[0]->SpriteSource();
+    EXPECT_TRUE(end == b[0] || end == b[1] || end == b[3]);
+    b[3]->status.spriteOwner = 9;   // out of range: the last body reached
+    EXPECT_EQ(b[0]->SpriteSource(), b[3]);
+    b[3]->status.spriteOwner = -100;
+    EXPECT_EQ(b[0]->SpriteSource(), b[3]);
+    // A trio member body drawn with its leader's sheets.
+    CharaData* member = cm->GetData(2, 0);
+    member->status.spriteOwner = 2;
+    b[2]->status.spriteOwner = -1;
+    EXPECT_EQ(member->SpriteSource(), b[2]);
+    cm->AllocData();
 }

@@ -10,6 +10,7 @@
 #include "chara/CharaId.h"
 #include "chara/CharaManager.h"
 #include "platform/GameSetting.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ protected:
 
     GameSetting* gs = nullptr;
     CharaManager* cm = nullptr;
+    ErrorRecorder quiet;  // no drawing device here: the sheets are not what these tests look at
 };
 
 }  // namespace
@@ -337,4 +339,27 @@ TEST_F(CharaManagerTest, CarriedWeaponsHaveOneOwner)
     cm->teams[2].members[4].carriedArms = arms->Create(ArmsList::kSword, 0, 0).release();
     cm->Setup();
     EXPECT_EQ(cm->teams[2].members[4].carriedArms, nullptr);
+}
+
+TEST_F(CharaManagerTest, DrawOrderByDepth)
+{
+    PlayEvent(8);  // team 1 plays the trio: its member bodies are drawn too
+    using B = CharaManager::BodyRef;
+    const float z[4] = {233, 163, 233, 100};
+    for (int i = 0; i < 4; ++i) cm->GetData(i)->status.z = z[i];
+    cm->GetData(1, 0)->status.z = 163;  // ties keep the slot order
+    cm->GetData(1, 1)->status.z = 400;
+    cm->GetData(0, 0)->status.z = -50;  // no behaviour: never drawn, and does not move
+    std::vector<B> expected = {{3, -1}, {1, -1}, {1, 0}, {0, -1}, {2, -1}, {1, 1}};
+    EXPECT_EQ(cm->DrawOrder(), expected);
+
+    cm->GetData(0)->status.stateFrame = -3;  // held out of sight
+    expected = {{3, -1}, {1, -1}, {1, 0}, {2, -1}, {1, 1}};
+    EXPECT_EQ(cm->DrawOrder(), expected);
+
+    // The Tinkon event draws in a fixed order: group 1, the main bodies, group 0.
+    PlayEvent(7);
+    for (int i = 0; i < 4; ++i) cm->GetData(i)->status.z = 10.0f - i;
+    expected = {{1, 1}, {0, -1}, {1, -1}, {2, -1}, {3, -1}, {1, 0}};
+    EXPECT_EQ(cm->DrawOrder(), expected);
 }

@@ -37,20 +37,20 @@ std::vector<uint8_t> BmpWriter::Write(const Canvas& c)
             w.U8(static_cast<uint8_t>(rgb >> 16));
             w.U8(0);
         }
+    w.bytes().reserve(dataOffset + imageBytes);
+    std::vector<uint8_t> row(stride, 0);
     for (int y = c.height() - 1; y >= 0; --y) {
-        size_t start = w.size();
+        uint8_t* out = row.data();
         for (int x = 0; x < c.width(); ++x) {
             uint32_t p = c.At(x, y);
-            if (bits == 8) {
-                w.U8(static_cast<uint8_t>(p));
-            } else {
-                w.U8(static_cast<uint8_t>(p));
-                w.U8(static_cast<uint8_t>(p >> 8));
-                w.U8(static_cast<uint8_t>(p >> 16));
-                if (bits == 32) w.U8(static_cast<uint8_t>(p >> 24));
+            *out++ = static_cast<uint8_t>(p);
+            if (bits != 8) {
+                *out++ = static_cast<uint8_t>(p >> 8);
+                *out++ = static_cast<uint8_t>(p >> 16);
+                if (bits == 32) *out++ = static_cast<uint8_t>(p >> 24);
             }
         }
-        w.Zeros(stride - (w.size() - start));
+        w.Bytes(row);
     }
     return std::move(w.bytes());
 }

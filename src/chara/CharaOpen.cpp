@@ -1,0 +1,190 @@
+// Character sheets, palettes and portraits from the packs.
+#include "chara/CharaOpen.h"
+
+#include <string>
+
+#include "chara/CharaCells.h"
+#include "chara/CharaSheetTable.h"
+#include "platform/ErrorReport.h"
+#include "platform/PackFile.h"
+#include "platform/RenderClass.h"
+#include "platform/TexData.h"
+#include "platform/Utf16.h"
+
+namespace {
+
+constexpr uint32_t kColourKey = 0xFFFF00FF;
+constexpr uint32_t kPortraitChunk = 50000;
+
+bool ReadMember(const char* pack, const std::string& name, std::vector<uint8_t>& out)
+{
+    out.clear();
+    return !name.empty() && PackReadMember(utf16::FromUtf8(pack), utf16::FromUtf8(name), out) != 0;
+}
+
+void SetCells(TexData& tex, const CellRect* cells, int count)
+{
+    for (int i = 0; i < count; ++i) tex.SetRect(cells[i].x, cells[i].y, cells[i].w, cells[i].h, static_cast<uint32_t>(i));
+}
+
+// Makes a sheet's texture: at the given size with the palette in place of the picture's own
+// colours, or at the picture's size with its own colours. The set is left empty on failure.
+bool MakeSheet(TexData& tex, std::vector<uint8_t>& bytes, const std::vector<uint8_t>* palette, uint32_t width,
+               uint32_t height, uint32_t cellCount)
+{
+    tex.Release();
+    tex.InitRect(cellCount);
+    RenderClass* r = RenderClass::GetInstance();
+    bool ok = false;
+    if (bytes.empty()) {
+        ok = false;
+    } else if (palette != nullptr) {
+        ok = r->CreateTex(width, height, &tex.texture, 0) &&
+             r->LoadTexSurfaceMem(bytes.data(), static_cast<uint32_t>(bytes.size()), tex.texture, kColourKey,
+                                  palette->data(), 0);
+    } else {
+        ok = r->TexMemOpen(bytes.data(), static_cast<uint32_t>(bytes.size()), &tex.texture, kColourKey, nullptr, 0, 0);
+    }
+    ok = ok && tex.GetSize();
+    if (!ok) {
+        tex.Release();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CharaOpen::ConvertPalette(const std::vector<uint8_t>& member, std::vector<uint8_t>& out)
+{
+    out.clear();
+    if (member.size() < 1024) return false;
+    out.resize(1024);
+    for (size_t i = 0; i < 256; ++i) {
+        const uint32_t v = static_cast<uint32_t>(member[i * 4]) | (static_cast<uint32_t>(member[i * 4 + 1]) << 8) |
+                           (static_cast<uint32_t>(member[i * 4 + 2]) << 16) |
+                           (static_cast<uint32_t>(member[i * 4 + 3]) << 24);
+        out[i * 4] = static_cast<uint8_t>(v >> 16);
+        out[i * 4 + 1] = static_cast<uint8_t>(v >> 8);
+        out[i * 4 + 2] = static_cast<uint8_t>(v);
+        out[i * 4 + 3] = static_cast<uint8_t>(v >> 24);
+    }
+    return true;
+}
+
+bool CharaOpen::GetTex(int charaId, int palette, TexData* left, TexData* right, uint8_t recolour, int member,
+                       int eventScene)
+{
+    if (left == nullptr) {
+        ErrorReport::Show(u"テクスチャ読み込み失敗。", "CharaOpen::GetTex", 0);
+        return false;
+    }
+    if (right == nullptr) {
+        ErrorReport::Show(u"テクスチャ読み込み失敗。", "CharaOpen::GetTex", 1);
+        return false;
+    }
+    const CharaSheetInfo* info = FindCharaSheetInfo(charaId);
+    if (info == nullptr) {
+        left->Release();
+        right->Release();
+        return false;
+    }
+    const char* pack = LargeSheetPack(charaId, eventScene);
+    std::vector<uint8_t> leftBytes, rightBytes, paletteBytes, rgba;
+    bool ok = ReadMember(pack, LargeSheetName(charaId, member, eventScene, false), leftBytes);
+    ok = ReadMember(pack, LargeSheetName(charaId, member, eventScene, true), rightBytes) && ok;
+    // The palette is read even when the sheets keep their own colours.
+    const bool havePalette = ReadMember(kColourPack, PaletteName(charaId, member, palette), paletteBytes) &&
+                             ConvertPalette(paletteBytes, rgba);
+    if (recolour != 0 && !havePalette) ok = false;
+
+    const uint32_t w = static_cast<uint32_t>(kLargeSheetSize + info->extraWidth);
+    const uint32_t h = static_cast<uint32_t>(kLargeSheetSize + info->extraHeight);
+    CellRect cells[kLargeSheetCells];
+    LayLargeSheetGrid(cells, kLargeSheetCells, info->cellWidth, info->cellHeight);
+    const std::vector<uint8_t>* pal = recolour != 0 ? &rgba : nullptr;
+    TexData* sets[2] = {left, right};
+    std::vector<uint8_t>* bytes[2] = {&leftBytes, &rightBytes};
+    for (int s = 0; s < 2; ++s) {
+        if (ok && MakeSheet(*sets[s], *bytes[s], pal, w, h, kLargeSheetCells))
+            SetCells(*sets[s], cells, kGridCells);
+        else
+            ok = false;
+    }
+    if (!ok) {
+        left->Release();
+        right->Release();
+    }
+    return ok;
+}
+
+bool CharaOpen::GetCcTex(int charaId, int palette, TexData* out, bool recolour, int member)
+{
+    if (out == nullptr) {
+        ErrorReport::Show(u"テクスチャ読み込み失敗。", "CharaOpen::GetTex", 1);
+        return false;
+    }
+    if (FindCharaSheetInfo(charaId) == nullptr) {
+        out->Release();
+        return false;
+    }
+    std::vector<uint8_t> bytes, paletteBytes, rgba;
+    bool ok = ReadMember(kImagePack, SmallSheetName(charaId, member), bytes);
+    const bool havePalette = ReadMember(kColourPack, PaletteName(charaId, member, palette), paletteBytes) &&
+                             ConvertPalette(paletteBytes, rgba);
+    if (recolour && !havePalette) ok = false;
+    ok = ok && MakeSheet(*out, bytes, recolour ? &rgba : nullptr, kSmallSheetWidth, kSmallSheetHeight,
+                         kSmallSheetCells);
+    if (!ok) {
+        out->Release();
+        return false;
+    }
+    CellRect cells[kSmallSheetCells];
+    LaySmallSheetCells(cells, kSmallSheetCells, charaId);
+    SetCells(*out, cells, kSmallSheetCells);
+    return true;
+}
+
+bool CharaOpen::ReadPortrait(int id, int mode, DecodedImage& out)
+{
+    out = DecodedImage{};
+    std::vector<uint8_t> bytes;
+    const std::u16string pack = utf16::FromUtf8(kPortraitPack);
+    const std::u16string name = utf16::FromUtf8(PortraitName(id));
+    const uint32_t n = mode == 0 ? PackReadMemberChunked(pack, name, bytes, kPortraitChunk)
+                                 : PackReadMember(pack, name, bytes);
+    if (n == 0) return false;
+    if (mode != 0 && mode != 1) return true;  // read, and nothing made
+    const uint32_t height = mode == 0 ? kPortraitWindowHeight : kPortraitHeight;
+    return RenderClass::DecodeTex(bytes.data(), n, kColourKey, kPortraitWidth, height, out);
+}
+
+bool CharaOpen::MakePortraitTex(const DecodedImage& image, int mode, TexData* out)
+{
+    if (out == nullptr) return false;
+    if (mode != 0 && mode != 1) return true;
+    out->Release();
+    out->InitRect(1);
+    if (!RenderClass::GetInstance()->UploadTex(image, &out->texture) || !out->GetSize()) {
+        out->Release();
+        return false;
+    }
+    out->SetRect(0, 0, static_cast<float>(kPortraitWidth),
+                 static_cast<float>(mode == 0 ? kPortraitWindowHeight : kPortraitHeight), 0);
+    return true;
+}
+
+bool CharaOpen::GetPortraitTex(int id, int mode, TexData* out)
+{
+    if (out == nullptr) {
+        ErrorReport::Show(u"テクスチャ読み込み失敗。", "CharaOpen::GetTex", 1);
+        return false;
+    }
+    DecodedImage image;
+    if (!ReadPortrait(id, mode, image)) {
+        if (mode == 0 || mode == 1) out->Release();
+        return false;
+    }
+    if (mode != 0 && mode != 1) return true;  // the set is left as it was
+    return MakePortraitTex(image, mode, out);
+}
