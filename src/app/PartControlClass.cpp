@@ -6,6 +6,7 @@
 #include "app/GameClock.h"
 #include "platform/D3DDeviceData.h"
 #include "platform/StreamSData.h"
+#include "platform/TexData.h"
 
 namespace {
 std::atomic<PartControlClass::PresentFn> g_present{nullptr};
@@ -24,7 +25,8 @@ void StopAndFreeStream(StreamSData* stream)
 PartControlClass::~PartControlClass()
 {
     // STAGES JOIN HERE: delete[] stages;  (needs the StageData class)
-    // TEXTURES JOIN HERE: delete[] textures;  (needs the TexData class)
+    delete[] textures;
+    textures = nullptr;
     if (!passOn && handOver) {
         StreamReleaseFn release = g_streamRelease.load();
         if (release)

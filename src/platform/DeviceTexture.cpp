@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/D3DDeviceData.h"
+#include "platform/RenderClass.h"
 
 namespace {
 std::mutex g_droppedMutex;
@@ -59,6 +60,7 @@ DeviceTexture::~DeviceTexture()
 {
     if (!name_) return;
     if (D3DDeviceData::GetInstance()->IsDrawingThread()) {
+        RenderClass::GetInstance()->Flush();  // queued draws may still read it
         GLuint n = name_;
         glDeleteTextures(1, &n);
     } else {
@@ -80,6 +82,7 @@ void DeviceTexture::FreeDropped()
 bool DeviceTexture::Fill(const DecodedImage& image)
 {
     if (!name_ || !D3DDeviceData::GetInstance()->IsDrawingThread()) return false;
+    RenderClass::GetInstance()->Flush();  // queued draws see the texels they were queued with
     std::vector<uint32_t> texels(static_cast<size_t>(width_) * height_, 0u);
     uint32_t w = std::min(width_, image.width), h = std::min(height_, image.height);
     for (uint32_t y = 0; y < h; ++y)
@@ -110,6 +113,7 @@ DecodedImage DeviceTexture::Read() const
 {
     DecodedImage img;
     if (!name_ || !D3DDeviceData::GetInstance()->IsDrawingThread()) return img;
+    RenderClass::GetInstance()->Flush();
     img.width = width_;
     img.height = height_;
     img.pixels.assign(static_cast<size_t>(width_) * height_, 0u);

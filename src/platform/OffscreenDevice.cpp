@@ -13,6 +13,8 @@ bool OffscreenDevice::Open()
     if (!window) {
         // The video system stays up to the end of the process: unloading the GL drivers would hide
         // their own allocations from the leak checker's suppressions.
+        // Without a choice made by the caller the hidden window needs no display at all.
+        if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         window = SDL_CreateWindow("Halvenstrome", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 852, 480,
                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);

@@ -134,6 +134,7 @@ bool RenderClass::EnsureDevice()
     }
     // A new context: make the device objects for it.
     batch_.clear();
+    runs_.clear();
     GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
     GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
     if (!vs || !fs) return false;
@@ -238,7 +239,19 @@ void RenderClass::ApplyState(const DrawState& s, bool force)
 void RenderClass::BindTarget(unsigned framebuffer, uint32_t w, uint32_t h)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, static_cast<GLsizei>(w), static_cast<GLsizei>(h));
+    // The back buffer fills the window as presenting would stretch it, should the window not have
+    // taken the back buffer's size (a display switch the window system did not follow).
+    int vw = static_cast<int>(w), vh = static_cast<int>(h);
+    if (framebuffer == 0) {
+        int dw = 0, dh = 0;
+        if (SDL_Window* win = D3DDeviceData::GetInstance()->window()) SDL_GL_GetDrawableSize(win, &dw, &dh);
+        if (dw > 0 && dh > 0) {
+            vw = dw;
+            vh = dh;
+        }
+    }
+    glViewport(0, 0, vw, vh);
+    viewHeight_ = static_cast<uint32_t>(vh);
     glUniform2f(uTarget_, static_cast<float>(w), static_cast<float>(h));
     framebuffer_ = framebuffer;
     targetW_ = w;
@@ -372,13 +385,14 @@ void RenderClass::Queue(const ScreenVertex* fan, uint32_t count, unsigned textur
     DrawState s = state_;
     s.texture = texture;
     if (noCull) s.cull = kCullNone;
-    if (!batch_.empty() && !(s == batchState_)) Flush();
-    batchState_ = s;
+    if (runs_.empty() || !(runs_.back().state == s))
+        runs_.push_back(Run{s, static_cast<uint32_t>(batch_.size()), 0});
     for (uint32_t i = 1; i + 1 < count; ++i) {
         batch_.push_back(fan[0]);
         batch_.push_back(fan[i]);
         batch_.push_back(fan[i + 1]);
     }
+    runs_.back().count += 3 * (count - 2);
 }
 
 void RenderClass::Flush()
@@ -386,16 +400,20 @@ void RenderClass::Flush()
     if (batch_.empty()) return;
     if (!EnsureDevice()) {
         batch_.clear();
+        runs_.clear();
         return;
     }
-    DeviceTexture::FreeDropped();
-    ApplyState(batchState_, false);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(ScreenVertex)), batch_.data(),
                  GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
+    for (const Run& run : runs_) {
+        ApplyState(run.state, false);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+    }
     batch_.clear();
+    runs_.clear();
+    DeviceTexture::FreeDropped();
 }
 
 void RenderClass::DrawSprite(const SpriteDesc* desc, DeviceTexture* texture, float x, float y, float z,
@@ -460,7 +478,7 @@ std::vector<uint32_t> RenderClass::ReadPixels(int x, int y, int w, int h)
     std::vector<uint32_t> up(static_cast<size_t>(w) * h);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-    glReadPixels(x, static_cast<GLint>(targetH_) - y - h, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, up.data());
+    glReadPixels(x, static_cast<GLint>(viewHeight_) - y - h, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, up.data());
     out.resize(up.size());
     for (int r = 0; r < h; ++r)
         std::copy_n(up.begin() + static_cast<ptrdiff_t>(h - 1 - r) * w, w, out.begin() + static_cast<ptrdiff_t>(r) * w);

@@ -65,7 +65,8 @@ public:
     void Clear(uint32_t flags, uint32_t colour, float depth);
     // Sends the queued draws to the device.
     void Flush();
-    // The current target's texels (ARGB, rows from the top) in x, y, w, h.
+    // The current target's texels (ARGB, rows from the top) in x, y, w, h (the back buffer's in
+    // window pixels).
     std::vector<uint32_t> ReadPixels(int x, int y, int w, int h);
     // Size of the current render target.
     uint32_t targetWidth() const { return targetW_; }
@@ -117,12 +118,19 @@ private:
     void Queue(const ScreenVertex* fan, uint32_t count, unsigned texture, bool noCull);
     unsigned Sampler(uint32_t filter, uint32_t address);
 
+    // Queued draws: runs of triangles sharing one state, in draw order, over one vertex array
+    // that goes to the device in one upload.
+    struct Run {
+        DrawState state;
+        uint32_t first = 0, count = 0;
+    };
+
     DrawState state_;        // what the callers set
-    DrawState batchState_;   // the state of the queued vertices
     DrawState deviceState_;  // what the device has
     bool statesSet_ = false;
     bool deviceDirty_ = true;
     std::vector<ScreenVertex> batch_;
+    std::vector<Run> runs_;
 
     void* context_ = nullptr;  // the context the device objects below belong to
     unsigned program_ = 0, vao_ = 0, vbo_ = 0;
@@ -130,5 +138,6 @@ private:
     unsigned samplers_[3][5] = {};
     unsigned framebuffer_ = 0;  // current target; 0 = back buffer
     uint32_t targetW_ = 852, targetH_ = 480;
+    uint32_t viewHeight_ = 480;  // rows of the current target's pixels as the device holds them
     uint32_t retryAttempts_ = 20, retrySleepMs_ = 5;
 };

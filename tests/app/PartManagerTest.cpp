@@ -12,6 +12,7 @@
 #include "app/GameClock.h"
 #include "app/PartControlClass.h"
 #include "app/PartManager.h"
+#include "platform/TexData.h"
 
 namespace {
 
@@ -340,4 +341,27 @@ TEST_F(PartManagerTest, SceneThatCannotBeAllocatedIsNotMade)
     EXPECT_FALSE(parts.running());
     EXPECT_EQ(parts.scene(), nullptr);
     EXPECT_EQ(parts.nextId(), 2);
+}
+
+namespace {
+
+// A scene that loads a texture array with cell tables (the leak checker sees what is not freed).
+class TexturedScene : public PartControlClass {
+public:
+    int Run() override
+    {
+        textures = new TexData[3];
+        textures[0].InitRect(4);
+        textures[2].InitRect(9);
+        return 2;
+    }
+};
+
+}  // namespace
+
+TEST_F(PartManagerTest, SceneFreesItsTexturesWhenItEnds)
+{
+    parts.SetSceneFactory([](int id) -> PartControlClass* { return id == 1 ? new TexturedScene : nullptr; });
+    EXPECT_TRUE(parts.Frame());
+    EXPECT_EQ(parts.scene(), nullptr);
 }

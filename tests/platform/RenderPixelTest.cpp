@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <thread>
 
 #include "platform/D3DDeviceData.h"
 #include "platform/DeviceTexture.h"
@@ -14,6 +15,7 @@
 #include "platform/RenderClass.h"
 #include "platform/ScreenTarget.h"
 #include "platform/TT_Data.h"
+#include "platform/TexData.h"
 #include "platform/TextTexture.h"
 #include "TestSupport.h"
 
@@ -300,4 +302,28 @@ TEST_F(RenderPixel, GlyphIsDrawnInWhite)
     EXPECT_GT(white, 20);
     EXPECT_GT(lit, white) << "edges are grey";
     delete list;
+}
+
+TEST_F(RenderPixel, TargetReleasedAndMadeFromAnotherThreadIsRemadeAtTheNextBegin)
+{
+    ScreenTarget* target = ScreenTarget::GetInstance();
+    std::thread mainThread([&] {
+        target->Release(true);
+        EXPECT_TRUE(target->created()) << "kept for the reset";
+        if (target->created()) target->Create(852, 480);
+    });
+    mainThread.join();
+    target->Begin();
+    ASSERT_NE(target->target(), nullptr);
+    EXPECT_EQ(target->target()->width, 852u);
+    Clear(0xFF00FF00);
+    EXPECT_EQ(At(5, 5), 0xFF00FF00u);
+
+    std::thread(([&] { target->Release(false); })).join();
+    EXPECT_FALSE(target->created());
+    target->Begin();
+    EXPECT_EQ(target->target(), nullptr) << "a full release makes nothing again";
+    EXPECT_EQ(r->targetWidth(), 852u);
+    target->Create(852, 480);
+    ASSERT_NE(target->target(), nullptr);
 }
