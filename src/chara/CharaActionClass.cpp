@@ -219,6 +219,22 @@ void CharaActionClass::StateStep(CharaData& record, int newState)
     record.SetStatus(status);
 }
 
+// ---- Air control ----
+
+float CharaActionClass::AirControl(const uint16_t* history, float vx, float vy, int moving)
+{
+    const uint16_t input = history[0];
+    if (moving != 0) {
+        const bool against = ((input & kInputLeft) != 0 && vx > 0.0f) || ((input & kInputRight) != 0 && vx <= 0.0f);
+        return (vy > 0.0f && against) ? vx * 0.9f : vx;
+    }
+    if (vy > -2.0f) {
+        if ((input & kInputLeft) != 0) vx = std::max(vx - 0.13f, -1.35f);
+        if ((input & kInputRight) != 0) vx = std::min(vx + 0.13f, 1.35f);
+    }
+    return vx;
+}
+
 // ---- Stage probes ----
 
 bool CharaActionClass::FloorUnderMove(const CharaStatus& status, const StageMoveQuery& query)
