@@ -139,6 +139,7 @@ void CharaActionClass::StateStand(CharaData& record, int newState)
         status.state = kStateStand;
         status.airborne = 0;
         status.motion = IsHolding(record, status) ? 23 : 0;
+        record.FreeTransform();
     } else {
         FrameTick(status, record.param);
     }
@@ -198,6 +199,7 @@ void CharaActionClass::StateStep(CharaData& record, int newState)
         status.defenceMode = 1;
         status.recoveryLock = 0;
         status.liftBlock = 0;
+        record.FreeTransform();
     } else {
         FrameTick(status, record.param);
     }
@@ -418,7 +420,9 @@ void CharaActionClass::FlipCarried(const CharaStatus& status)
 void CharaActionClass::UpdateAttachments(CharaData& record)
 {
     PlaceCarried(record.status);
-    if (record.heldArms != nullptr) PlaceWeapon(record.status, record.motionTable.get(), *record.heldArms, 0.0f);
+    if (record.heldArms == nullptr) return;
+    const float angle = record.transform != nullptr ? record.transform->angle : 0.0f;
+    PlaceWeapon(record.status, record.motionTable.get(), *record.heldArms, angle);
 }
 
 void CharaActionClass::DropWeapon(CharaData& record)

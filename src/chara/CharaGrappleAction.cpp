@@ -818,6 +818,7 @@ void CharaGrappleAction::StateJump(CharaData& record, int newState)
         scratch[1] = vx != 0.0f ? 1 : 0;
         status.airborne = 1;
         if (vx == 0.0f && vz != 0.0f) status.bumpArmed = 0;
+        record.FreeTransform();
     }
     const uint16_t input = record.inputHistory[0];
     if ((input & kInputLeft) != 0)

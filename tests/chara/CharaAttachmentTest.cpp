@@ -217,7 +217,7 @@ TEST_F(CarryTest, CarriedBodyRidesAboveWithTheWalkAndTheRun)
 TEST(CharaStep, StepKeepsToItsLedgeAndEndsStanding)
 {
     FakeCharaWorld world;
-    world.floors.push_back({200.0f, 0.0f, 600.0f, 0.0f, 400.0f});
+    world.Load({{200.0f, 0.0f, 600.0f, 0.0f, 400.0f}}, {});
     CharaData rec;
     SetCharaParam(rec.param, CharaName::Tavra, -1, 0);
     rec.status.active = 1;
