@@ -139,6 +139,7 @@ void CharaActionClass::StateStand(CharaData& record, int newState)
         status.state = kStateStand;
         status.airborne = 0;
         status.motion = IsHolding(record, status) ? 23 : 0;
+        record.FreeTransform();
     } else {
         FrameTick(status, record.param);
     }
@@ -198,6 +199,7 @@ void CharaActionClass::StateStep(CharaData& record, int newState)
         status.defenceMode = 1;
         status.recoveryLock = 0;
         status.liftBlock = 0;
+        record.FreeTransform();
     } else {
         FrameTick(status, record.param);
     }
@@ -217,6 +219,22 @@ void CharaActionClass::StateStep(CharaData& record, int newState)
     }
     AddMove(status, query);
     record.SetStatus(status);
+}
+
+// ---- Air control ----
+
+float CharaActionClass::AirControl(const uint16_t* history, float vx, float vy, int moving)
+{
+    const uint16_t input = history[0];
+    if (moving != 0) {
+        const bool against = ((input & kInputLeft) != 0 && vx > 0.0f) || ((input & kInputRight) != 0 && vx <= 0.0f);
+        return (vy > 0.0f && against) ? vx * 0.9f : vx;
+    }
+    if (vy > -2.0f) {
+        if ((input & kInputLeft) != 0) vx = std::max(vx - 0.13f, -1.35f);
+        if ((input & kInputRight) != 0) vx = std::min(vx + 0.13f, 1.35f);
+    }
+    return vx;
 }
 
 // ---- Stage probes ----
@@ -402,7 +420,9 @@ void CharaActionClass::FlipCarried(const CharaStatus& status)
 void CharaActionClass::UpdateAttachments(CharaData& record)
 {
     PlaceCarried(record.status);
-    if (record.heldArms != nullptr) PlaceWeapon(record.status, record.motionTable.get(), *record.heldArms, 0.0f);
+    if (record.heldArms == nullptr) return;
+    const float angle = record.transform != nullptr ? record.transform->angle : 0.0f;
+    PlaceWeapon(record.status, record.motionTable.get(), *record.heldArms, angle);
 }
 
 void CharaActionClass::DropWeapon(CharaData& record)

@@ -218,6 +218,11 @@ public:
     // (always in the air). Nothing is entered.
     static bool FloorUnderMove(const CharaStatus& status, const StageMoveQuery& query);
 
+    // The x speed after a frame of air control: a moving jump only brakes (x 0.9 while falling
+    // and pushing against the motion); a standing one drifts 0.13 a frame up to 1.35 once its
+    // rise is slower than 2.0. Every event's jumps steer this way.
+    static float AirControl(const uint16_t* history, float vx, float vy, int moving);
+
     // Adds the query's velocity to the position.
     static void AddMove(CharaStatus& status, const StageMoveQuery& query)
     {

@@ -606,16 +606,7 @@ float CharaGrappleAction::GetFallSpeed2(int frame, float vy, int holdCount)
 
 float CharaGrappleAction::GetJumpSpeed(const uint16_t* history, float vx, float vy, float /*vz*/, int moving)
 {
-    const uint16_t input = history[0];
-    if (moving != 0) {
-        const bool against = ((input & kInputLeft) != 0 && vx > 0.0f) || ((input & kInputRight) != 0 && vx <= 0.0f);
-        return (vy > 0.0f && against) ? vx * 0.9f : vx;
-    }
-    if (vy > -2.0f) {
-        if ((input & kInputLeft) != 0) vx = std::max(vx - 0.13f, -1.35f);
-        if ((input & kInputRight) != 0) vx = std::min(vx + 0.13f, 1.35f);
-    }
-    return vx;
+    return AirControl(history, vx, vy, moving);
 }
 
 float CharaGrappleAction::GetThrowVelocity(const uint16_t* history, float vx, float vy, float vz, int moving) const
@@ -827,6 +818,7 @@ void CharaGrappleAction::StateJump(CharaData& record, int newState)
         scratch[1] = vx != 0.0f ? 1 : 0;
         status.airborne = 1;
         if (vx == 0.0f && vz != 0.0f) status.bumpArmed = 0;
+        record.FreeTransform();
     }
     const uint16_t input = record.inputHistory[0];
     if ((input & kInputLeft) != 0)

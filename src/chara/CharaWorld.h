@@ -48,9 +48,24 @@ public:
                            float angle) = 0;
     virtual void AddEffect(const CharaEffectSpec& effect) = 0;
 
-    // The installed world; never null. Before the game installs its own, a world without a
-    // stage (no floor under anything) and without effects.
+    // The installed world; never null: the game's world unless another is installed.
     static CharaWorld& Get();
-    // Installs a world (the game's, or a test's); null restores the empty one.
+    // Installs a world (a test's); null restores the game's.
     static void Install(CharaWorld* world);
+};
+
+// The game's world: the queries go to the stage holder's current stage (no stage: nothing is
+// hit and no floor is under anything). Effects are not shown yet.
+class CharaGameWorld : public CharaWorld {
+public:
+    bool HitWalls(StageMoveQuery& q) override;
+    bool LandOnFloor(StageMoveQuery& q) override;
+    bool IsOnFloor(StageMoveQuery& q) override;
+    bool LandOnTriangle(StageMoveQuery& q, uint16_t* slopeFlags) override;
+    bool HitSecondFloorSet(StageMoveQuery& q) override;
+    bool HitType10Box(StageMoveQuery& q) override;
+    bool HitType11Box(StageMoveQuery& q) override;
+    void SetEffect(int type, float x, float y, float z, uint8_t mirror, int32_t colour, int32_t variant,
+                   float angle) override;
+    void AddEffect(const CharaEffectSpec& effect) override;
 };

@@ -338,7 +338,7 @@ TEST(CharaUpkeep, DefaultPostActionClearsStunAndGivesBackSprites)
 TEST(CharaStageProbes, LedgeAndGround)
 {
     FakeCharaWorld world;
-    world.floors.push_back({200.0f, 0.0f, 300.0f, 0.0f, 400.0f});
+    world.Load({{200.0f, 0.0f, 300.0f, 0.0f, 400.0f}}, {});
     CharaStatus s;
     s.x = 290.0f;
     s.y = 200.0f;

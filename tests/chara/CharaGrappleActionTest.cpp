@@ -44,8 +44,8 @@ class MeleeBody : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        world.floors.push_back({200.0f, 0.0f, 600.0f, 0.0f, 400.0f});
-        world.walls.push_back({0, 560.0f, 0.0f, 100.0f, 200.0f, 100.0f});
+        world.Load({{200.0f, 0.0f, 600.0f, 0.0f, 400.0f}}, {{0, 560.0f, 0.0f, 100.0f, 200.0f, 100.0f}});
+        ASSERT_TRUE(world.loaded);
         SetCharaParam(rec.param, CharaName::Tavra, -1, 0);
         InitCommonMotion(rec, CharaName::Tavra, -1);
         rec.status.active = 1;
