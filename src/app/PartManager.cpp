@@ -4,6 +4,7 @@
 #include "app/GameClock.h"
 #include "app/PartControlClass.h"
 #include "app/SceneFactory.h"
+#include "world/StageHolder.h"
 
 #include <new>
 #include <utility>
@@ -101,7 +102,7 @@ bool PartManager::WaitUntilHeld(uint32_t timeoutMs)
 void PartManager::ReleaseSceneData()
 {
     // Each owner adds its line here, in this order:
-    // STAGES JOIN HERE:  StageHolder::GetInstance()->Release();
+    StageHolder::GetInstance()->Release();
     // ROUTES JOIN HERE:  RaceCPUData::GetInstance()->Release();
 }
 

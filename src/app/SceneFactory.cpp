@@ -3,13 +3,14 @@
 
 #include "app/PartControlClass.h"
 #include "platform/PartSetupClass.h"
+#include "scenes/PartTitleClass.h"
 
 PartControlClass* CreateScene(int id)
 {
     // Each scene's owner replaces its comment with `return new TheClass;` (and its #include above).
     switch (id) {
     case 1:  return new PartSetupClass;  // start-up: reads the settings files
-    case 2:  break;  // PartTitleClass              title
+    case 2:  return new PartTitleClass;  // title
     case 3:  break;  // TeamSelectClass             team select
     case 4:  break;  // RuleSetPartClass            rule set
     case 5:  break;  // CharaSelectClass            member select

@@ -51,18 +51,11 @@ public:
         if (startCounter_ >= 255) result = Result::StartTournament;
         if (startCounter_ != 0) startCounter_ += 25;
         if (leaveCounter_ >= 255 && result == Result::Stay) {
-            decideFlash_ = 0;
+            clock_.decideFlash = 0;
             result = Result::BackToMainMenu;
         }
         if (leaveCounter_ != 0) leaveCounter_ += 25;
-
-        if (entryCounter_ < 60) ++entryCounter_;
-        scroll_ = static_cast<int16_t>((scroll_ + 1) % 852);
-        highlightY_ = menu::EaseToward(highlightY_, highlightTarget_, 4, 4);
-        if (decideFlash_ != 0) {
-            decideFlash_ += 13;
-            if (decideFlash_ > 255) decideFlash_ = 0;
-        }
+        clock_.Tick();
         prevBits_ = bits;
         return result;
     }
@@ -87,11 +80,11 @@ public:
     bool detailMode() const { return detailMode_; }
     int startCounter() const { return startCounter_; }
     int leaveCounter() const { return leaveCounter_; }
-    int decideFlash() const { return decideFlash_; }
-    int entryCounter() const { return entryCounter_; }
-    int16_t scroll() const { return scroll_; }
-    int16_t highlightY() const { return highlightY_; }
-    int16_t highlightTarget() const { return highlightTarget_; }
+    int decideFlash() const { return clock_.decideFlash; }
+    int entryCounter() const { return clock_.entryCounter; }
+    int16_t scroll() const { return clock_.scroll; }
+    int16_t highlightY() const { return clock_.highlightY; }
+    int16_t highlightTarget() const { return clock_.highlightTarget; }
     uint16_t prevBits() const { return prevBits_; }
     const menu::SoundRequests& sounds() const { return sounds_; }
     // The last row of the editor for a column: the event's rounds + 4.
@@ -116,7 +109,7 @@ private:
         if ((edge & menu::kButton1) && startCounter_ == 0 &&
             (row_ == kEditRow || row_ == kDefaultsRow || row_ == kStartRow)) {
             sounds_.Play(menu::kSeDecide);
-            decideFlash_ = 1;
+            clock_.decideFlash = 1;
             if (row_ == kEditRow) {
                 detailMode_ = true;
                 column_ = 0;
@@ -223,7 +216,7 @@ private:
 
     void MoveHighlight()
     {
-        highlightTarget_ = RowY(row_);
+        clock_.highlightTarget = RowY(row_);
         sounds_.Play(menu::kSeMove);
     }
 
@@ -233,11 +226,7 @@ private:
     bool detailMode_ = false;
     int startCounter_ = 0;
     int leaveCounter_ = 0;
-    int decideFlash_ = 0;
-    int entryCounter_ = 0;
-    int16_t scroll_ = 0;
-    int16_t highlightY_ = -30;
-    int16_t highlightTarget_ = 8;
+    menu::SubScreenClock clock_{0, 0, -30, 8, 0};
     uint16_t prevBits_ = 0;
     menu::SoundRequests sounds_;
 };

@@ -35,6 +35,27 @@ inline int Wrap(int value, int delta, int lo, int hi)
     return lo + v;
 }
 
+// What the set-up and the options screens run every frame after their input: the entry counter,
+// the background scroll, the easing highlight bar and the decide flash.
+struct SubScreenClock {
+    int entryCounter = 0;     // 0..60
+    int16_t scroll = 0;       // 0..851
+    int16_t highlightY = -30;
+    int16_t highlightTarget = 0;
+    int decideFlash = 0;      // 0, then 1.. growing by 13 until it passes 255
+
+    void Tick()
+    {
+        if (entryCounter < 60) ++entryCounter;
+        scroll = static_cast<int16_t>((scroll + 1) % 852);
+        highlightY = EaseToward(highlightY, highlightTarget, 4, 4);
+        if (decideFlash != 0) {
+            decideFlash += 13;
+            if (decideFlash > 255) decideFlash = 0;
+        }
+    }
+};
+
 // Sound effects a menu asks for in one frame, played by the scene in order.
 class SoundRequests {
 public:

@@ -82,17 +82,11 @@ public:
 
         Result result = Result::Stay;
         if (leaveCounter_ >= 255) {
-            decideFlash_ = 0;
+            clock_.decideFlash = 0;
             result = Result::Leave;
         }
         if (leaveCounter_ != 0) leaveCounter_ += 25;
-        if (entryCounter_ < 60) ++entryCounter_;
-        scroll_ = static_cast<int16_t>((scroll_ + 1) % 852);
-        highlightY_ = menu::EaseToward(highlightY_, highlightTarget_, 4, 4);
-        if (decideFlash_ != 0) {
-            decideFlash_ += 13;
-            if (decideFlash_ > 255) decideFlash_ = 0;
-        }
+        clock_.Tick();
         if (coolDown_ > 0) --coolDown_;
         prevBits_ = bits;
         return result;
@@ -103,10 +97,10 @@ public:
     int column() const { return column_; }
     int captureStep() const { return captureStep_; }
     int leaveCounter() const { return leaveCounter_; }
-    int decideFlash() const { return decideFlash_; }
-    int entryCounter() const { return entryCounter_; }
-    int16_t scroll() const { return scroll_; }
-    int16_t highlightY() const { return highlightY_; }
+    int decideFlash() const { return clock_.decideFlash; }
+    int entryCounter() const { return clock_.entryCounter; }
+    int16_t scroll() const { return clock_.scroll; }
+    int16_t highlightY() const { return clock_.highlightY; }
     uint16_t prevBits() const { return prevBits_; }
     const menu::SoundRequests& sounds() const { return sounds_; }
     // Players whose ten texts must be made again (bit p), and single texts to make again.
@@ -121,7 +115,7 @@ private:
     {
         if (edge & (menu::kUp | menu::kDown)) {
             row_ = menu::Wrap(row_, (edge & menu::kUp) ? -1 : 1, 0, kRows - 1);
-            highlightTarget_ = RowY(row_);
+            clock_.highlightTarget = RowY(row_);
             sounds_.Play(menu::kSeMove);
         }
         int delta = (edge & menu::kRight) ? 1 : (edge & menu::kLeft) ? -1 : 0;
@@ -150,7 +144,7 @@ private:
                 for (int p = 0; p < 4; ++p) seats[p] = KeyConfigRecord::Default(p, in.input ? in.input->joyCount : 0);
             }
             fullTexts_ = 0xF;
-            decideFlash_ = 1;
+            clock_.decideFlash = 1;
             sounds_.Play(menu::kSeDecide);
         }
         if (edge & menu::kButton2) {
@@ -274,11 +268,7 @@ private:
     KeyConfigRecord backup_{};
     int coolDown_ = 0;
     int leaveCounter_ = 0;
-    int decideFlash_ = 0;
-    int entryCounter_ = 0;
-    int16_t scroll_ = 0;
-    int16_t highlightY_ = -30;
-    int16_t highlightTarget_ = 30;
+    menu::SubScreenClock clock_{0, 0, -30, 30, 0};
     uint16_t prevBits_ = 0;
     unsigned fullTexts_ = 0;
     bool volumeChanged_ = false;

@@ -8,6 +8,9 @@
 #include <system_error>
 
 #include "platform/ErrorReport.h"
+#include "platform/RenderClass.h"
+#include "platform/SpriteDesc.h"
+#include "platform/TexData.h"
 
 namespace {
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -178,4 +181,24 @@ void TeamSelectCharaGraphic::ClearAnimations()
 {
     flyIn_.clear();
     flyOut_.clear();
+}
+
+void TeamSelectCharaGraphic::DrawNode(const PortraitAnim& node)
+{
+    if (!node.texture || !node.texture->texture) return;
+    RenderClass* r = RenderClass::GetInstance();
+    r->SetTexFilter(0, RenderClass::kFilterLinear);
+    SpriteDesc d = SpriteDesc::FromCell(*node.texture, 0, (std::min(node.alpha, 255u) << 24) | 0xFFFFFFu);
+    r->DrawSprite(&d, node.texture->texture, 111.0f + node.xOffset, node.y, 0.0f, nullptr, 0);
+    r->SetTexFilter(0, RenderClass::kFilterPoint);
+}
+
+void TeamSelectCharaGraphic::DrawFlyOut()
+{
+    for (auto it = flyOut_.rbegin(); it != flyOut_.rend(); ++it) DrawNode(**it);
+}
+
+void TeamSelectCharaGraphic::DrawFlyIn()
+{
+    for (const auto& node : flyIn_) DrawNode(*node);
 }

@@ -43,6 +43,7 @@ public:
 
     // Sets where portraits come from (the game's pack reader by default).
     void SetSource(std::shared_ptr<PortraitSource> source);
+    bool hasSource() const { return source_ != nullptr; }
 
     // Starts the loader unless portraits exist already (then false). Shows a message when the thread
     // cannot be made.
@@ -70,6 +71,10 @@ public:
     void ClearAnimations();
     const std::vector<std::unique_ptr<PortraitAnim>>& flyIn() const { return flyIn_; }
     const std::vector<std::unique_ptr<PortraitAnim>>& flyOut() const { return flyOut_; }
+    // Draws the fly-out list from its last node to its head, and the fly-in list head first, so the
+    // newest portrait lies on top.
+    void DrawFlyOut();
+    void DrawFlyIn();
 
 private:
     friend class Singleton<TeamSelectCharaGraphic>;
@@ -86,6 +91,7 @@ private:
     void LoadThread(std::shared_ptr<PortraitSource> source);
     bool MakeTexture(int index);
     void ReleaseNow();
+    static void DrawNode(const PortraitAnim& node);
 
     std::shared_ptr<PortraitSource> source_;
     std::thread thread_;

@@ -17,11 +17,11 @@ constexpr Cell Word(int i) { return {0, 197 + 21 * i, 100, 20}; }
 constexpr Cell Digit(int d) { return {101 + 17 * d, 92, 16, 20}; }
 constexpr Cell kGuide = {0, 449, 199, 20};
 constexpr int kPartsWidth = 320, kPartsHeight = 469;
-constexpr const char* kMenuEntries[5] = {"TOURNAMENT", "NETWORK", "OPTIONS", "GALLERY", "QUIT"};
+constexpr const char* kMenuEntries[5] = {"START", "NETWORK", "OPTIONS", "GALLERY", "QUIT"};
 // Words of the word column, by index.
-enum WordIndex { kOff, kOn, kRace, kTinkon, kMelee, kNoEvent, kNormal, kAlternate, kNoLimit, kWordCount };
+enum WordIndex { kOff, kOn, kRace, kTinkon, kMelee, kNoEvent, kNormal, kSecond, kNoLimit, kWordCount };
 constexpr const char* kWords[kWordCount] = {"OFF", "ON", "RACE", "TINKON", "MELEE", "-----", "NORMAL",
-                                            "ALTERNATE", "NO LIMIT"};
+                                            "SECOND", "NO LIMIT"};
 // Digit strip extras after 0..9.
 constexpr int kMinus = 10, kColon = 11;
 

@@ -9,4 +9,5 @@ void BuildAllPacks(PackSet& set)
     AddSoundData(set);
     AddItemPictures(set);
     AddCharaPictures(set);
+    AddStageData(set);
 }

@@ -12,3 +12,5 @@ void AddSoundData(PackSet& set);
 void AddItemPictures(PackSet& set);
 // Character sheets, palettes and portraits.
 void AddCharaPictures(PackSet& set);
+// The stage files and the stage pictures of the three events.
+void AddStageData(PackSet& set);

@@ -119,13 +119,13 @@ void AddTitleParts(PackSet& set)
     InCell(c, title_art::kLogoParts[2], "DEVELOPMENT TEAM", kCream, 2);
     const Cell& big = title_art::kLogoParts[0];
     c.Outline(big.x + 20, big.y + 4, big.w - 40, big.h - 8, kGold);
-    InCell(c, big, "PRESENTS", kGold, 5);
-    for (int k = 0; k < 5; ++k) InCell(c, title_art::MenuEntry(k), title_art::kMenuEntries[k], kCream, 2);
+    InCell(c, big, "PRESENTS", kGold, 4);
+    for (int k = 0; k < 5; ++k) InCell(c, title_art::MenuEntry(k), title_art::kMenuEntries[k], kCream, 3);
     for (int d = 0; d < 10; ++d) InCell(c, title_art::Digit(d), std::string(1, char('0' + d)), kCream, 3);
     InCell(c, title_art::Digit(title_art::kMinus), "-", kCream, 3);
     InCell(c, title_art::Digit(title_art::kColon), ":", kCream, 3);
     for (int w = 0; w < title_art::kWordCount; ++w)
-        InCell(c, title_art::Word(w), title_art::kWords[w], w == title_art::kOff ? 0xFFA0A0B0 : kCream, 2);
+        InCell(c, title_art::Word(w), title_art::kWords[w], w == title_art::kOff ? 0xFFA0A0B0 : kCream, 3);
     InCell(c, title_art::kGuide, "ENTER OK  ESC BACK", kCream, 2);
     // Markers: a right-pointing and a left-pointing gold arrow.
     for (int side = 0; side < 2; ++side) {
@@ -142,9 +142,9 @@ void AddTitleParts(PackSet& set)
 void AddMenuPieces(PackSet& set)
 {
     Canvas window(852, 240, 24, kKey);
-    Panel(window, 256, 36, 340, 172, 0xFF141024);
-    Centred(window, 426, 46, "MAIN MENU", kGold, 2);
-    window.FillRect(300, 58, 252, 1, kGold);
+    Panel(window, 256, 16, 340, 192, 0xFF141024);
+    Centred(window, 426, 26, "MAIN MENU", kGold, 2);
+    window.FillRect(300, 40, 252, 1, Mix(kGold, 0xFF141024, 0.5f));
     AddPicture(set, "image.npf", "titlemenuwindow.bmp", window);
 
     Canvas light(852, 480, 24, 0xFF000000);
@@ -181,7 +181,7 @@ void AddMenuPieces(PackSet& set)
     VerticalGradient(side, strip.x, strip.y, strip.w, strip.h, 0xFF301828, 0xFF101020);
     side.FillRect(strip.w - 4, 0, 2, 480, kGold);
     const Cell& badge = title_art::kSideBar[1];
-    Panel(side, badge.x, badge.y, badge.w, badge.h, 0xFF241830);
+    Panel(side, badge.x, badge.y + 2, badge.w, badge.h - 2, 0xFF241830);
     InCell(side, badge, "HS", kGold, 6);
     for (int h = 0; h < 3; ++h) {
         const Cell& cell = title_art::kSideBar[2 + h];
@@ -270,9 +270,9 @@ void AddOptionPictures(PackSet& set)
 {
     Canvas menu(852, 480, 24, kKey);
     Panel(menu, 100, 22, 460, 100, 0xFF122018);
+    Panel(menu, 100, 392, 460, 36, 0xFF122018);
     static constexpr int rowY[5] = {30, 52, 74, 96, 400};
     for (int r = 0; r < 5; ++r) Label(menu, title_art::kOptionLabelX, rowY[r] + 11, title_art::kOptionLabels[r], kCream, 2);
-    Panel(menu, 100, 392, 460, 36, 0xFF122018);
     Panel(menu, 100, title_art::kKeyTableTop - 8, 740, 262, 0xFF122018);
     Label(menu, title_art::kKeyBackX - 20, title_art::kKeyTableTop, "BACK", kGold, 2);
     for (int p = 0; p < 4; ++p)
@@ -285,11 +285,11 @@ void AddOptionPictures(PackSet& set)
     AddPicture(set, "image01.npf", "optionmenuber.bmp", menu);
 
     Canvas chara(852, 480, 24, kKey);
-    Panel(chara, 600, 22, 240, 70, 0xFF122018);
-    Label(chara, 612, 34, "UP DOWN: CHOOSE", kCream, 1);
-    Label(chara, 612, 48, "LEFT RIGHT: CHANGE", kCream, 1);
-    Label(chara, 612, 62, "ENTER: BIND KEYS  ESC: STOP", kCream, 1);
-    Label(chara, 612, 76, "A PAD BUTTON: BIND THAT PAD", kCream, 1);
+    Panel(chara, 580, 22, 260, 92, 0xFF122018);
+    Label(chara, 594, 32, "UP DOWN: CHOOSE", kCream, 2);
+    Label(chara, 594, 52, "LEFT RIGHT: CHANGE", kCream, 2);
+    Label(chara, 594, 72, "ENTER: BIND KEYS", kCream, 2);
+    Label(chara, 594, 92, "ESC: STOP BINDING", kCream, 2);
     AddPicture(set, "image01.npf", "optionchar.bmp", chara);
 }
 

@@ -1,0 +1,71 @@
+// The behaviours' window on the stage and the effect list: collision queries and effect spawns.
+#pragma once
+#include <cstdint>
+
+#include "world/StageMoveQuery.h"
+
+class CharaData;
+
+// A sprite effect drawn from one of a body's own effect sheets, handed to the effect list.
+struct CharaEffectSpec {
+    const CharaData* owner = nullptr;  // whose effect sheets it draws from
+    int16_t setIndex = 0;
+    int16_t animIndex = 0;
+    uint8_t mirror = 0;
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    int16_t life = 0;
+    int16_t fadeStart = 0;
+    float scaleX = 1.0f, scaleY = 1.0f;
+    float scaleStepX = 0.0f, scaleStepY = 0.0f;
+    float scaleMaxX = 0.0f, scaleMaxY = 0.0f;
+    float angle = 0.0f;  // radians
+    float pivotX = 0.0f, pivotY = 0.0f;
+    float spin = 0.0f;   // radians per frame
+    uint32_t colour = 0xFFFFFFFF;
+    uint16_t seSlot = 0;
+    int16_t seFrame = -1;  // -1 no sound
+};
+
+// The queries name the current stage's floors and walls; each corrects the query in place.
+class CharaWorld {
+public:
+    virtual ~CharaWorld() = default;
+
+    // Every wall; true when any was met.
+    virtual bool HitWalls(StageMoveQuery& q) = 0;
+    // Box floors of type 2 and flat triangle floors of type 3; true when one stopped the move.
+    virtual bool LandOnFloor(StageMoveQuery& q) = 0;
+    // The same tests with the opposite answer: true when no floor is under the move.
+    virtual bool IsOnFloor(StageMoveQuery& q) = 0;
+    virtual bool LandOnTriangle(StageMoveQuery& q, uint16_t* slopeFlags) = 0;
+    // The first object of type 8, 9 or 12 that stops the move.
+    virtual bool HitSecondFloorSet(StageMoveQuery& q) = 0;
+    virtual bool HitType10Box(StageMoveQuery& q) = 0;
+    virtual bool HitType11Box(StageMoveQuery& q) = 0;
+
+    // A numbered effect on the shared effect sets (it draws from the random sequence itself).
+    virtual void SetEffect(int type, float x, float y, float z, uint8_t mirror, int32_t colour, int32_t variant,
+                           float angle) = 0;
+    virtual void AddEffect(const CharaEffectSpec& effect) = 0;
+
+    // The installed world; never null: the game's world unless another is installed.
+    static CharaWorld& Get();
+    // Installs a world (a test's); null restores the game's.
+    static void Install(CharaWorld* world);
+};
+
+// The game's world: the queries go to the stage holder's current stage (no stage: nothing is
+// hit and no floor is under anything). Effects are not shown yet.
+class CharaGameWorld : public CharaWorld {
+public:
+    bool HitWalls(StageMoveQuery& q) override;
+    bool LandOnFloor(StageMoveQuery& q) override;
+    bool IsOnFloor(StageMoveQuery& q) override;
+    bool LandOnTriangle(StageMoveQuery& q, uint16_t* slopeFlags) override;
+    bool HitSecondFloorSet(StageMoveQuery& q) override;
+    bool HitType10Box(StageMoveQuery& q) override;
+    bool HitType11Box(StageMoveQuery& q) override;
+    void SetEffect(int type, float x, float y, float z, uint8_t mirror, int32_t colour, int32_t variant,
+                   float angle) override;
+    void AddEffect(const CharaEffectSpec& effect) override;
+};

@@ -1,0 +1,360 @@
+// Stage collision: straight and polygon walls, box, triangle and quadrilateral floors, the holder's queries.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "world/StageData.h"
+#include "world/StageHolder.h"
+
+namespace {
+
+uint32_t Bits(float f)
+{
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    return u;
+}
+
+StageObject Obj(int32_t type, StageVec o, std::initializer_list<float> params)
+{
+    StageObject s;
+    s.type = type;
+    s.x = o.x;
+    s.y = o.y;
+    s.z = o.z;
+    for (float f : params) s.params.push_back(Bits(f));
+    return s;
+}
+
+StageObject Wall(StageVec o, float end, float top, uint32_t orientation)
+{
+    StageObject s = Obj(StageType::Wall, o, {end, top});
+    s.params.push_back(orientation);
+    return s;
+}
+
+StageObject Box(int32_t type, StageVec o, float xEnd, float zEnd) { return Obj(type, o, {xEnd, zEnd}); }
+
+StageObject Quad(int32_t type, StageVec o, StageVec a, StageVec b, StageVec c)
+{
+    return Obj(type, o, {a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z});
+}
+
+StageMoveQuery Move(float x, float y, float z, float vx, float vy, float vz)
+{
+    StageMoveQuery q;
+    q.Set(x, y, z, vx, vy, vz);
+    return q;
+}
+
+// Installs the objects as the holder's current stage for one test.
+class HolderStage {
+public:
+    explicit HolderStage(std::vector<StageObject> objects)
+    {
+        StageHolder::GetInstance()->Release();
+        StageHolder::GetInstance()->Create(1);
+        StageHolder::GetInstance()->Current()->objects = std::move(objects);
+    }
+    ~HolderStage() { StageHolder::GetInstance()->Release(); }
+    StageHolder* operator->() { return StageHolder::GetInstance(); }
+};
+
+// A wall in the plane x = 100 from z 0 to 200, from the floor at y 0 up to y -200.
+const StageObject kXWall = Wall({100, 0, 0}, 200, -200, 0);
+
+}  // namespace
+
+TEST(StageWalls, StraightWallCases)
+{
+    struct Case {
+        const char* what;
+        StageObject wall;
+        uint8_t pass;
+        StageMoveQuery q;
+        bool hit;
+        float vx, vz;
+    };
+    const Case cases[] = {
+        {"towards +x", kXWall, 0, Move(80, 0, 100, 15, 0, 0), true, 9.9f, 0},
+        {"towards -x", kXWall, 0, Move(120, 0, 100, -15, 0, 0), true, -9.9f, 0},
+        {"no move along x or z", kXWall, 0, Move(95, 0, 100, 0, 5, 0), false, 0, 0},
+        {"wrong pass", kXWall, 1, Move(80, 0, 100, 15, 0, 0), false, 15, 0},
+        {"short of the wall", kXWall, 0, Move(60, 0, 100, 15, 0, 0), false, 15, 0},
+        {"already past", kXWall, 0, Move(120, 0, 100, 15, 0, 0), false, 15, 0},
+        {"beyond its z end", kXWall, 0, Move(80, 0, 205, 15, 0, 0), false, 15, 0},
+        {"front face at its z start", kXWall, 0, Move(80, 0, 0, 15, 0, 0), false, 15, 0},
+        {"back face inside", kXWall, 0, Move(80, 0, 203, 15, 0, 0), true, 9.9f, 0},
+        {"feet below the foot", kXWall, 0, Move(80, 0.5f, 100, 15, 0, 0), false, 15, 0},
+        {"feet exactly at the top", kXWall, 0, Move(80, -200, 100, 15, 0, 0), false, 15, 0},
+        {"feet just under the top", kXWall, 0, Move(80, -199, 100, 15, 0, 0), true, 9.9f, 0},
+        {"orientation 0x100 is an x wall", Wall({100, 0, 0}, 200, -200, 0x100), 0, Move(80, 0, 100, 15, 0, 0),
+         true, 9.9f, 0},
+        {"z wall towards +z", Wall({0, 0, 150}, 300, -200, 1), 1, Move(100, 0, 140, 0, 0, 20), true, 0,
+         9.9f},
+        {"z wall towards -z", Wall({0, 0, 150}, 300, -200, 1), 1, Move(100, 0, 160, 0, 0, -20), true, 0,
+         -5.9f},
+        {"z wall in pass 0", Wall({0, 0, 150}, 300, -200, 1), 0, Move(100, 0, 140, 0, 0, 20), false, 0, 20},
+        {"z wall, body beside its end", Wall({0, 0, 150}, 300, -200, 1), 1, Move(311, 0, 140, 0, 0, 20), false,
+         0, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StageMoveQuery q = c.q;
+        EXPECT_EQ(StageData::HitWall(q, c.wall, c.pass), c.hit);
+        EXPECT_FLOAT_EQ(q.vx, c.vx);
+        EXPECT_FLOAT_EQ(q.vz, c.vz);
+    }
+}
+
+TEST(StageWalls, WallsOfEveryKindChainTheirCorrections)
+{
+    // A corner: walls at x = 100 and z = 150; moving into both stops short of both.
+    HolderStage s({Wall({0, 0, 150}, 300, -200, 1), kXWall});
+    StageMoveQuery q = Move(80, 0, 140, 15, 0, 20);
+    EXPECT_TRUE(s->HitWalls(q));
+    EXPECT_FLOAT_EQ(q.vx, 9.9f);
+    EXPECT_FLOAT_EQ(q.vz, 9.9f);
+    StageMoveQuery free = Move(20, 0, 50, 5, 0, 5);
+    EXPECT_FALSE(s->HitWalls(free));
+}
+
+TEST(StageFloors, BoxFloorCases)
+{
+    const StageObject box = Box(StageType::BoxFloor, {0, 200, 0}, 400, 300);
+    struct Case {
+        const char* what;
+        StageMoveQuery q;
+        bool hit;
+        float endY;  // y + vy after the test
+    };
+    StageMoveQuery offset = Move(100, 190, 100, 0, 5, 0);
+    offset.footOffset = 10;
+    StageMoveQuery ray;
+    ray.SetDownRay(100, -500, 100);
+    const Case cases[] = {
+        {"standing with vy 0 lands again", Move(100, 200, 100, 0, 0, 0), true, 200},
+        {"falling through is stopped", Move(100, 190, 100, 0, 20, 0), true, 200},
+        {"jumping passes from below", Move(100, 205, 100, 0, -5, 0), false, 200},
+        {"jumping from the floor", Move(100, 200, 100, 0, -5, 0), false, 195},
+        {"above and not reaching", Move(100, 150, 100, 0, 20, 0), false, 170},
+        {"already below", Move(100, 201, 100, 0, 5, 0), false, 206},
+        {"end point past x end", Move(399, 190, 100, 2, 20, 0), false, 210},
+        {"end point on the x end", Move(398, 190, 100, 2, 20, 0), true, 200},
+        {"end point on the z start", Move(100, 190, 2, 0, 20, -2), true, 200},
+        {"foot offset", offset, true, 190},
+        {"down ray from -500", ray, true, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StageMoveQuery q = c.q;
+        EXPECT_EQ(StageData::HitBoxFloor(q, box), c.hit);
+        EXPECT_FLOAT_EQ(q.y + q.vy, c.endY);
+    }
+}
+
+TEST(StageFloors, HolderQueriesOnAnEmptyStage)
+{
+    for (bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded);
+        StageHolder::GetInstance()->Release();
+        if (loaded) StageHolder::GetInstance()->Create(1);
+        StageMoveQuery q = Move(100, 0, 100, 5, 5, 5);
+        uint16_t flags = 77;
+        EXPECT_FALSE(StageHolder::GetInstance()->HitWalls(q));
+        EXPECT_FALSE(StageHolder::GetInstance()->LandOnFloor(q));
+        EXPECT_TRUE(StageHolder::GetInstance()->IsOnFloor(q));
+        EXPECT_FALSE(StageHolder::GetInstance()->LandOnTriangle(q, &flags));
+        EXPECT_FALSE(StageHolder::GetInstance()->HitSecondFloorSet(q));
+        EXPECT_FALSE(StageHolder::GetInstance()->HitType10Box(q));
+        EXPECT_FALSE(StageHolder::GetInstance()->HitType11Box(q));
+        EXPECT_EQ(flags, 77);
+        EXPECT_EQ(q.vx, 5.0f);
+    }
+    StageHolder::GetInstance()->Release();
+}
+
+TEST(StageFloors, HolderPicksTheFloorSetsByType)
+{
+    HolderStage s({Box(StageType::SlowBoxFloor, {0, 100, 0}, 400, 300), Box(StageType::WaterBox, {0, 150, 0}, 400, 300),
+                   Box(StageType::TripBox, {0, 180, 0}, 400, 300), Box(StageType::BoxFloor, {0, 200, 0}, 400, 300)});
+    StageMoveQuery q = Move(100, 0, 100, 0, 300, 0);
+    EXPECT_TRUE(s->HitSecondFloorSet(q));
+    EXPECT_FLOAT_EQ(q.vy, 100.0f);
+    q = Move(100, 0, 100, 0, 300, 0);
+    EXPECT_TRUE(s->HitType10Box(q));
+    EXPECT_FLOAT_EQ(q.vy, 150.0f);
+    q = Move(100, 0, 100, 0, 300, 0);
+    EXPECT_TRUE(s->HitType11Box(q));
+    EXPECT_FLOAT_EQ(q.vy, 180.0f);
+    q = Move(100, 0, 100, 0, 300, 0);
+    EXPECT_TRUE(s->LandOnFloor(q));
+    EXPECT_FLOAT_EQ(q.vy, 200.0f);
+    q = Move(100, 0, 100, 0, 300, 0);
+    EXPECT_FALSE(s->IsOnFloor(q));
+    q = Move(100, 0, 100, 0, 150, 0);
+    EXPECT_TRUE(s->IsOnFloor(q));
+}
+
+TEST(StageFloors, FlatTriangleFloor)
+{
+    // The triangle O, B, A with A along +z and B along +x: its normal faces up.
+    const StageObject tri = Obj(StageType::FlatFloor, {0, 100, 0}, {0, 100, 200, 200, 100, 0});
+    StageMoveQuery q = Move(50, 90, 50, 0, 20, 0);
+    EXPECT_TRUE(StageData::HitSlopeFloor(q, tri));
+    EXPECT_FLOAT_EQ(q.vy, 10.0f);
+    // On an edge (inclusive), outside, moving up, and not crossing.
+    q = Move(0, 90, 50, 0, 20, 0);
+    EXPECT_TRUE(StageData::HitSlopeFloor(q, tri));
+    q = Move(150, 90, 150, 0, 20, 0);
+    EXPECT_FALSE(StageData::HitSlopeFloor(q, tri));
+    q = Move(50, 110, 50, 0, -20, 0);
+    EXPECT_FALSE(StageData::HitSlopeFloor(q, tri));
+    q = Move(50, 50, 50, 0, 20, 0);
+    EXPECT_FALSE(StageData::HitSlopeFloor(q, tri));
+    // The same triangle wound the other way lets a falling body through.
+    const StageObject flipped = Obj(StageType::FlatFloor, {0, 100, 0}, {200, 100, 0, 0, 100, 200});
+    q = Move(50, 90, 50, 0, 20, 0);
+    EXPECT_FALSE(StageData::HitSlopeFloor(q, flipped));
+}
+
+TEST(StageSlopes, QuadFloorStopsOnThePlane)
+{
+    // Rises 100 over x 0..200, z 0..100: O, A along z, B and C at the high end.
+    const StageObject slope = Quad(StageType::QuadFloor, {0, 0, 0}, {0, 0, 100}, {200, -100, 100}, {200, -100, 0});
+    StageMoveQuery q = Move(100, -60, 30, 0, 20, 0);
+    ASSERT_TRUE(StageData::HitTriangleFloor(q, slope));
+    EXPECT_NEAR(q.y + q.vy, -50.0f, 1e-4);
+    EXPECT_NEAR(q.vx, 0.0f, 1e-4);
+    // A walk up the slope that dips under it ends on it; one that stays above does not.
+    q = Move(100, -50, 70, 10, 10, 0);
+    ASSERT_TRUE(StageData::HitTriangleFloor(q, slope));
+    EXPECT_NEAR(q.y + q.vy, -(q.x + q.vx) / 2.0f, 1e-3);
+    q = Move(100, -70, 30, 0, 10, 0);
+    EXPECT_FALSE(StageData::HitTriangleFloor(q, slope));
+    // A move along the plane itself meets nothing.
+    q = Move(100, -50, 30, 20, -10, 0);
+    EXPECT_FALSE(StageData::HitTriangleFloor(q, slope));
+    // Off the quad in z.
+    q = Move(100, -60, 150, 0, 20, 0);
+    EXPECT_FALSE(StageData::HitTriangleFloor(q, slope));
+}
+
+TEST(StageSlopes, SlopeFlags)
+{
+    struct Case {
+        const char* what;
+        StageObject quad;
+        uint16_t flags;
+    };
+    const Case cases[] = {
+        {"rising along x", Quad(7, {0, 0, 0}, {0, 0, 100}, {200, -100, 100}, {200, -100, 0}), 1},
+        {"falling along x", Quad(7, {0, 0, 0}, {0, 0, 100}, {200, 100, 100}, {200, 100, 0}), 2},
+        {"falling along z", Quad(7, {0, 0, 0}, {0, 50, 100}, {200, 50, 100}, {200, 0, 0}), 4},
+        {"rising along z", Quad(7, {0, 0, 0}, {0, -50, 100}, {200, -50, 100}, {200, 0, 0}), 0},
+        {"flat", Quad(7, {0, 0, 0}, {0, 0, 100}, {200, 0, 100}, {200, 0, 0}), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(StageData::SlopeFlags(c.quad), c.flags);
+    }
+    HolderStage s({Box(StageType::BoxFloor, {0, 0, 0}, 400, 300), cases[0].quad});
+    StageMoveQuery q = Move(100, -60, 30, 0, 20, 0);
+    uint16_t flags = 0;
+    EXPECT_TRUE(s->LandOnTriangle(q, &flags));
+    EXPECT_EQ(flags, 1);
+    q = Move(100, -60, 30, 0, 20, 0);
+    EXPECT_TRUE(s->LandOnTriangle(q, nullptr));
+}
+
+namespace {
+
+// A quadrilateral wall in the plane x = 100, z 0..200, y 20..-100 (below the floor at 0 up), whose
+// normal faces -x.
+const StageObject kQuadWall =
+    Quad(StageType::PolygonWall, {100, 20, 0}, {100, 20, 200}, {100, -100, 200}, {100, -100, 0});
+
+}  // namespace
+
+TEST(StagePolygonWalls, QuadWallSlidesTheBodyOut)
+{
+    StageMoveQuery q = Move(80, 0, 100, 15, 0, 3);
+    ASSERT_TRUE(StageData::HitPolygonWall(q, kQuadWall));
+    // Corner 0 (x + 10) ends 0.0001 in front of the plane; the move along z is kept.
+    EXPECT_NEAR(q.x + q.vx + 10.0f, 100.0f - 0.0001f, 1e-5);
+    EXPECT_FLOAT_EQ(q.vz, 3.0f);
+    // Short of it, and with the normal facing away (approaching from behind).
+    q = Move(60, 0, 100, 15, 0, 0);
+    EXPECT_FALSE(StageData::HitPolygonWall(q, kQuadWall));
+    q = Move(120, 0, 100, -15, 0, 0);
+    EXPECT_FALSE(StageData::HitPolygonWall(q, kQuadWall));
+    // The other winding faces +x: it stops the body coming from the right and lets the other pass.
+    const StageObject back =
+        Quad(StageType::PolygonWall, {100, 20, 0}, {100, -100, 0}, {100, -100, 200}, {100, 20, 200});
+    q = Move(80, 0, 100, 15, 0, 0);
+    EXPECT_FALSE(StageData::HitPolygonWall(q, back));
+    q = Move(120, 0, 100, -15, 0, 0);
+    ASSERT_TRUE(StageData::HitPolygonWall(q, back));
+    EXPECT_NEAR(q.x + q.vx - 10.0f, 100.0f + 0.0001f, 1e-5);
+}
+
+TEST(StagePolygonWalls, CornerSets)
+{
+    // A quad wall that only reaches down to y -50: only head corners meet it.
+    const StageObject high =
+        Quad(StageType::PolygonWall, {100, -50, 0}, {100, -50, 200}, {100, -100, 200}, {100, -100, 0});
+    StageMoveQuery q = Move(80, 0, 100, 15, 0, 0);
+    EXPECT_FALSE(StageData::HitPolygonWall(q, high));
+    q = Move(80, 0, 100, 15, 0, 0);
+    q.fullHeight = 1;
+    EXPECT_TRUE(StageData::HitPolygonWall(q, high));
+    // Corners 2 and 3 (the front face, z + 0) are skipped on a quad wall: a wall that only covers
+    // z 99..101 is missed by the back corners of a body at z 101 but met by a triangle wall.
+    const StageObject thin =
+        Quad(StageType::PolygonWall, {100, 20, 99}, {100, 20, 101}, {100, -100, 101}, {100, -100, 99});
+    q = Move(80, -1, 101, 15, 0, 0);
+    EXPECT_FALSE(StageData::HitPolygonWall(q, thin));
+}
+
+TEST(StagePolygonWalls, TriangleMarker)
+{
+    // The triangle A, O, B in the plane x = 100; its normal (B - O) x (A - O) faces +x.
+    const StageVec o{100, 20, 0};
+    const StageVec a{100, -200, 0};
+    const StageVec b{100, 20, 200};
+    ASSERT_GT(Cross(b - o, a - o).x, 0.0f);
+    const StageObject tri = Quad(StageType::PolygonWall, o, a, b, {-1000, -1000, -1000});
+    StageMoveQuery q = Move(120, -10, 50, -15, 0, 0);
+    ASSERT_TRUE(StageData::HitPolygonWall(q, tri));
+    EXPECT_NEAR(q.x + q.vx - 10.0f, 100.0f + 0.0001f, 1e-5);
+    // From the other side it lets the body through.
+    q = Move(80, -10, 50, 15, 0, 0);
+    EXPECT_FALSE(StageData::HitPolygonWall(q, tri));
+    // A C off the marker by 0.001 makes a (degenerate) quadrilateral that this body misses.
+    const StageObject other = Quad(StageType::PolygonWall, o, a, b, {-1000, -1000, -1000.001f});
+    q = Move(120, -10, 50, -15, 0, 0);
+    EXPECT_FALSE(StageData::HitPolygonWall(q, other));
+}
+
+TEST(StageQuery, SetAndDownRay)
+{
+    StageMoveQuery q;
+    q.radius = 3;
+    q.fullHeight = 1;
+    q.footOffset = 7;
+    q.Set(1, 2, 3, 4, 5, 6);
+    EXPECT_EQ(q.radius, 10.0f);
+    EXPECT_EQ(q.height, 72.0f);
+    EXPECT_EQ(q.fullHeight, 0u);
+    EXPECT_EQ(q.footOffset, 0.0f);
+    q.SetDownRay(7, 8, 9);
+    EXPECT_EQ(q.vy, 1000.0f);
+    EXPECT_EQ(q.vx, 0.0f);
+    EXPECT_EQ(q.x, 7.0f);
+    StageVec c = StageData::GetSideOffset(q, 5);
+    EXPECT_EQ(c.x, -10.0f);
+    EXPECT_EQ(c.y, -72.0f);
+    EXPECT_EQ(c.z, -4.0f);
+    c = StageData::GetSideOffset(q, 8);
+    EXPECT_EQ(c.x, 0.0f);
+}
