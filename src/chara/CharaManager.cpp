@@ -1,19 +1,20 @@
 // The body table: set-up of the bodies for each round, the per-frame passes and the accessors.
 #include "chara/CharaManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "arms/ArmsList.h"
 #include "chara/AttackList.h"
 #include "chara/CharaId.h"
 #include "chara/CharaMotion.h"
 #include "chara/CharaOpen.h"
+#include "chara/CharaWorld.h"
 #include "chara/CreateCharaAction.h"
 #include "platform/ErrorReport.h"
 #include "platform/GameSetting.h"
-#include "platform/RenderClass.h"
 #include "platform/PadBits.h"
-
-#include <algorithm>
-#include <cmath>
+#include "platform/RenderClass.h"
 
 namespace {
 
@@ -279,6 +280,23 @@ void CharaManager::ResetCPU()
     }
 }
 
+void CharaManager::MoveBody(int index, float vx, float vy, float vz)
+{
+    CharaActionClass* action = GetAction(index, -1);
+    CharaData* rec = GetData(index, -1);
+    if (action == nullptr || rec == nullptr) return;
+    CharaStatus status;
+    rec->GetStatus(status);
+    StageMoveQuery q;
+    q.Set(status.x, status.y, status.z, vx, vy, vz);
+    CharaWorld::Get().HitWalls(q);
+    if (action->CheckFallOff(*rec, q, status)) return;  // the fall state has stored the body
+    status.x += q.vx;
+    status.y += q.vy;
+    status.z += q.vz;
+    rec->SetStatus(status);
+}
+
 int CharaManager::CountHeldArms() const
 {
     int n = 0;
@@ -308,6 +326,32 @@ void CharaManager::DrawAll(CharaCamera camera, int layer)
 namespace {
 
 const float kNoCamera[2] = {0.0f, 0.0f};
+
+// The floor a shadow falls on: a ray from just above the feet meets a triangle floor, or a box
+// floor, slope or type-10 box lies 6 to the right or the left. The first that answers gives y.
+bool FloorUnder(const CharaStatus& s, float& floorY)
+{
+    CharaWorld& stage = CharaWorld::Get();
+    StageMoveQuery q;
+    q.SetDownRay(s.x, s.y - 1.0f, s.z);
+    if (stage.LandOnTriangle(q, nullptr)) {
+        floorY = q.y + q.vy;
+        return true;
+    }
+    for (float dx : {6.0f, -6.0f}) {
+        q.SetDownRay(s.x + dx, s.y - 1.0f, s.z);
+        if (!stage.IsOnFloor(q)) {
+            floorY = q.y + q.vy;
+            return true;
+        }
+        q.SetDownRay(s.x + dx, s.y - 1.0f, s.z);
+        if (stage.HitType10Box(q)) {
+            floorY = q.y + q.vy;
+            return true;
+        }
+    }
+    return false;
+}
 
 // The body's current cell in the sheet pair it is drawn with, and the cell's x offset as
 // drawn for its facing. False when the pair is missing (reported once).
@@ -367,9 +411,8 @@ void CharaManager::DrawCharaShadow(CharaData& rec, CharaActionClass& action, Cha
     if (camera == nullptr) camera = kNoCamera;
     if (action.DrawShadow(rec, camera)) return;
     const CharaStatus& s = rec.status;
-    // The floor under the body: joined to the stage's floor tests when the stages come; until
-    // then every body stands over a floor at its own height.
-    const float floorY = s.y;
+    float floorY = 0.0f;
+    if (!FloorUnder(s, floorY)) return;
 
     SpriteDesc desc;
     DeviceTexture* texture = nullptr;

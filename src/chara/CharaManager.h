@@ -36,6 +36,8 @@ public:
     void ReadPads();
     void ResetCPU();
     int CountHeldArms() const;
+    // Moves main body index by a velocity, walls and a walk off the floor allowed for.
+    void MoveBody(int index, float vx, float vy, float vz);
 
     // Draws one layer of every body, far to near: 0 the bodies, 1 the shadows, 2 the top layer.
     void DrawAll(CharaCamera camera, int layer);

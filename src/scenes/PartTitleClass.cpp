@@ -8,6 +8,7 @@
 #include "app/AppWindow.h"
 #include "app/FrameTimer.h"
 #include "app/GameClock.h"
+#include "chara/CharaManager.h"
 #include "platform/DInputData.h"
 #include "platform/DeviceTexture.h"
 #include "platform/ErrorReport.h"
@@ -158,6 +159,7 @@ int PartTitleClass::Load()
 
     gs->progress = AthleticProgress::Fresh();
     RenderClass::GetInstance()->SetZWriteEnable(false);
+    CharaManager::GetInstance()->inputMode = 0;
     GameRandom::Seed(GameClock::NowMs());
 
     // Back from the network menu, or back here because the scene chosen is not there: the menu.
