@@ -267,10 +267,10 @@ bool CharaGrappleAction::BeginState(CharaData& record, CharaStatus& status, int 
     return true;
 }
 
-void CharaGrappleAction::NotYetBuilt(CharaData& record)
+void CharaGrappleAction::NotYetBuilt(CharaData& record, bool keepSpeed)
 {
     if (record.status.airborne != 0) {
-        SetVelocity(0.0f, Vy(), 0.0f);
+        if (!keepSpeed) SetVelocity(0.0f, Vy(), 0.0f);
         StateFall(record, kStateFall);
     }
     else
@@ -493,7 +493,7 @@ void CharaGrappleAction::UpdateTint(CharaData& record)
             scale = 1.0f;
         } else {
             add = 0;
-            scale = static_cast<float>(1.0 - static_cast<double>(t - 9) * 0.02);
+            scale = 1.0f - static_cast<float>(t - 9) * 0.02f;
         }
         const uint32_t c = status.tintColour;
         const uint32_t r = Cap255(static_cast<float>(static_cast<int>(Channel(c, 16)) + add) * scale);

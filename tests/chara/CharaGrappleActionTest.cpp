@@ -359,6 +359,14 @@ TEST_F(MeleeBody, WalksOffTheLedgeAndFallsOffTheStage)
     ASSERT_EQ(S().state, 9);
     EXPECT_GT(S().x, 594.0f) << "x - 6 left the floor";
     EXPECT_EQ(action.Vx(), 1.5f) << "the walking speed goes on in the fall";
+    // A hop of -2.0 off the ledge, halved on the first air frame, without gravity until n = 6.
+    std::vector<float> vy{action.Vy()};
+    for (int i = 0; i < 7; ++i) {
+        Step(0);
+        vy.push_back(action.Vy());
+    }
+    EXPECT_EQ(vy, (std::vector<float>{-1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f + 0.22f,
+                                      -1.0f + 0.22f + 0.22f}));
 
     // Below y 210 the body comes back high above the stage, 50 vitality poorer.
     for (int i = 0; i < 60 && S().y > -1000.0f; ++i) Step(0);
