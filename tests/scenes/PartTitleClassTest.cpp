@@ -46,7 +46,10 @@ protected:
     }
     void TearDown() override
     {
-        TeamSelectCharaGraphic::GetInstance()->Join();
+        TeamSelectCharaGraphic* portraits = TeamSelectCharaGraphic::GetInstance();
+        portraits->Join();
+        portraits->Release();
+        portraits->SetSource(nullptr);
         GameClock::SetForTest(nullptr, nullptr);
         gs->SetFolder(oldFolder);
     }
