@@ -187,7 +187,7 @@ bool TextTexture::MakeGlyphTexture(DeviceTexture** out)
             texels[static_cast<size_t>(y) * w + x] = (a << 24) | (colour & 0xFFFFFF);
         }
     }
-    *out = DeviceTexture::Create(static_cast<uint32_t>(w), static_cast<uint32_t>(h), texels.data());
+    *out = DeviceTexture::CreateShared(static_cast<uint32_t>(w), static_cast<uint32_t>(h), texels.data());
     bitmap_.clear();
     return *out != nullptr;
 }

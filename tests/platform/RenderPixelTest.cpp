@@ -186,6 +186,10 @@ TEST_F(RenderPixel, CullingAndMirroring)
     Sprite(t, 32, 10, 500, 0, &flip);
     EXPECT_EQ(At(30, 10), kBackground) << "a negative scale turns the quad over: culled";
     EXPECT_EQ(At(31, 10), kBackground);
+    // Mirrored, it is drawn whichever way it faces: turned over twice, and turned over once.
+    Sprite(t, 32, 20, 500, RenderClass::kMirrorX, &flip);
+    EXPECT_EQ(At(30, 20), 0xFFFF0000u);
+    EXPECT_EQ(At(31, 20), 0xFF0000FFu);
     // Polygons: clockwise on screen draws, counter-clockwise is culled; culling off draws both.
     const float cw[] = {40, 10, 1, 44, 10, 1, 44, 14, 1, 40, 14, 1};
     const float ccw[] = {50, 10, 1, 50, 14, 1, 54, 14, 1, 54, 10, 1};

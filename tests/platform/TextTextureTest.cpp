@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/DeviceTexture.h"
+#include "platform/GlyphAtlas.h"
 #include "platform/OffscreenDevice.h"
 #include "platform/TT_Data.h"
 #include "platform/TextIcon.h"
@@ -160,6 +161,22 @@ TEST_F(TextTextureTest, IconsReplaceTheirNames)
     delete cut;
     delete list;
     delete source;
+}
+
+TEST_F(TextTextureTest, GlyphPagesGiveTheirSlotsBack)
+{
+    const uint32_t before = GlyphAtlas::SlotsInUse();
+    std::u16string many(1200, u'\u3042');  // more glyphs than one page holds
+    TT_Data* list = text.MakeText(many, TextTexture::kGrey17, nullptr);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(GlyphAtlas::SlotsInUse(), before + 1200);
+    // Every glyph reads back its own picture, also on the later pages.
+    std::vector<uint32_t> first = list->texture->Read().pixels;
+    const TT_Data* last = list;
+    while (last->next) last = last->next;
+    EXPECT_EQ(last->texture->Read().pixels, first);
+    delete list;
+    EXPECT_EQ(GlyphAtlas::SlotsInUse(), before);
 }
 
 TEST(TT_Data, LinkAndKinds)
