@@ -272,7 +272,8 @@ void AddOptionPictures(PackSet& set)
     Panel(menu, 100, 22, 460, 100, 0xFF122018);
     Panel(menu, 100, 392, 460, 36, 0xFF122018);
     static constexpr int rowY[5] = {30, 52, 74, 96, 400};
-    for (int r = 0; r < 5; ++r) Label(menu, title_art::kOptionLabelX, rowY[r] + 11, title_art::kOptionLabels[r], kCream, 2);
+    for (int r = 0; r < 5; ++r)
+        Label(menu, title_art::kOptionLabelX, rowY[r] + 11, title_art::kOptionLabels[r], kCream, 2);
     Panel(menu, 100, title_art::kKeyTableTop - 8, 740, 262, 0xFF122018);
     Label(menu, title_art::kKeyBackX - 20, title_art::kKeyTableTop, "BACK", kGold, 2);
     for (int p = 0; p < 4; ++p)
