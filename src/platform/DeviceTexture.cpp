@@ -26,7 +26,7 @@ DeviceTexture* DeviceTexture::Create(uint32_t width, uint32_t height, const uint
     if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return nullptr;
     if (!D3DDeviceData::GetInstance()->IsDrawingThread()) return nullptr;
     FreeDropped();
-    while (glGetError() != GL_NO_ERROR) {
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
     }
     GLuint name = 0;
     glGenTextures(1, &name);
