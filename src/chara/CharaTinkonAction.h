@@ -39,7 +39,7 @@ public:
     void State50(CharaData& record, int newState) override;
     float GetRunSpeed(CharaData& record, int rating, const CharaStatus& status, int extra) override;
     int16_t GetJumpFrames(CharaData& record, int rating, const CharaStatus& status, int extra) override;
-    float GetFallSpeed(int frame, float vy, int holdCount) override { return FallSpeed(vy); }
+    float GetFallSpeed(int /*frame*/, float vy, int /*holdCount*/) override { return FallSpeed(vy); }
     float GetJumpSpeed(const uint16_t* history, float vx, float vy, float vz, int moving) override;
     void FrameTick(CharaStatus& status, CharaParam /*param*/) override { Tick(status); }
 
