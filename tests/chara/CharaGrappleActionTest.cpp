@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "arms/ArmsDataClass.h"
+#include "arms/ArmsList.h"
 #include "chara/AttackList.h"
 #include "chara/CharaData.h"
 #include "chara/CharaGrappleAction.h"
@@ -390,6 +392,80 @@ TEST_F(MeleeBody, WalksOffTheLedgeAndFallsOffTheStage)
     const CharaStatus before = S();
     Step(R);
     EXPECT_EQ(S().y, before.y) << "out of play nothing moves";
+}
+
+TEST_F(MeleeBody, WeaponIsLostWithTheFallOffTheStage)
+{
+    ArmsList::GetInstance()->Clear();
+    rec.HoldArms(new ArmsDataClass);
+    Place(300.0f, 211.0f, 200.0f);
+    rec.status.state = 9;
+    rec.status.airborne = 1;
+    Step(0);
+    EXPECT_EQ(rec.heldArms, nullptr);
+    EXPECT_EQ(ArmsList::GetInstance()->Count(), 0) << "destroyed, not dropped";
+    EXPECT_EQ(S().x, 426.0f);
+}
+
+TEST_F(MeleeBody, RunningJumpOnlyBrakes)
+{
+    Step(0);
+    Step(R);
+    Step(0);
+    Step(R);
+    ASSERT_EQ(S().state, 3);
+    Step(R | J);
+    ASSERT_EQ(S().state, 5);
+    while (S().state == 5) Step(R);
+    ASSERT_EQ(S().state, 7);
+    const float vx0 = action.Vx();
+    EXPECT_GT(vx0, 3.0f);
+    float vx = vx0;
+    bool braked = false;
+    for (int i = 0; i < 60; ++i) {
+        Step(L);
+        if (S().state != 7) break;
+        if (action.Vy() > 0.0f && !braked) {
+            EXPECT_FLOAT_EQ(action.Vx(), vx * 0.9f) << "the first falling frame against the motion";
+            braked = true;
+        } else if (action.Vy() <= 0.0f) {
+            EXPECT_EQ(action.Vx(), vx0) << "no brake while rising";
+        }
+        vx = action.Vx();
+    }
+    EXPECT_TRUE(braked);
+    EXPECT_EQ(S().facing, 0) << "left turns the body in the air";
+}
+
+TEST_F(MeleeBody, PoisonSlowsRunAndJumpStart)
+{
+    const int run = rec.param.ratings[kRatingRun];
+    const float plain = action.GetRunSpeed(rec, run, rec.status, 0);
+    rec.status.stats[2] = 1;
+    const float faster = action.GetRunSpeed(rec, run, rec.status, 0);
+    EXPECT_GT(faster, plain) << "a speed stat lowers the index";
+    rec.status.stats[2] = 0;
+    action.poisonTime = 100;
+    EXPECT_LT(action.GetRunSpeed(rec, run, rec.status, 0), plain);
+    EXPECT_EQ(action.GetRunSpeed(rec, 9, rec.status, 0), 3.0f) << "poison holds the index at 7";
+    action.poisonTime = 0;
+    EXPECT_EQ(action.GetRunSpeed(rec, 0, rec.status, 1), 6.0f) << "index -1";
+    EXPECT_EQ(action.GetRunSpeed(rec, 0, rec.status, 2), 0.0f) << "below -1 nothing";
+
+    auto jumpStartFrames = [&] {
+        Step(0);
+        Step(J);
+        int n = 1;
+        while (S().state == 5) {
+            Step(0);
+            ++n;
+        }
+        return n;
+    };
+    const int normal = jumpStartFrames();
+    while (S().airborne != 0 || S().state != 0) Step(0);
+    action.poisonTime = 300;
+    EXPECT_EQ(jumpStartFrames(), std::min(normal + 2, 8));
 }
 
 // ---- Conditions ----
