@@ -242,11 +242,11 @@ void Ruler(Canvas& c, float originX, const std::string& title)
 }
 
 Canvas StagePictureCanvas(const StagePicture& p, const Layout& l, uint32_t skyTop, uint32_t skyBottom,
-                          uint32_t ground, bool keyed)
+                          uint32_t ground)
 {
-    Canvas c(p.width, p.height, 8, kBlack);
+    // Below the sky lies a dark depth; nothing is left keyed, so pits read as pits.
+    Canvas c(p.width, p.height, 8, kDeep);
     SetPalette(c, skyTop, skyBottom, ground);
-    if (!keyed) c.Fill(kDeep);
     Sky(c, p.height / 2);
     DrawLayout(c, l, 0.0f, 0.0f);
     Ruler(c, 0.0f, p.name.substr(0, p.name.size() - 4));
@@ -498,12 +498,12 @@ void AddStageData(PackSet& set)
         Layout l = KakutouLayout(static_cast<int>(i));
         set.Add("stage.npf", StageOpen::KakutouStageName(i), StageFile(l, 1));
         StagePicture p = StageOpen::KakutouPicture(i, 0);
-        Canvas c = StagePictureCanvas(p, l, meleeSky[i][0], meleeSky[i][1], meleeSky[i][2], true);
+        Canvas c = StagePictureCanvas(p, l, meleeSky[i][0], meleeSky[i][1], meleeSky[i][2]);
         set.Add("sgra.npf", p.name, BmpWriter::Write(c));
     }
     {
         StagePicture p = StageOpen::KakutouPicture(2, 1);
-        Canvas c = StagePictureCanvas(p, KakutouLayout(2), 0x402010, 0xA06030, 0x807060, true);
+        Canvas c = StagePictureCanvas(p, KakutouLayout(2), 0x402010, 0xA06030, 0x807060);
         set.Add("sgra2.npf", p.name, BmpWriter::Write(c));
     }
 
@@ -515,9 +515,8 @@ void AddStageData(PackSet& set)
             StagePicture p = StageOpen::TinkonPicture(v, k);
             Canvas c(p.width, p.height, 8, kBlack);
             SetPalette(c, v ? 0x305878 : 0x5878B0, v ? 0x90B8D0 : 0xB8D0F0, 0x7A6A58);
-            if (k == 0) {
+            auto scenery = [&] {
                 Sky(c, p.height);
-                // The floor and ledges seen from the side: y 375 is the floor line, shown at 375 - 24.
                 // Seen from the side at depth 1: a floor at height y is the texel row y + 1.
                 for (const Region& r : l.regions) {
                     int y = static_cast<int>(r.y00) + 1, w = static_cast<int>(r.x1 - r.x0);
@@ -525,11 +524,18 @@ void AddStageData(PackSet& set)
                     c.FillRect(static_cast<int>(r.x0), y, w, h, kGround);
                     c.Outline(static_cast<int>(r.x0), y, w, h, kOutline);
                 }
+            };
+            if (k == 0) {
+                scenery();
                 Ruler(c, 0.0f, p.name.substr(0, p.name.size() - 4));
             } else if (k == 1) {
-                // Front picture: a frame of posts over the lanes; the rest shows through.
-                uint8_t clear = p.colourKey ? kMagenta : kBlack;
-                c.Fill(clear);
+                // Front picture: a frame of posts between the lanes. Without a key it is opaque, so it
+                // repeats the scenery behind the posts.
+                if (p.colourKey) {
+                    c.Fill(kMagenta);
+                } else {
+                    scenery();
+                }
                 for (int x = 0; x < p.width; x += 213) c.FillRect(x, 0, 6, p.height, kWallInk);
                 c.FillRect(0, 0, p.width, 6, kWallInk);
             } else {
@@ -550,7 +556,7 @@ void AddStageData(PackSet& set)
             StagePicture p = StageOpen::RacePicture(s, variant);
             uint32_t sky = variant ? 0x804870 : 0x5090D8;
             uint32_t ground = variant ? 0x6A6A80 : 0x5A9048;
-            Canvas c = StagePictureCanvas(p, l, sky, 0xE0E8F0, ground, true);
+            Canvas c = StagePictureCanvas(p, l, sky, 0xE0E8F0, ground);
             set.Add("sgra.npf", p.name, BmpWriter::Write(c));
         }
     }

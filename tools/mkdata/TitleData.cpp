@@ -97,6 +97,8 @@ void AddBackdrop(PackSet& set)
         for (int j = 0; j < 14; ++j) c.FillRect(x, 180 + j, 14 - j, 1, team[k % 4]);
         c.FillRect(x - 1, 180, 1, 40, 0xFF605868);
     }
+    Label(c, 852 - 12 - Canvas::TextWidth("VER 1.10", 2), 462, "VER 1.10", 0xFFB0B8A0, 2);
+    Label(c, 12, 462, "THE HALVENSTROME TEAM", 0xFFB0B8A0, 2);
     AddPicture(set, "image.npf", "title.bmp", c);
 }
 
