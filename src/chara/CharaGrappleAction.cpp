@@ -386,14 +386,14 @@ void CharaGrappleAction::PostAction(CharaData& record)
         const int r1 = GameRandom::Next() % 20;
         const int r2 = GameRandom::Next() % 48;
         world.SetEffect(14, status.x + 24.0f - static_cast<float>(r2), status.y - 62.0f + static_cast<float>(r1),
-                        status.z + 14.0f, status.facing, -1, 0, 0.0f);
+                        status.z + 14.0f, status.facing, -1, 0, 0);
     }
     if (poisonTime != 0 && poisonPhase % 20 == 0) {
         for (int i = 0; i < 2; ++i) {
             const int r1 = GameRandom::Next() % 24;
             const int r2 = GameRandom::Next() % 48;
             world.SetEffect(15, status.x + 24.0f - static_cast<float>(r2),
-                            status.y - 51.0f + static_cast<float>(r1), status.z + 14.0f, status.facing, -1, 0, 0.0f);
+                            status.y - 51.0f + static_cast<float>(r1), status.z + 14.0f, status.facing, -1, 0, 0);
         }
     }
     const int blastAt = record.param.charaId == CharaName::Lisrec ? 3 : 2;
@@ -428,8 +428,8 @@ void CharaGrappleAction::PostAction(CharaData& record)
         attack->knockBackY = -8.5f;
         list->Add(attack);
 
+        // Drawn from the body's own effect sheet 0 once the body carries its sheets.
         CharaEffectSpec blast;
-        blast.owner = &record;
         blast.setIndex = 0;
         blast.animIndex = 21;
         blast.mirror = status.facing;

@@ -15,6 +15,7 @@
 #include "chara/CharaMotion.h"
 #include "chara/FakeCharaWorld.h"
 #include "platform/GameRandom.h"
+#include "world/EffectManager.h"
 
 namespace {
 
@@ -507,6 +508,40 @@ TEST_F(MeleeBody, FumbleDrawsTwoNumbersAFrame)
     EXPECT_EQ(GameRandom::State(), expected);
     ASSERT_FALSE(world.effects.empty());
     EXPECT_EQ(world.effects.back().type, 14);
+}
+
+TEST_F(MeleeBody, ConditionEffectsReachTheEffectList)
+{
+    CharaWorld::Install(nullptr);  // the game's world: this stage, the real effect list
+    EffectManager* effects = EffectManager::GetInstance();
+    effects->Clear();
+    Step(0);
+    // What one fumble spark costs of the random sequence by itself.
+    GameRandom::Seed(3);
+    effects->SetEffect(14, 0.0f, 0.0f, 0.0f, 0, -1, 0, 0);
+    const uint32_t sparkOnly = GameRandom::State();
+    int sparkDraws = 0;
+    GameRandom::Seed(3);
+    while (GameRandom::State() != sparkOnly && sparkDraws < 100) {
+        GameRandom::Next();
+        ++sparkDraws;
+    }
+    EXPECT_GT(sparkDraws, 0);
+    effects->Clear();
+
+    GameRandom::Seed(3);
+    action.fumbleTime = 5;
+    Step(0);
+    EXPECT_EQ(effects->Effects().size(), 1u);
+    GameRandom::Seed(3);
+    for (int i = 0; i < 2 + sparkDraws; ++i) GameRandom::Next();
+    const uint32_t expected = GameRandom::State();
+    GameRandom::Seed(3);
+    effects->Clear();
+    action.fumbleTime = 5;
+    Step(0);
+    EXPECT_EQ(GameRandom::State(), expected) << "two draws of its own, then the spark's";
+    effects->Clear();
 }
 
 TEST_F(MeleeBody, HitFlashStartsInItsFadeAndLocksAttacks)
