@@ -44,7 +44,7 @@ static void BM_SpriteAndTextFrame(benchmark::State& state)
         D3DDeviceData::GetInstance()->Clear(3, 0xFF000000, 1.0f);
         target->Begin();
         D3DDeviceData::GetInstance()->Clear(3, 0xFF203040, 1.0f);
-        for (int i = 0; i < 1000; ++i) {
+        for (int i = 0; i < state.range(0); ++i) {
             r->SetBlendMode(modes[(i / 25) % 8]);
             SpriteDesc d{static_cast<float>((i % 8) * 32), static_cast<float>((i / 8 % 8) * 32), 32, 32, 0xFFFFFFFF, 256, 256};
             r->DrawSprite(&d, tex, static_cast<float>(i * 37 % 820), static_cast<float>(i * 53 % 450),
@@ -52,7 +52,7 @@ static void BM_SpriteAndTextFrame(benchmark::State& state)
         }
         r->SetBlendMode(1);
         int n = 0;
-        for (const TT_Data* g = glyphs; g; g = g->next, ++n) {
+        for (const TT_Data* g = glyphs; g && n < state.range(1); g = g->next, ++n) {
             SpriteDesc d{0, 0, g->width, g->height, 0xFFFFFFFF, g->texture->width(), g->texture->height()};
             r->DrawSprite(&d, g->texture, static_cast<float>(n % 40 * 20), static_cast<float>(n / 40 * 40), 900, nullptr, 0);
         }
@@ -62,8 +62,8 @@ static void BM_SpriteAndTextFrame(benchmark::State& state)
         // Wait for the device, so that the time is the whole frame's.
         benchmark::DoNotOptimize(r->ReadPixels(0, 0, 1, 1));
     }
-    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     delete glyphs;
     delete tex;
 }
-BENCHMARK(BM_SpriteAndTextFrame)->Unit(benchmark::kMillisecond);
+// The whole frame, then its parts alone.
+BENCHMARK(BM_SpriteAndTextFrame)->Args({1000, 200})->Args({1000, 0})->Args({0, 200})->Args({0, 0})->Unit(benchmark::kMillisecond);

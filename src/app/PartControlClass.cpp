@@ -7,6 +7,7 @@
 #include "platform/D3DDeviceData.h"
 #include "platform/StreamSData.h"
 #include "platform/TexData.h"
+#include "world/StageData.h"
 
 namespace {
 std::atomic<PartControlClass::PresentFn> g_present{nullptr};
@@ -24,7 +25,8 @@ void StopAndFreeStream(StreamSData* stream)
 
 PartControlClass::~PartControlClass()
 {
-    // STAGES JOIN HERE: delete[] stages;  (needs the StageData class)
+    delete[] stages;
+    stages = nullptr;
     delete[] textures;
     textures = nullptr;
     if (!passOn && handOver) {

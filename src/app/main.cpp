@@ -22,6 +22,7 @@
 #include "platform/RenderClass.h"
 #include "platform/ScreenTarget.h"
 #include "platform/SoundManager.h"
+#include "world/EffectManager.h"
 
 namespace {
 // Ends the process at once. The game thread is still alive (held, between passes), so no static
@@ -45,7 +46,7 @@ int main(int, char**)
     DisplayModeData::GetInstance(); // 7
     AttackList::GetInstance();     //  8
     CharaManager::GetInstance();   //  9
-    // EffectManager::GetInstance(); 10
+    EffectManager::GetInstance();  // 10
     FrameTimer::GetInstance();     // 11
     SoundManager::GetInstance();   // 12
     ScreenTarget::GetInstance();   // 13

@@ -7,16 +7,51 @@
 #include "platform/RenderClass.h"
 #include "platform/SoundManager.h"
 #include "platform/TexData.h"
+#include "world/StageHolder.h"
 
 namespace {
 
 // The world of a running game. Services that are not linked yet answer as an empty field.
 class GameArmsWorld : public ArmsWorld {
 public:
-    bool HitWalls(ArmsQuery&) override { return false; }
-    bool MissesFloor(ArmsQuery&) override { return true; }
-    bool LandOnTriangle(ArmsQuery&, uint16_t*) override { return false; }
-    bool HitType10Box(ArmsQuery&) override { return false; }
+    // Puts the probe to the current stage and takes back the velocity the test left.
+    template <class Test>
+    static bool Ask(ArmsQuery& q, Test test)
+    {
+        StageMoveQuery s;
+        s.x = q.x;
+        s.y = q.y;
+        s.z = q.z;
+        s.vx = q.vx;
+        s.vy = q.vy;
+        s.vz = q.vz;
+        s.radius = q.radius;
+        s.height = q.height;
+        s.fullHeight = q.wallTest;
+        s.footOffset = q.floorOffset;
+        bool result = test(s);
+        q.vx = s.vx;
+        q.vy = s.vy;
+        q.vz = s.vz;
+        return result;
+    }
+
+    bool HitWalls(ArmsQuery& q) override
+    {
+        return Ask(q, [](StageMoveQuery& s) { return StageHolder::GetInstance()->HitWalls(s); });
+    }
+    bool MissesFloor(ArmsQuery& q) override
+    {
+        return Ask(q, [](StageMoveQuery& s) { return StageHolder::GetInstance()->IsOnFloor(s); });
+    }
+    bool LandOnTriangle(ArmsQuery& q, uint16_t* flags) override
+    {
+        return Ask(q, [flags](StageMoveQuery& s) { return StageHolder::GetInstance()->LandOnTriangle(s, flags); });
+    }
+    bool HitType10Box(ArmsQuery& q) override
+    {
+        return Ask(q, [](StageMoveQuery& s) { return StageHolder::GetInstance()->HitType10Box(s); });
+    }
     void PostAttack(const ArmsAttack& a) override;
     void ForEachAttack(const std::function<bool(ArmsAttackView&)>& visit) override;
     bool IsAttackActive(uint16_t id) override { return AttackList::GetInstance()->IsActive(id); }

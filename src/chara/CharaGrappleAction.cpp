@@ -267,10 +267,10 @@ bool CharaGrappleAction::BeginState(CharaData& record, CharaStatus& status, int 
     return true;
 }
 
-void CharaGrappleAction::NotYetBuilt(CharaData& record)
+void CharaGrappleAction::NotYetBuilt(CharaData& record, bool keepSpeed)
 {
     if (record.status.airborne != 0) {
-        SetVelocity(0.0f, Vy(), 0.0f);
+        if (!keepSpeed) SetVelocity(0.0f, Vy(), 0.0f);
         StateFall(record, kStateFall);
     }
     else
@@ -380,14 +380,14 @@ void CharaGrappleAction::PostAction(CharaData& record)
         const int r1 = GameRandom::Next() % 20;
         const int r2 = GameRandom::Next() % 48;
         world.SetEffect(14, status.x + 24.0f - static_cast<float>(r2), status.y - 62.0f + static_cast<float>(r1),
-                        status.z + 14.0f, status.facing, -1, 0, 0.0f);
+                        status.z + 14.0f, status.facing, -1, 0, 0);
     }
     if (poisonTime != 0 && poisonPhase % 20 == 0) {
         for (int i = 0; i < 2; ++i) {
             const int r1 = GameRandom::Next() % 24;
             const int r2 = GameRandom::Next() % 48;
             world.SetEffect(15, status.x + 24.0f - static_cast<float>(r2),
-                            status.y - 51.0f + static_cast<float>(r1), status.z + 14.0f, status.facing, -1, 0, 0.0f);
+                            status.y - 51.0f + static_cast<float>(r1), status.z + 14.0f, status.facing, -1, 0, 0);
         }
     }
     const int blastAt = record.param.charaId == CharaName::Lisrec ? 3 : 2;
@@ -422,8 +422,8 @@ void CharaGrappleAction::PostAction(CharaData& record)
         attack->knockBackY = -8.5f;
         list->Add(attack);
 
+        // Drawn from the body's own effect sheet 0 once the body carries its sheets.
         CharaEffectSpec blast;
-        blast.owner = &record;
         blast.setIndex = 0;
         blast.animIndex = 21;
         blast.mirror = status.facing;
@@ -487,7 +487,7 @@ void CharaGrappleAction::UpdateTint(CharaData& record)
             scale = 1.0f;
         } else {
             add = 0;
-            scale = static_cast<float>(1.0 - static_cast<double>(t - 9) * 0.02);
+            scale = 1.0f - static_cast<float>(t - 9) * 0.02f;
         }
         const uint32_t c = status.tintColour;
         const uint32_t r = Cap255(static_cast<float>(static_cast<int>(Channel(c, 16)) + add) * scale);

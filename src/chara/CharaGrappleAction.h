@@ -204,8 +204,9 @@ protected:
     bool LevelPoisoned() const override { return poisonTime > 0; }
     // The level index of a stat without the poison step.
     int RawLevelIndex(int stat, int rating, const CharaStatus& status) const;
-    // A state whose code is not written yet: the body stands, or falls in the air.
-    void NotYetBuilt(CharaData& record);
+    // A state whose code is not written yet: the body stands, or falls in the air (with its
+    // horizontal speed when `keepSpeed`).
+    void NotYetBuilt(CharaData& record, bool keepSpeed = true);
     int CheckDoubleTap(const CharaStatus& status, const uint16_t* history, int requested, int useA,
                        uint16_t direction, int result) const;
 };

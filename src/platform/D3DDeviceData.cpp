@@ -120,12 +120,20 @@ int D3DDeviceData::ResetDevice()
 bool D3DDeviceData::ChangeDisplayMode(SDL_Window* window, int fullWidth, int fullHeight)
 {
     bool toFull = windowed_.load();
+    int oldX = 0, oldY = 0;
+    SDL_GetWindowPosition(window, &oldX, &oldY);
     if (toFull) {
         // The window covers the screen even where no window manager answers the full-screen request.
         SDL_SetWindowPosition(window, 0, 0);
         SDL_SetWindowSize(window, fullWidth, fullHeight);
     }
-    if (SDL_SetWindowFullscreen(window, toFull ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+    if (SDL_SetWindowFullscreen(window, toFull ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        if (toFull) {
+            SDL_SetWindowSize(window, 852, 480);
+            SDL_SetWindowPosition(window, oldX, oldY);
+        }
+        return false;
+    }
     // Only a switch that took place changes the mode the rest of the game sees.
     windowed_ = !toFull;
     if (toFull) {

@@ -26,7 +26,7 @@ DeviceTexture* DeviceTexture::Create(uint32_t width, uint32_t height, const uint
     if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return nullptr;
     if (!D3DDeviceData::GetInstance()->IsDrawingThread()) return nullptr;
     FreeDropped();
-    while (glGetError() != GL_NO_ERROR) {
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
     }
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -56,9 +56,36 @@ DeviceTexture* DeviceTexture::Create(uint32_t width, uint32_t height, const uint
     return t;
 }
 
+DeviceTexture* DeviceTexture::CreateShared(uint32_t width, uint32_t height, const uint32_t* argb)
+{
+    GlyphAtlas::Slot slot = GlyphAtlas::Allocate(width, height);
+    if (slot.id < 0) return Create(width, height, argb);
+    DeviceTexture* t = new DeviceTexture();
+    t->name_ = slot.page;
+    t->width_ = width;
+    t->height_ = height;
+    t->slot_ = slot;
+    DecodedImage img;
+    img.width = width;
+    img.height = height;
+    if (argb) img.pixels.assign(argb, argb + static_cast<size_t>(width) * height);
+    else img.pixels.assign(static_cast<size_t>(width) * height, 0u);
+    if (!t->Fill(img)) {
+        delete t;
+        return nullptr;
+    }
+    return t;
+}
+
 DeviceTexture::~DeviceTexture()
 {
     if (!name_) return;
+    if (slot_.id >= 0) {
+        // The page stays; only the slot goes back, after the draws queued with it.
+        if (D3DDeviceData::GetInstance()->IsDrawingThread()) RenderClass::GetInstance()->Flush();
+        GlyphAtlas::Free(slot_);
+        return;
+    }
     if (D3DDeviceData::GetInstance()->IsDrawingThread()) {
         RenderClass::GetInstance()->Flush();  // queued draws may still read it
         GLuint n = name_;
@@ -83,15 +110,19 @@ bool DeviceTexture::Fill(const DecodedImage& image)
 {
     if (!name_ || !D3DDeviceData::GetInstance()->IsDrawingThread()) return false;
     RenderClass::GetInstance()->Flush();  // queued draws see the texels they were queued with
-    std::vector<uint32_t> texels(static_cast<size_t>(width_) * height_, 0u);
+    // A shared texture also clears its border ring, which keeps its neighbours apart.
+    const uint32_t border = slot_.id >= 0 ? 1 : 0;
+    const uint32_t fw = width_ + 2 * border, fh = height_ + 2 * border;
+    std::vector<uint32_t> texels(static_cast<size_t>(fw) * fh, 0u);
     uint32_t w = std::min(width_, image.width), h = std::min(height_, image.height);
     for (uint32_t y = 0; y < h; ++y)
         std::copy_n(image.pixels.begin() + static_cast<ptrdiff_t>(y) * image.width, w,
-                    texels.begin() + static_cast<ptrdiff_t>(y) * width_);
+                    texels.begin() + static_cast<ptrdiff_t>(y + border) * fw + border);
     glBindTexture(GL_TEXTURE_2D, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_), GL_BGRA,
-                    GL_UNSIGNED_INT_8_8_8_8_REV, texels.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(slot_.x - border), static_cast<GLint>(slot_.y - border),
+                    static_cast<GLsizei>(fw), static_cast<GLsizei>(fh), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                    texels.data());
     glBindTexture(GL_TEXTURE_2D, 0);
     return glGetError() == GL_NO_ERROR;
 }
@@ -124,7 +155,8 @@ DecodedImage DeviceTexture::Read() const
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name_, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_), GL_BGRA,
+    glReadPixels(static_cast<GLint>(slot_.x), static_cast<GLint>(slot_.y), static_cast<GLsizei>(width_),
+                 static_cast<GLsizei>(height_), GL_BGRA,
                  GL_UNSIGNED_INT_8_8_8_8_REV, img.pixels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
     glDeleteFramebuffers(1, &fbo);

@@ -3,12 +3,16 @@
 #include <cstdint>
 
 #include "platform/DecodedImage.h"
+#include "platform/GlyphAtlas.h"
 
 class DeviceTexture {
 public:
     // A texture of width x height, filled from `argb` (rows from the top) or transparent black when
     // null. Drawing thread only; null when the device refuses it.
     static DeviceTexture* Create(uint32_t width, uint32_t height, const uint32_t* argb);
+    // The same for a small picture drawn in clamp addressing only (a glyph): it shares a page with
+    // others, so that texts draw in few runs. Larger pictures get a texture of their own.
+    static DeviceTexture* CreateShared(uint32_t width, uint32_t height, const uint32_t* argb);
     // A texture holding the picture.
     static DeviceTexture* Create(const DecodedImage& image) { return Create(image.width, image.height, image.pixels.data()); }
     // Frees the texture. Off the drawing thread the device object is freed at the next draw.
@@ -25,7 +29,18 @@ public:
 
     uint32_t width() const { return width_; }
     uint32_t height() const { return height_; }
+    // The device texture to bind (a shared page for a shared texture).
     unsigned name() const { return name_; }
+    bool shared() const { return slot_.id >= 0; }
+    // Turns texture coordinates over this texture into those of the device texture.
+    void MapUV(float& u, float& v) const
+    {
+        if (flippedV_) v = 1.0f - v;
+        if (slot_.id >= 0) {
+            u = (static_cast<float>(slot_.x) + u * static_cast<float>(width_)) / static_cast<float>(GlyphAtlas::kPageSize);
+            v = (static_cast<float>(slot_.y) + v * static_cast<float>(height_)) / static_cast<float>(GlyphAtlas::kPageSize);
+        }
+    }
     // A render target's rows are stored from the bottom; sprites flip v for it.
     bool flippedV() const { return flippedV_; }
     void SetFlippedV(bool on) { flippedV_ = on; }
@@ -38,4 +53,5 @@ private:
     unsigned name_ = 0;
     uint32_t width_ = 0, height_ = 0;
     bool flippedV_ = false;
+    GlyphAtlas::Slot slot_;
 };

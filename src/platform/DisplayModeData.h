@@ -7,8 +7,8 @@
 
 class DisplayModeData : public Singleton<DisplayModeData> {
 public:
-    // Full-screen size = the desktop size of the first display, known = 1. Main thread, after the
-    // video system is up. False (nothing known) when the desktop cannot be asked.
+    // Full-screen size = the desktop size of the display the window is on, known = 1. Main thread,
+    // after the video system is up. False (nothing known) when the desktop cannot be asked.
     bool SetFullScreenSize();
     // The same with a size the caller already has.
     void SetFullScreenSize(int32_t width, int32_t height);

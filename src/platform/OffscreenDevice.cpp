@@ -15,6 +15,11 @@ bool OffscreenDevice::Open()
         // their own allocations from the leak checker's suppressions.
         // Without a choice made by the caller the hidden window needs no display at all.
         if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        // A software device draws on the calling thread and keeps no shader cache thread: tests run
+        // many processes side by side, and driver threads still running at exit upset the leak
+        // checker.
+        if (!SDL_getenv("LP_NUM_THREADS")) SDL_setenv("LP_NUM_THREADS", "0", 0);
+        if (!SDL_getenv("MESA_SHADER_CACHE_DISABLE")) SDL_setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         window = SDL_CreateWindow("Halvenstrome", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 852, 480,
                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);

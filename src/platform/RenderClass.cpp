@@ -384,13 +384,24 @@ void RenderClass::Queue(const ScreenVertex* fan, uint32_t count, unsigned textur
     if (count < 3 || !EnsureDevice()) return;
     DrawState s = state_;
     s.texture = texture;
-    if (noCull) s.cull = kCullNone;
+    // A draw that must not be culled keeps the cull state (and so its run): it is turned to face
+    // the viewer instead. Clockwise on screen (y down) has a positive area.
+    bool reverse = false;
+    if (noCull && s.cull != kCullNone) {
+        float area = 0.0f;
+        for (uint32_t i = 0; i < count; ++i) {
+            const ScreenVertex& a = fan[i];
+            const ScreenVertex& b = fan[(i + 1) % count];
+            area += a.x * b.y - b.x * a.y;
+        }
+        reverse = s.cull == kCullCCW ? area < 0.0f : area > 0.0f;
+    }
     if (runs_.empty() || !(runs_.back().state == s))
         runs_.push_back(Run{s, static_cast<uint32_t>(batch_.size()), 0});
     for (uint32_t i = 1; i + 1 < count; ++i) {
         batch_.push_back(fan[0]);
-        batch_.push_back(fan[i]);
-        batch_.push_back(fan[i + 1]);
+        batch_.push_back(fan[reverse ? i + 1 : i]);
+        batch_.push_back(fan[reverse ? i : i + 1]);
     }
     runs_.back().count += 3 * (count - 2);
 }
@@ -422,8 +433,8 @@ void RenderClass::DrawSprite(const SpriteDesc* desc, DeviceTexture* texture, flo
     if (!desc) return;
     ScreenVertex v[4];
     ComputeSpriteQuad(*desc, x, y, z, transform, mode, v, farDepth);
-    if (texture && texture->flippedV())
-        for (ScreenVertex& c : v) c.v = 1.0f - c.v;
+    if (texture)
+        for (ScreenVertex& c : v) texture->MapUV(c.u, c.v);
     Queue(v, 4, texture ? texture->name() : 0, (mode & kMirrorX) != 0);
 }
 

@@ -474,7 +474,8 @@ bool PartTitleClass::MakeKeyText(int player, int text, int failCode)
     }
     keyTexts_[player][text] = font_->MakeText(label, TextTexture::kGrey17, nullptr);
     if (!keyTexts_[player][text]) {
-        if (failCode >= 0) ErrorReport::Show(failCode == 0 ? u"テキストテクスチャ取得失敗。(0)" : u"テキストテクスチャ取得失敗。(1)");
+        if (failCode == 0) ErrorReport::Show(u"テキストテクスチャ取得失敗。(0)");
+        if (failCode == 1) ErrorReport::Show(u"テキストテクスチャ取得失敗。(1)");
         return false;
     }
     return true;
@@ -563,7 +564,8 @@ void PartTitleClass::DrawCellPart(TexData& tex, int cell, float sx, float sy, fl
 void PartTitleClass::DrawWhite(int alpha)
 {
     if (alpha <= 0) return;
-    RenderClass::GetInstance()->DrawRect(0, 0, kScreenW, kScreenH, (static_cast<uint32_t>(std::min(alpha, 255)) << 24) | 0xFFFFFF, 0);
+    uint32_t colour = (static_cast<uint32_t>(std::min(alpha, 255)) << 24) | 0xFFFFFF;
+    RenderClass::GetInstance()->DrawRect(0, 0, kScreenW, kScreenH, colour, 0);
 }
 
 void PartTitleClass::DrawIntroFrame(int t)
@@ -590,18 +592,20 @@ void PartTitleClass::DrawPrologueFrame()
     RenderClass* r = RenderClass::GetInstance();
     r->DrawRect(0, 0, 852, 76, static_cast<uint32_t>(a) << 24, 0);
     r->DrawRect(0, 404, 852, 76, static_cast<uint32_t>(a) << 24, 0);
-    if (prologue2_.caption() >= 0) DrawCell(prologue_[2], prologue2_.caption(), 426, 404 - 37, Alpha(prologue2_.captionAlpha()), 1);
+    if (prologue2_.caption() >= 0)
+        DrawCell(prologue_[2], prologue2_.caption(), 426, 404 - 37, Alpha(prologue2_.captionAlpha()), 1);
     DrawWhite(TitlePrologue::WhiteAlpha(t));
     EndDraw();
 }
 
-void PartTitleClass::DrawMarker(int x, int y, int flash, bool additiveFlash)
+void PartTitleClass::DrawMarkers(int leftX, int rightX, int y, int flash, bool additiveFlash)
 {
     RenderClass* r = RenderClass::GetInstance();
     float scale = 1.0f + 0.006f * static_cast<float>(flash);
     if (flash > 0 && additiveFlash) r->SetBlendMode(2);
-    DrawCell(interface_[kParts], 8, static_cast<float>(x), static_cast<float>(y), Alpha(255 - flash), 3, scale);
-    DrawCell(interface_[kParts], 9, static_cast<float>(x + 132), static_cast<float>(y), Alpha(255 - flash), 3, scale);
+    float fy = static_cast<float>(y);
+    DrawCell(interface_[kParts], 8, static_cast<float>(leftX), fy, Alpha(255 - flash), 3, scale);
+    DrawCell(interface_[kParts], 9, static_cast<float>(rightX), fy, Alpha(255 - flash), 3, scale);
     r->SetBlendMode(1);
 }
 
@@ -621,7 +625,7 @@ void PartTitleClass::DrawMainMenuFrame()
     for (int k : {0, 1, 2, 4}) DrawCell(interface_[kParts], 3 + k, 376, static_cast<float>(299 + 28 * k));
     static constexpr int lineY[4] = {309, 337, 365, 421};
     int row = menu_.decided() ? menu_.chosenRow() : menu_.row();
-    DrawMarker(360, lineY[row], menu_.decided(), true);
+    DrawMarkers(360, 492, lineY[row], menu_.decided(), true);
     DrawWhite(menu_.frameCounter() < 85 ? 3 * (85 - menu_.frameCounter()) : 0);
     if (menu_.decided()) DrawCurtain(menu_.chosenRow(), menu_.sinceChoice());
     EndDraw();
@@ -727,21 +731,17 @@ void PartTitleClass::DrawGameSetupFrame()
         DrawDigit(gs->rules.handicap % 10, x + 17, 88);
         const uint8_t flags[5] = {gs->rules.freePick, gs->rules.allowDuplicates, gs->rules.memberSelectTimer,
                                   gs->rules.altMember0Params, gs->rules.shuffleSeats};
-        for (int k = 0; k < 5; ++k) DrawWord(flags[k] ? title_art::kOn : title_art::kOff, x, static_cast<float>(116 + 22 * k));
+        for (int k = 0; k < 5; ++k)
+            DrawWord(flags[k] ? title_art::kOn : title_art::kOff, x, static_cast<float>(116 + 22 * k));
     }
     for (int k = 0; k < 3; ++k) DrawEventColumn(k, gs->rules);
     DrawSideBar(0, t);
     DrawCell(interface_[kStartBar], 0, 0, 380);
     if (m.detailMode()) {
         int cx = title_art::kEventColumnX + title_art::kEventColumnStep * m.column();
-        DrawCell(interface_[kParts], 8, static_cast<float>(cx - 10), static_cast<float>(GameSetupMenu::DetailRowY(m.detailRow())), Alpha(255 - m.decideFlash()), 3,
-                 1.0f + 0.006f * m.decideFlash());
-        DrawCell(interface_[kParts], 9, static_cast<float>(cx + 138), static_cast<float>(GameSetupMenu::DetailRowY(m.detailRow())), Alpha(255 - m.decideFlash()), 3,
-                 1.0f + 0.006f * m.decideFlash());
+        DrawMarkers(cx - 10, cx + 138, GameSetupMenu::DetailRowY(m.detailRow()), m.decideFlash(), false);
     } else {
-        int y = GameSetupMenu::RowY(m.row()) + 18;
-        DrawCell(interface_[kParts], 8, 106, static_cast<float>(y), Alpha(255 - m.decideFlash()), 3, 1.0f + 0.006f * m.decideFlash());
-        DrawCell(interface_[kParts], 9, 400, static_cast<float>(y), Alpha(255 - m.decideFlash()), 3, 1.0f + 0.006f * m.decideFlash());
+        DrawMarkers(106, 400, GameSetupMenu::RowY(m.row()) + 18, m.decideFlash(), false);
     }
     DrawWhite(std::max(m.startCounter(), m.leaveCounter()));
     EndDraw();
@@ -805,16 +805,14 @@ void PartTitleClass::DrawOptionsFrame()
     if (m.keyPage()) {
         for (int p = 0; p < 4; ++p)
             for (int text = 0; text < kTextsPerPlayer; ++text)
-                DrawKeyText(p, text, static_cast<float>(title_art::KeyColumnX(p)), static_cast<float>(title_art::KeyRowY(text) - 9));
+                DrawKeyText(p, text, static_cast<float>(title_art::KeyColumnX(p)),
+                            static_cast<float>(title_art::KeyRowY(text) - 9));
         int col = m.column();
-        float mx = col == 0 ? static_cast<float>(title_art::kKeyBackX) : static_cast<float>(title_art::KeyColumnX(col - 1));
-        float my = m.captureStep() ? static_cast<float>(title_art::KeyRowY(m.captureStep())) : static_cast<float>(title_art::kKeyTableTop + 5);
-        DrawCell(interface_[kParts], 8, mx - 52, my, 0xFFFFFFFF, 3);
-        DrawCell(interface_[kParts], 9, mx + 52, my, 0xFFFFFFFF, 3);
+        int mx = col == 0 ? title_art::kKeyBackX : title_art::KeyColumnX(col - 1);
+        int my = m.captureStep() ? title_art::KeyRowY(m.captureStep()) : title_art::kKeyTableTop + 5;
+        DrawMarkers(mx - 52, mx + 52, my, 0, false);
     } else {
-        int y = OptionsMenu::RowY(m.row()) + 18;
-        DrawCell(interface_[kParts], 8, 100, static_cast<float>(y), Alpha(255 - m.decideFlash()), 3, 1.0f + 0.006f * m.decideFlash());
-        DrawCell(interface_[kParts], 9, 560, static_cast<float>(y), Alpha(255 - m.decideFlash()), 3, 1.0f + 0.006f * m.decideFlash());
+        DrawMarkers(106, 560, OptionsMenu::RowY(m.row()) + 18, m.decideFlash(), false);
     }
     DrawSideBar(2, t);
     DrawWhite(m.leaveCounter());

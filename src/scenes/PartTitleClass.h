@@ -71,7 +71,8 @@ private:
     void DrawIntroFrame(int t);
     void DrawPrologueFrame();
     void DrawMainMenuFrame();
-    void DrawMarker(int x, int y, int flash, bool additiveFlash);
+    // The two row markers (pointing right and left), fading and growing with the decide flash.
+    void DrawMarkers(int leftX, int rightX, int y, int flash, bool additiveFlash);
     void DrawCurtain(int row, int f);
     void DrawPanelBackground(int r, int scroll);
     void DrawSideBar(int r, int t);

@@ -33,6 +33,13 @@ StageVec NormalOf(const StageObject& o)
 
 }  // namespace
 
+void StageData::InitTextuer(uint32_t n)
+{
+    if (textures) ErrorReport::Show(u"初期化失敗。", "StageData::InitTextuer", 0);
+    textures = std::make_unique<TexData[]>(n);
+    textureCount = static_cast<int32_t>(n);
+}
+
 void StageData::InitStageData(uint32_t n)
 {
     if (!objects.empty()) ErrorReport::Show(u"初期化失敗。", "StageData::InitStageData", 0);

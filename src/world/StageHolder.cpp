@@ -1,7 +1,16 @@
 // The stage holder: the current stages, their loading and the collision queries over their objects.
 #include "world/StageHolder.h"
 
+#include <algorithm>
+
+#include "platform/RenderClass.h"
+#include "platform/SpriteDesc.h"
 #include "world/StageOpen.h"
+
+namespace {
+constexpr float kWindowWidth = 836.0f;  // the playfield's width on screen
+constexpr float kScreenX = 8.0f, kScreenY = 24.0f;
+}  // namespace
 
 bool StageHolder::Create(uint32_t n)
 {
@@ -31,22 +40,79 @@ bool StageHolder::LoadKakutouStage(uint32_t index, int32_t variant)
 {
     StageData* s = GetStage(0);
     if (!s) return false;
-    (void)variant;
-    return StageOpen().OpenKakutouStage(*s, index);
+    StageOpen open;
+    s->InitTextuer(1);
+    bool pictures = open.GetKakutouTex(s->textures.get(), index, variant);
+    return open.OpenKakutouStage(*s, index) && pictures;
 }
 
 bool StageHolder::LoadTinkonStage(uint32_t variant)
 {
     StageData* s = GetStage(0);
     if (!s) return false;
-    return StageOpen().OpenTinkonStage(*s, variant);
+    StageOpen open;
+    s->InitTextuer(3);
+    bool pictures = open.GetTinkonTex(s->textures.get(), variant);
+    return open.OpenTinkonStage(*s, variant) && pictures;
 }
 
 bool StageHolder::LoadRaceStage(int16_t course, uint32_t variant)
 {
     StageData* s = GetStage(0);
     if (!s) return false;
-    return StageOpen().OpenRaceStage(*s, course, variant);
+    StageOpen open;
+    s->InitTextuer(1);
+    bool pictures = open.GetRaceTex(s->textures.get(), course, variant);
+    return open.OpenRaceStage(*s, course, variant) && pictures;
+}
+
+void StageHolder::DrawWindow(TexData& tex, float sx, float sy, float sh, float x, float y, uint32_t alpha)
+{
+    if (!tex.texture) return;
+    SpriteDesc d;
+    d.x = sx;
+    d.y = sy;
+    d.w = kWindowWidth;
+    d.h = sh;
+    d.colour = (std::min<uint32_t>(alpha, 255u) << 24) | 0xFFFFFFu;
+    d.texWidth = tex.width;
+    d.texHeight = tex.height;
+    RenderClass::GetInstance()->DrawSprite(&d, tex.texture, x, y, 0.0f, nullptr, 0);
+}
+
+void StageHolder::DrawBackground(float cameraX, float /*cameraY*/)
+{
+    StageData* s = Current();
+    if (!s) return;
+    for (const StageObject& o : s->objects) {
+        if (o.type != StageType::Background) continue;
+        TexData* t = s->Texture(o.TextureIndex());
+        int16_t cell = o.CellIndex();
+        if (!t || cell < 0 || static_cast<uint32_t>(cell) >= t->rectCount) continue;
+        const TexRect& c = t->rect[cell];
+        DrawWindow(*t, cameraX, c.y, c.h, kScreenX, kScreenY, backgroundAlpha_);
+    }
+}
+
+void StageHolder::DrawBackgroundAt(float cameraX, float cameraY, float yOffset)
+{
+    StageData* s = Current();
+    if (!s) return;
+    for (const StageObject& o : s->objects) {
+        if (o.type != StageType::Background) continue;
+        TexData* t = s->Texture(o.TextureIndex());
+        if (!t) continue;
+        DrawWindow(*t, cameraX, cameraY - yOffset, 384.0f, kScreenX, kScreenY, backgroundAlpha_);
+    }
+}
+
+void StageHolder::DrawLayer(float cameraX, float /*cameraY*/, int32_t index, float x, float y, uint32_t alpha)
+{
+    StageData* s = Current();
+    if (!s) return;
+    TexData* t = s->Texture(index);
+    if (!t || t->rectCount == 0) return;
+    DrawWindow(*t, cameraX, t->rect[0].y, t->rect[0].h, x + kScreenX, y + kScreenY, alpha);
 }
 
 bool StageHolder::HitWalls(StageMoveQuery& q)

@@ -23,6 +23,15 @@ public:
     StageData* GetStage(uint32_t index);
     int32_t StageCount() const { return count_; }
 
+    // Every background layer (type 1) of the current stage, in file order: the 836-pixel window of its
+    // picture's cell that starts at the camera's x, shown at screen (8, 24). Layers naming a picture or
+    // cell the stage lacks draw nothing.
+    void DrawBackground(float cameraX, float cameraY);
+    // The race's form: the window starts at (camera x, camera y - yOffset) and is 384 rows high.
+    void DrawBackgroundAt(float cameraX, float cameraY, float yOffset);
+    // Picture `index` of the current stage as a layer at screen (x + 8, y + 24) with the alpha given.
+    void DrawLayer(float cameraX, float cameraY, int32_t index, float x, float y, uint32_t alpha);
+
     uint16_t BackgroundAlpha() const { return backgroundAlpha_; }
     void SetBackgroundAlpha(uint16_t alpha) { backgroundAlpha_ = alpha; }
 
@@ -46,6 +55,7 @@ private:
     StageHolder() = default;
 
     bool FirstBox(StageMoveQuery& q, int32_t type);
+    void DrawWindow(TexData& tex, float sx, float sy, float sh, float x, float y, uint32_t alpha);
 
     uint16_t current_ = 0;
     uint16_t backgroundAlpha_ = 255;

@@ -7,6 +7,8 @@
 #include "platform/ByteReader.h"
 #include "platform/ErrorReport.h"
 #include "platform/PackFile.h"
+#include "platform/RenderClass.h"
+#include "platform/TexData.h"
 #include "platform/Utf16.h"
 #include "world/StageData.h"
 
@@ -94,6 +96,50 @@ bool StageOpen::OpenTinkonStage(StageData& stage, uint32_t variant)
 bool StageOpen::OpenRaceStage(StageData& stage, int16_t course, uint32_t variant)
 {
     return OpenNamed(stage, RaceStageName(course, variant));
+}
+
+bool StageOpen::LoadPicture(TexData& tex, const StagePicture& picture)
+{
+    std::vector<uint8_t> image;
+    if (PackReadMember(picture.pack, utf16::FromUtf8(picture.name), image) == 0) return false;
+    tex.Release();
+    tex.InitRect(1);
+    if (!RenderClass::GetInstance()->TexMemOpen(image.data(), static_cast<uint32_t>(image.size()), &tex.texture,
+                                                picture.colourKey, nullptr, 0, 0))
+        return false;
+    if (!tex.GetSize()) return false;
+    tex.SetRect(0, 0, static_cast<float>(picture.width), static_cast<float>(picture.height), 0);
+    return true;
+}
+
+bool StageOpen::GetKakutouTex(TexData* pictures, uint32_t index, int32_t variant)
+{
+    if (!pictures) {
+        ErrorReport::Show(u"テクスチャ読み込み失敗。", "StageOpen::GetKakutouTex", 0);
+        return false;
+    }
+    LoadPicture(pictures[0], KakutouPicture(index, variant));
+    return true;
+}
+
+bool StageOpen::GetTinkonTex(TexData* pictures, uint32_t variant)
+{
+    if (!pictures) {
+        ErrorReport::Show(u"テクスチャ読み込み失敗。", "StageOpen::GetKakutouTex", 0);
+        return false;
+    }
+    for (int k = 0; k < 3; ++k) LoadPicture(pictures[k], TinkonPicture(variant, k));
+    return true;
+}
+
+bool StageOpen::GetRaceTex(TexData* pictures, int16_t course, uint32_t variant)
+{
+    if (!pictures) {
+        ErrorReport::Show(u"テクスチャ読み込み失敗。", "StageOpen::GetRaceTex", 0);
+        return false;
+    }
+    LoadPicture(pictures[0], RacePicture(course, variant));
+    return true;
 }
 
 std::string StageOpen::KakutouStageName(uint32_t index)

@@ -5,6 +5,7 @@
 #include <string>
 
 class StageData;
+class TexData;
 
 // One stage picture: where it lives, its colour key and the cell that drawing reads.
 struct StagePicture {
@@ -27,6 +28,14 @@ public:
     bool OpenKakutouStage(StageData& stage, uint32_t index);
     bool OpenTinkonStage(StageData& stage, uint32_t variant);
     bool OpenRaceStage(StageData& stage, int16_t course, uint32_t variant);
+
+    // Load the event's pictures into the array (one for the melee and the race, three for Tinkon),
+    // each with its colour key and one cell. A null array is reported and false returned.
+    bool GetKakutouTex(TexData* pictures, uint32_t index, int32_t variant);
+    bool GetTinkonTex(TexData* pictures, uint32_t variant);
+    bool GetRaceTex(TexData* pictures, int16_t course, uint32_t variant);
+    // One picture: read, made into a texture, its cell set; false when any step failed.
+    static bool LoadPicture(TexData& tex, const StagePicture& picture);
 
     // File and picture tables of the three events.
     static std::string KakutouStageName(uint32_t index);

@@ -13,6 +13,7 @@
 #include "app/PartControlClass.h"
 #include "app/PartManager.h"
 #include "platform/TexData.h"
+#include "world/StageData.h"
 
 namespace {
 
@@ -345,7 +346,8 @@ TEST_F(PartManagerTest, SceneThatCannotBeAllocatedIsNotMade)
 
 namespace {
 
-// A scene that loads a texture array with cell tables (the leak checker sees what is not freed).
+// A scene that loads textures with cell tables and stages with objects (the leak checker sees what
+// is not freed).
 class TexturedScene : public PartControlClass {
 public:
     int Run() override
@@ -353,13 +355,15 @@ public:
         textures = new TexData[3];
         textures[0].InitRect(4);
         textures[2].InitRect(9);
+        stages = new StageData[2];
+        stages[1].InitStageData(5);
         return 2;
     }
 };
 
 }  // namespace
 
-TEST_F(PartManagerTest, SceneFreesItsTexturesWhenItEnds)
+TEST_F(PartManagerTest, SceneFreesItsTexturesAndStagesWhenItEnds)
 {
     parts.SetSceneFactory([](int id) -> PartControlClass* { return id == 1 ? new TexturedScene : nullptr; });
     EXPECT_TRUE(parts.Frame());

@@ -1,12 +1,15 @@
 // Weapons in the game's own world: their attacks go to the attack list and read its records back.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "arms/ArmsList.h"
 #include "arms/DollClass.h"
 #include "arms/ItemList.h"
 #include "arms/ShinkouItemClass.h"
 #include "chara/AttackList.h"
 #include "chara/CharaManager.h"
+#include "world/StageHolder.h"
 
 namespace {
 
@@ -152,4 +155,93 @@ TEST_F(ArmsGameWorldTest, ItemsChangeTheBodyRecordsOfTheBodyTable)
     EXPECT_EQ(st.pendingPoints, 7);
     EXPECT_EQ(st.gauge, 8);
     EXPECT_EQ(st.gaugeRaised, 1);
+}
+
+namespace {
+
+uint32_t Bits(float f)
+{
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    return u;
+}
+
+// A stage of one box floor at y = 0 and one wall across x = 300.
+void FloorAndWall()
+{
+    StageHolder* h = StageHolder::GetInstance();
+    h->Release();
+    h->Create(1);
+    StageObject floor;
+    floor.type = StageType::BoxFloor;
+    floor.x = 0;
+    floor.y = 0;
+    floor.z = -100;
+    floor.params = {Bits(1000), Bits(100)};
+    StageObject wall;
+    wall.type = StageType::Wall;
+    wall.x = 300;
+    wall.y = 0;
+    wall.z = -100;
+    wall.params = {Bits(100), Bits(-500), 0};
+    h->Current()->objects = {floor, wall};
+}
+
+}  // namespace
+
+TEST_F(ArmsGameWorldTest, AThrownWeaponTurnsAtAStageWallAndComesToRestOnItsFloor)
+{
+    FloorAndWall();
+    ArmsDataClass* s = Flying(0, 200);
+    s->facing = 1;
+    s->vx = 12;
+    s->statusTimer = 0;
+    bool turned = false;
+    int frames = 0;
+    float furthest = 0;
+    while (s->moving && frames++ < 600) {
+        list->Update();
+        AttackList::GetInstance()->Clear();
+        if (s->x > furthest) furthest = s->x;
+        if (!turned && s->facing == 0) {
+            turned = true;
+            EXPECT_FLOAT_EQ(s->vx, -2.0f);
+            EXPECT_EQ(s->falling, 1);
+            EXPECT_EQ(s->attacking, 0);
+        }
+    }
+    EXPECT_TRUE(turned);
+    EXPECT_LT(furthest, 300.0f);
+    EXPECT_EQ(s->moving, 0);
+    EXPECT_EQ(s->pickable, 1);
+    EXPECT_EQ(s->bounces, 3);
+    EXPECT_NEAR(s->y, 0.0f, 0.5f);
+    // It lies where a body can pick it up.
+    EXPECT_EQ(list->PickUp(s->x, 0, 0, false).get(), s);
+    StageHolder::GetInstance()->Release();
+}
+
+TEST_F(ArmsGameWorldTest, ItemsBounceOnTheStageFloor)
+{
+    FloorAndWall();
+    ItemList* items = ItemList::GetInstance();
+    items->Clear();
+    auto item = std::make_unique<ItemDataClass>();
+    item->x = 100;
+    item->y = -60;
+    item->vx = 1;
+    ItemDataClass* i = item.get();
+    items->Add(std::move(item));
+    float lowest = -1000;
+    bool rose = false;
+    for (int f = 0; f < 59; f++) {
+        float before = i->y;
+        items->Update(nullptr, 0);
+        if (i->y > lowest) lowest = i->y;
+        if (f > 5 && i->y < before) rose = true;
+    }
+    EXPECT_TRUE(rose);
+    EXPECT_LE(lowest, 1.0f);
+    items->Clear();
+    StageHolder::GetInstance()->Release();
 }

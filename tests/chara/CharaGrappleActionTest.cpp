@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "arms/ArmsDataClass.h"
+#include "arms/ArmsList.h"
 #include "chara/AttackList.h"
 #include "chara/CharaData.h"
 #include "chara/CharaGrappleAction.h"
@@ -13,6 +15,7 @@
 #include "chara/CharaMotion.h"
 #include "chara/FakeCharaWorld.h"
 #include "platform/GameRandom.h"
+#include "world/EffectManager.h"
 
 namespace {
 
@@ -359,6 +362,14 @@ TEST_F(MeleeBody, WalksOffTheLedgeAndFallsOffTheStage)
     ASSERT_EQ(S().state, 9);
     EXPECT_GT(S().x, 594.0f) << "x - 6 left the floor";
     EXPECT_EQ(action.Vx(), 1.5f) << "the walking speed goes on in the fall";
+    // A hop of -2.0 off the ledge, halved on the first air frame, without gravity until n = 6.
+    std::vector<float> vy{action.Vy()};
+    for (int i = 0; i < 7; ++i) {
+        Step(0);
+        vy.push_back(action.Vy());
+    }
+    EXPECT_EQ(vy, (std::vector<float>{-1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f + 0.22f,
+                                      -1.0f + 0.22f + 0.22f}));
 
     // Below y 210 the body comes back high above the stage, 50 vitality poorer.
     for (int i = 0; i < 60 && S().y > -1000.0f; ++i) Step(0);
@@ -383,6 +394,80 @@ TEST_F(MeleeBody, WalksOffTheLedgeAndFallsOffTheStage)
     const CharaStatus before = S();
     Step(R);
     EXPECT_EQ(S().y, before.y) << "out of play nothing moves";
+}
+
+TEST_F(MeleeBody, WeaponIsLostWithTheFallOffTheStage)
+{
+    ArmsList::GetInstance()->Clear();
+    rec.HoldArms(new ArmsDataClass);
+    Place(300.0f, 211.0f, 200.0f);
+    rec.status.state = 9;
+    rec.status.airborne = 1;
+    Step(0);
+    EXPECT_EQ(rec.heldArms, nullptr);
+    EXPECT_EQ(ArmsList::GetInstance()->Count(), 0) << "destroyed, not dropped";
+    EXPECT_EQ(S().x, 426.0f);
+}
+
+TEST_F(MeleeBody, RunningJumpOnlyBrakes)
+{
+    Step(0);
+    Step(R);
+    Step(0);
+    Step(R);
+    ASSERT_EQ(S().state, 3);
+    Step(R | J);
+    ASSERT_EQ(S().state, 5);
+    while (S().state == 5) Step(R);
+    ASSERT_EQ(S().state, 7);
+    const float vx0 = action.Vx();
+    EXPECT_GT(vx0, 3.0f);
+    float vx = vx0;
+    bool braked = false;
+    for (int i = 0; i < 60; ++i) {
+        Step(L);
+        if (S().state != 7) break;
+        if (action.Vy() > 0.0f && !braked) {
+            EXPECT_FLOAT_EQ(action.Vx(), vx * 0.9f) << "the first falling frame against the motion";
+            braked = true;
+        } else if (action.Vy() <= 0.0f) {
+            EXPECT_EQ(action.Vx(), vx0) << "no brake while rising";
+        }
+        vx = action.Vx();
+    }
+    EXPECT_TRUE(braked);
+    EXPECT_EQ(S().facing, 0) << "left turns the body in the air";
+}
+
+TEST_F(MeleeBody, PoisonSlowsRunAndJumpStart)
+{
+    const int run = rec.param.ratings[kRatingRun];
+    const float plain = action.GetRunSpeed(rec, run, rec.status, 0);
+    rec.status.stats[2] = 1;
+    const float faster = action.GetRunSpeed(rec, run, rec.status, 0);
+    EXPECT_GT(faster, plain) << "a speed stat lowers the index";
+    rec.status.stats[2] = 0;
+    action.poisonTime = 100;
+    EXPECT_LT(action.GetRunSpeed(rec, run, rec.status, 0), plain);
+    EXPECT_EQ(action.GetRunSpeed(rec, 9, rec.status, 0), 3.0f) << "poison holds the index at 7";
+    action.poisonTime = 0;
+    EXPECT_EQ(action.GetRunSpeed(rec, 0, rec.status, 1), 6.0f) << "index -1";
+    EXPECT_EQ(action.GetRunSpeed(rec, 0, rec.status, 2), 0.0f) << "below -1 nothing";
+
+    auto jumpStartFrames = [&] {
+        Step(0);
+        Step(J);
+        int n = 1;
+        while (S().state == 5) {
+            Step(0);
+            ++n;
+        }
+        return n;
+    };
+    const int normal = jumpStartFrames();
+    while (S().airborne != 0 || S().state != 0) Step(0);
+    action.poisonTime = 300;
+    EXPECT_EQ(jumpStartFrames(), std::min(normal + 2, 8));
 }
 
 // ---- Conditions ----
@@ -424,6 +509,40 @@ TEST_F(MeleeBody, FumbleDrawsTwoNumbersAFrame)
     EXPECT_EQ(GameRandom::State(), expected);
     ASSERT_FALSE(world.effects.empty());
     EXPECT_EQ(world.effects.back().type, 14);
+}
+
+TEST_F(MeleeBody, ConditionEffectsReachTheEffectList)
+{
+    CharaWorld::Install(nullptr);  // the game's world: this stage, the real effect list
+    EffectManager* effects = EffectManager::GetInstance();
+    effects->Clear();
+    Step(0);
+    // What one fumble spark costs of the random sequence by itself.
+    GameRandom::Seed(3);
+    effects->SetEffect(14, 0.0f, 0.0f, 0.0f, 0, -1, 0, 0);
+    const uint32_t sparkOnly = GameRandom::State();
+    int sparkDraws = 0;
+    GameRandom::Seed(3);
+    while (GameRandom::State() != sparkOnly && sparkDraws < 100) {
+        GameRandom::Next();
+        ++sparkDraws;
+    }
+    EXPECT_GT(sparkDraws, 0);
+    effects->Clear();
+
+    GameRandom::Seed(3);
+    action.fumbleTime = 5;
+    Step(0);
+    EXPECT_EQ(effects->Effects().size(), 1u);
+    GameRandom::Seed(3);
+    for (int i = 0; i < 2 + sparkDraws; ++i) GameRandom::Next();
+    const uint32_t expected = GameRandom::State();
+    GameRandom::Seed(3);
+    effects->Clear();
+    action.fumbleTime = 5;
+    Step(0);
+    EXPECT_EQ(GameRandom::State(), expected) << "two draws of its own, then the spark's";
+    effects->Clear();
 }
 
 TEST_F(MeleeBody, HitFlashStartsInItsFadeAndLocksAttacks)

@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 
+#include "BmpWriter.h"
+#include "Canvas.h"
 #include "platform/D3DDeviceData.h"
 #include "platform/DeviceTexture.h"
 #include "platform/GameSetting.h"
@@ -186,6 +188,10 @@ TEST_F(RenderPixel, CullingAndMirroring)
     Sprite(t, 32, 10, 500, 0, &flip);
     EXPECT_EQ(At(30, 10), kBackground) << "a negative scale turns the quad over: culled";
     EXPECT_EQ(At(31, 10), kBackground);
+    // Mirrored, it is drawn whichever way it faces: turned over twice, and turned over once.
+    Sprite(t, 32, 20, 500, RenderClass::kMirrorX, &flip);
+    EXPECT_EQ(At(30, 20), 0xFFFF0000u);
+    EXPECT_EQ(At(31, 20), 0xFF0000FFu);
     // Polygons: clockwise on screen draws, counter-clockwise is culled; culling off draws both.
     const float cw[] = {40, 10, 1, 44, 10, 1, 44, 14, 1, 40, 14, 1};
     const float ccw[] = {50, 10, 1, 50, 14, 1, 54, 14, 1, 54, 10, 1};
@@ -326,4 +332,55 @@ TEST_F(RenderPixel, TargetReleasedAndMadeFromAnotherThreadIsRemadeAtTheNextBegin
     EXPECT_EQ(r->targetWidth(), 852u);
     target->Create(852, 480);
     ASSERT_NE(target->target(), nullptr);
+}
+
+TEST_F(RenderPixel, PicturesBecomeTexturesAndFailuresAreReportedOnce)
+{
+    Canvas pic(3, 2, 24, 0xFF204060);
+    pic.Set(0, 0, 0xFFFF00FF);
+    std::vector<uint8_t> bmp = BmpWriter::Write(pic);
+    TexData tex;
+    ASSERT_TRUE(r->TexMemOpen(bmp.data(), static_cast<uint32_t>(bmp.size()), &tex.texture, 0xFFFF00FF, nullptr, 0, 0));
+    ASSERT_TRUE(tex.GetSize());
+    EXPECT_EQ(tex.width, 4u);
+    EXPECT_EQ(tex.height, 2u);
+    DecodedImage back = tex.texture->Read();
+    EXPECT_EQ(back.at(0, 0), 0u);
+    EXPECT_EQ(back.at(1, 0), 0xFF204060u);
+    EXPECT_EQ(back.at(3, 1), 0u);
+
+    {
+        ErrorRecorder errors;
+        DeviceTexture* none = reinterpret_cast<DeviceTexture*>(1);
+        std::vector<uint8_t> broken(bmp.begin(), bmp.begin() + 40);
+        EXPECT_FALSE(r->TexMemOpen(broken.data(), static_cast<uint32_t>(broken.size()), &none, 0, nullptr, 0, 0));
+        EXPECT_EQ(none, nullptr);
+        // Off the drawing thread nothing is made, and that is said once too.
+        std::thread([&] {
+            DeviceTexture* other = nullptr;
+            EXPECT_FALSE(r->TexMemOpen(bmp.data(), static_cast<uint32_t>(bmp.size()), &other, 0, nullptr, 0, 0));
+        }).join();
+        EXPECT_EQ(errors.texts, (std::vector<std::u16string>(2, u"テクスチャ読み込み失敗(メモリ）::TexMemOpen")));
+    }
+
+    // The palette swap into a blank sheet; a 24-bit picture is refused and left as it was.
+    Canvas indexed(2, 2, 8, 0);
+    indexed.Set(1, 1, 1);
+    std::vector<uint8_t> sheet = BmpWriter::Write(indexed);
+    uint8_t palette[1024] = {};
+    palette[3] = 0xFF;
+    palette[4] = 0x11, palette[5] = 0x22, palette[6] = 0x33, palette[7] = 0xFF;
+    TexData blank;
+    ASSERT_TRUE(r->CreateTex(8, 8, &blank.texture, 0));
+    ASSERT_TRUE(r->LoadTexSurfaceMem(sheet.data(), static_cast<uint32_t>(sheet.size()), blank.texture, 0xFFFF00FF,
+                                     palette, 0));
+    DecodedImage swapped = blank.texture->Read();
+    EXPECT_EQ(swapped.at(1, 1), 0xFF112233u);
+    EXPECT_EQ(swapped.at(0, 0), 0xFF000000u);
+    EXPECT_EQ(swapped.at(5, 5), 0u) << "outside the picture";
+    ErrorRecorder errors;
+    const std::vector<uint8_t> before = bmp;
+    EXPECT_FALSE(r->LoadTexSurfaceMem(bmp.data(), static_cast<uint32_t>(bmp.size()), blank.texture, 0, palette, 0));
+    EXPECT_EQ(bmp, before);
+    EXPECT_EQ(errors.texts, std::vector<std::u16string>{u"256色BMPではありません。::LoadTexSurfaceMem"});
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/DeviceTexture.h"
+#include "platform/GlyphAtlas.h"
 #include "platform/OffscreenDevice.h"
 #include "platform/TT_Data.h"
 #include "platform/TextIcon.h"
@@ -69,6 +70,14 @@ TEST_F(TextTextureTest, OneNodePerUnitWithKinds)
     EXPECT_EQ(one->height, 28.0f);
     EXPECT_EQ(small.textMetrics().ascent + small.textMetrics().descent, 28);
     delete one;
+    // A negative height is the em size: the full-width kana is as wide as asked.
+    TextTexture em;
+    ASSERT_TRUE(em.SetFont(-32, u"MS ゴシック"));
+    TT_Data* wide = em.MakeText(u"\u3042", TextTexture::kGrey17, nullptr);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->width, 32.0f);
+    EXPECT_GT(wide->height, 32.0f);
+    delete wide;
 }
 
 TEST_F(TextTextureTest, GreyLevelsAreSeventeenSteps)
@@ -160,6 +169,22 @@ TEST_F(TextTextureTest, IconsReplaceTheirNames)
     delete cut;
     delete list;
     delete source;
+}
+
+TEST_F(TextTextureTest, GlyphPagesGiveTheirSlotsBack)
+{
+    const uint32_t before = GlyphAtlas::SlotsInUse();
+    std::u16string many(1200, u'\u3042');  // more glyphs than one page holds
+    TT_Data* list = text.MakeText(many, TextTexture::kGrey17, nullptr);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(GlyphAtlas::SlotsInUse(), before + 1200);
+    // Every glyph reads back its own picture, also on the later pages.
+    std::vector<uint32_t> first = list->texture->Read().pixels;
+    const TT_Data* last = list;
+    while (last->next) last = last->next;
+    EXPECT_EQ(last->texture->Read().pixels, first);
+    delete list;
+    EXPECT_EQ(GlyphAtlas::SlotsInUse(), before);
 }
 
 TEST(TT_Data, LinkAndKinds)

@@ -37,6 +37,7 @@ protected:
         ASSERT_TRUE(OffscreenDevice::Open());
         GameClock::SetForTest(FakeNow, FakeSleep);
         gs = GameSetting::GetInstance();
+        oldFolder = gs->folder();
         gs->SetFolder(dir.path());
         gs->keyConfig = SettingsFiles::DefaultKeys(0);
         gs->option = OptionRecord::Defaults();
@@ -45,8 +46,12 @@ protected:
     }
     void TearDown() override
     {
-        TeamSelectCharaGraphic::GetInstance()->Join();
+        TeamSelectCharaGraphic* portraits = TeamSelectCharaGraphic::GetInstance();
+        portraits->Join();
+        portraits->Release();
+        portraits->SetSource(nullptr);
         GameClock::SetForTest(nullptr, nullptr);
+        gs->SetFolder(oldFolder);
     }
     static void Key(int code, bool down)
     {
@@ -87,6 +92,7 @@ protected:
     static constexpr int kEnter = 28, kEsc = 1, kUp = 200, kDown = 208, kLeft = 203, kRight = 205, kPauseB = 48;
     TempDir dir;
     GameSetting* gs = nullptr;
+    std::filesystem::path oldFolder;
 };
 
 }  // namespace

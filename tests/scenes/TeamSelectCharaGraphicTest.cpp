@@ -52,7 +52,12 @@ public:
 struct Loader {
     TeamSelectCharaGraphic* g = TeamSelectCharaGraphic::GetInstance();
     std::shared_ptr<FakeSource> source = std::make_shared<FakeSource>();
-    Loader() { g->SetSource(source); }
+    Loader()
+    {
+        g->Join();
+        g->Release();
+        g->SetSource(source);
+    }
     ~Loader()
     {
         source->Let();

@@ -6,16 +6,27 @@
 
 #include "TestSupport.h"
 #include "app/PartManager.h"
+#include "platform/OffscreenDevice.h"
 #include "world/StageHolder.h"
 #include "world/StageOpen.h"
 
 namespace {
 
+// The holder with the drawing device open, so that the pictures load too; nothing may be reported.
 class LoadedStage {
 public:
-    LoadedStage() { StageHolder::GetInstance()->Release(); }
-    ~LoadedStage() { StageHolder::GetInstance()->Release(); }
+    LoadedStage()
+    {
+        EXPECT_TRUE(OffscreenDevice::Open());
+        StageHolder::GetInstance()->Release();
+    }
+    ~LoadedStage()
+    {
+        StageHolder::GetInstance()->Release();
+        EXPECT_TRUE(errors.texts.empty());
+    }
     StageHolder* operator->() { return StageHolder::GetInstance(); }
+    ErrorRecorder errors;
 };
 
 // The height of the highest floor of any kind under the point, or false when there is none.
@@ -48,9 +59,10 @@ void ExpectStands(float x, float y, float z)
     EXPECT_NEAR(floorY, y, 1.0f);
 }
 
-void ExpectBackground(const StageData* s)
+void ExpectBackground(StageData* s)
 {
     ASSERT_NE(s, nullptr);
+    for (int32_t i = 0; i < s->TextureCount(); ++i) EXPECT_NE(s->Texture(i)->texture, nullptr);
     ASSERT_GT(s->ObjectCount(), 0);
     bool layer = false;
     for (const StageObject& o : s->objects) layer = layer || (o.type == 1 && o.TextureIndex() == 0 && o.CellIndex() == 0);

@@ -126,13 +126,70 @@ void ThickLine(Canvas& c, int x0, int y0, int x1, int y1, int r, uint32_t colour
     }
 }
 
-// One figure facing right with its feet at (fx, fy), in pose p, s times the sprite size.
-void DrawFigure(Canvas& c, const Look& look, int fx, int fy, int pose, int s)
+// How a figure stands in a cell: the arm's angle (degrees, 0 ahead, 90 down, -90 up), the legs'
+// spread (positive: front foot ahead), how deep it crouches, how far it leans ahead, and a
+// kick (the front leg raised ahead).
+struct Pose {
+    int arm, spread, crouch, lean, kick;
+};
+
+Pose PoseOf(int cell)
 {
-    const bool lying = pose == 35 || pose == 41 || pose == 34 || pose == 40;
-    const int crouch = pose == 3 || pose == 5 || pose == 1 ? 10 : (pose % 5) * 2;
-    const int spread = ((pose * 13) % 17) - 4;
-    const float armAngle = static_cast<float>((pose * 37) % 200 - 100) * 3.14159f / 180.0f;
+    switch (cell) {
+    case 0: return {80, 2, 0, 0, 0};                  // stand
+    case 1: return {-60, 4, 8, 1, 0};                 // about to jump / landing
+    case 2: return {-100, 1, 4, 0, 0};                // in the air
+    case 3: return {60, 6, 12, 2, 0};                 // crouch
+    case 5: return {-20, 3, 6, 1, 1};                 // air kick
+    case 6: return {70, -6, 0, 0, 0};                 // walk
+    case 7: return {80, 0, 1, 0, 0};
+    case 8: return {90, 6, 0, 0, 0};
+    case 9: return {40, -4, 2, -1, 0};                // third kick: wind-up, kick, recover
+    case 10: return {20, 4, 0, 1, 1};
+    case 11: return {50, 2, 2, 0, 0};
+    case 12: return {50, 3, 2, 0, 0};                 // punch: wind-up, strike, hold
+    case 13: return {10, 5, 2, 2, 0};
+    case 14: return {0, 6, 2, 3, 0};
+    case 15: return {60, 3, 4, 0, 0};                 // uppercut
+    case 16: return {-30, 5, 2, 2, 0};
+    case 17: return {-70, 5, 0, 1, 0};
+    case 18: return {60, -3, 2, -1, 0};               // kick
+    case 19: return {40, 2, 0, 0, 1};
+    case 20: return {30, 6, 0, 1, 1};
+    case 21: return {50, -2, 2, -1, 0};
+    case 22: return {30, 4, 0, 1, 1};
+    case 23: return {40, 6, 2, 1, 1};
+    case 24: case 25: case 26: case 27: case 28: case 29: {
+        const int phase = cell - 24;                  // run
+        return {phase % 2 ? 30 : 120, phase < 3 ? 9 - 4 * phase : -9 + 4 * (phase - 3), 2, 3, 0};
+    }
+    case 30: return {-120, 2, 2, -1, 0};              // swing: up, over, down
+    case 31: return {-40, 4, 3, 1, 0};
+    case 32: return {30, 6, 5, 3, 0};
+    case 33: return {120, -3, 2, -3, 0};              // hit from ahead
+    case 36: return {-90, 2, 0, 0, 0};                // holding overhead
+    case 37: return {-110, 0, 2, -2, 0};              // heavy throw
+    case 38: return {10, 6, 4, 3, 0};
+    case 39: return {130, 3, 4, -3, 0};               // hit from behind
+    case 43: return {-110, 3, 2, -2, 0};
+    case 44: return {0, 5, 4, 3, 0};
+    case 47: return {100, 1, 6, -2, 0};               // dizzy
+    case 48: case 49: case 50: return {-90, cell == 49 ? 0 : (cell == 48 ? 8 : -8), 2, 2, 0};
+    case 51: case 52: case 53: return {-90, cell == 52 ? 0 : (cell == 51 ? 5 : -5), 0, 0, 0};
+    case 66: case 67: return {-45, 2, 0, -1, 0};      // drink
+    case 68: return {-95, 0, 0, 0, 0};                // launched
+    default: return {(cell * 37) % 200 - 100, (cell * 13) % 17 - 4, (cell % 5) * 2, cell % 3 - 1, cell % 4 == 0};
+    }
+}
+
+// One figure facing right with its feet at (fx, fy) in the pose of a cell, s times the sprite size.
+void DrawFigure(Canvas& c, const Look& look, int fx, int fy, int cell, int s)
+{
+    const bool lying = cell == 35 || cell == 41 || cell == 34 || cell == 40;
+    const Pose pose = PoseOf(cell);
+    const int crouch = pose.crouch;
+    const int spread = pose.spread;
+    const float armAngle = static_cast<float>(pose.arm) * 3.14159f / 180.0f;
     if (lying) {
         // Flat on the floor, head towards +x.
         const int cy = fy - look.headR * s;
@@ -145,21 +202,31 @@ void DrawFigure(Canvas& c, const Look& look, int fx, int fy, int pose, int s)
     }
     const int legLen = std::max(6, look.legLen - crouch);
     const int hipY = fy - legLen * s;
+    // Back leg, then the front leg (raised straight ahead for a kick).
     ThickLine(c, fx, hipY, fx - spread * s, fy - 2 * s, 3 * s, kLimb + 2);
-    ThickLine(c, fx, hipY, fx + spread * s + 2 * s, fy - 2 * s, 3 * s, kLimb + 1);
     c.FillRect(fx - spread * s - 4 * s, fy - 3 * s, 8 * s, 3 * s, kInk);
-    c.FillRect(fx + spread * s - 2 * s, fy - 3 * s, 8 * s, 3 * s, kInk);
+    if (pose.kick != 0) {
+        const int toeX = fx + (legLen - 2) * s, toeY = hipY - 2 * s;
+        ThickLine(c, fx, hipY, toeX, toeY, 3 * s, kLimb + 1);
+        c.FillRect(toeX - s, toeY - 4 * s, 3 * s, 8 * s, kInk);
+    } else {
+        ThickLine(c, fx, hipY, fx + spread * s + 2 * s, fy - 2 * s, 3 * s, kLimb + 1);
+        c.FillRect(fx + spread * s - 2 * s, fy - 3 * s, 8 * s, 3 * s, kInk);
+    }
     const int torsoCy = hipY - look.torsoH * s / 2;
-    const int lean = (pose % 3) - 1;
+    const int lean = pose.lean;
     c.FillEllipse(fx + lean * s, torsoCy, (look.torsoW + 1) * s, (look.torsoH / 2 + 2) * s, kTorso + 2);
     c.FillEllipse(fx + lean * s, torsoCy, look.torsoW * s, (look.torsoH / 2 + 1) * s, kTorso + 1);
     c.FillEllipse(fx + lean * s + 3 * s, torsoCy - 3 * s, (look.torsoW / 2) * s, (look.torsoH / 4) * s, kTorso);
     const std::string num = std::to_string(look.number);
     c.Text(fx + lean * s - Canvas::TextWidth(num, s) / 2, torsoCy - 2 * s, num, kWhite, s);
     const int shoulderY = torsoCy - (look.torsoH / 2 - 2) * s;
-    const int armLen = 16 * s;
-    ThickLine(c, fx, shoulderY, fx + static_cast<int>(std::cos(armAngle) * armLen),
-              shoulderY + static_cast<int>(std::sin(armAngle) * armLen), 2 * s, kSkin + 2);
+    const int armLen = 18 * s;
+    const int handX = fx + static_cast<int>(std::cos(armAngle) * armLen);
+    const int handY = shoulderY + static_cast<int>(std::sin(armAngle) * armLen);
+    ThickLine(c, fx, shoulderY, handX, handY, 3 * s, kInk);
+    ThickLine(c, fx, shoulderY, handX, handY, 2 * s, kLimb);
+    c.FillEllipse(handX, handY, 3 * s, 3 * s, kSkin + 1);
     const int headCy = shoulderY - look.headR * s;
     const int hx = fx + lean * s * 2;
     c.FillEllipse(hx, headCy, (look.headR + 1) * s, (look.headR + 1) * s, kInk);

@@ -10,4 +10,5 @@ void BuildAllPacks(PackSet& set)
     AddItemPictures(set);
     AddCharaPictures(set);
     AddStageData(set);
+    AddEffectPictures(set);
 }

@@ -14,3 +14,5 @@ void AddItemPictures(PackSet& set);
 void AddCharaPictures(PackSet& set);
 // The stage files and the stage pictures of the three events.
 void AddStageData(PackSet& set);
+// The shared effect pictures and the characters' effect sheets.
+void AddEffectPictures(PackSet& set);

@@ -242,11 +242,11 @@ void Ruler(Canvas& c, float originX, const std::string& title)
 }
 
 Canvas StagePictureCanvas(const StagePicture& p, const Layout& l, uint32_t skyTop, uint32_t skyBottom,
-                          uint32_t ground, bool keyed)
+                          uint32_t ground)
 {
-    Canvas c(p.width, p.height, 8, kBlack);
+    // Below the sky lies a dark depth; nothing is left keyed, so pits read as pits.
+    Canvas c(p.width, p.height, 8, kDeep);
     SetPalette(c, skyTop, skyBottom, ground);
-    if (!keyed) c.Fill(kDeep);
     Sky(c, p.height / 2);
     DrawLayout(c, l, 0.0f, 0.0f);
     Ruler(c, 0.0f, p.name.substr(0, p.name.size() - 4));
@@ -332,13 +332,13 @@ Layout PlainSection(int s)
         break;
     case 4:
         l.regions.push_back(Flat(-200, 200, 230, 400, 0));
-        l.regions.push_back(XRamp(200, 300, 230, 270, 0, -150));
-        l.regions.push_back(Flat(300, 1000, 230, 270, -150));
+        l.regions.push_back(XRamp(200, 300, 230, 270, 0, -149));
+        l.regions.push_back(Flat(300, 1000, 230, 270, -149));
         l.regions.push_back(Flat(200, 1000, 270, 400, 0));
-        l.walls.push_back({true, 270, 200, 1000, 16, -150});
+        l.walls.push_back({true, 270, 200, 1000, 16, -149});
         Block(l, 620, 690, 276, 300, 0, -48);
-        l.regions.push_back(XRamp(1000, 1200, 230, 400, 0, -150));
-        l.regions.push_back(Flat(1200, 1800, 230, 400, -150));
+        l.regions.push_back(XRamp(1000, 1200, 230, 400, 0, -143));
+        l.regions.push_back(Flat(1200, 1800, 230, 400, -143));
         Bounds(l, -200, 1800, 230, 400);
         break;
     case 5:
@@ -366,14 +366,14 @@ Layout PlainSection(int s)
         l.regions.push_back(ZRamp(-200, 1000, 705, 720, -256, -128));
         l.regions.push_back(Flat(-200, 1000, 680, 705, -256));
         l.regions.push_back(ZRamp(-200, 1000, 665, 680, -384, -256));
-        l.regions.push_back(Flat(-200, 1000, 640, 665, -384));
-        l.regions.push_back(ZRamp(-200, 1000, 625, 640, -448, -384));
-        l.regions.push_back(Flat(-200, 1000, 540, 625, -448));
+        l.regions.push_back(Flat(-200, 1000, 600, 665, -384));
+        l.regions.push_back(ZRamp(-200, 1000, 585, 600, -448, -384));
+        l.regions.push_back(Flat(-200, 1000, 540, 585, -448));
         Bounds(l, -200, 1000, 540, 900);
         break;
     case 10:
         Profile(l, 220, 380,
-                {{-200, 0}, {150, 0}, {200, -48}, {280, -48}, {330, 0}, {760, 0}, {800, -48}, {960, -48},
+                {{-200, 0}, {170, 0}, {220, -48}, {290, -48}, {340, 0}, {760, 0}, {800, -48}, {960, -48},
                  {1000, 0}, {1800, 0}});
         Bounds(l, -200, 1800, 220, 380);
         break;
@@ -448,16 +448,17 @@ Layout VariantSection(int s)
         Bounds(l, -200, 1800, 140, 300);
         break;
     case 8:
-        Profile(l, 130, 290, {{-200, 0}, {200, 0}, {1000, 80}, {1050, 80}, {1100, 32}, {1800, 32}});
+        // Steps down towards the viewer's floor, then a ramp back up to the finish.
+        Profile(l, 130, 290,
+                {{-200, 0}, {260, 0}, {260, 16}, {420, 16}, {420, 32}, {580, 32}, {580, 48}, {720, 48}, {720, 64},
+                 {880, 64}, {880, 80}, {1050, 80}, {1090, 32}, {1800, 32}});
         Bounds(l, -200, 1800, 130, 290);
         break;
     case 9:
-        // Out along the front, up the ramp at the far end, and back left along the upper deck.
-        l.regions.push_back(Flat(-200, 850, 304, 380, 0));
-        l.regions.push_back(Flat(850, 1000, 230, 380, 0));
+        // Out along the ground, up the ramp at the far end, and back left along the deck above it.
+        l.regions.push_back(Flat(-200, 1000, 230, 380, 0));
         l.regions.push_back(XRamp(700, 850, 230, 304, -128, 0));
         l.regions.push_back(Flat(-200, 700, 230, 304, -128));
-        l.walls.push_back({true, 304, -200, 700, 16, -128});
         Bounds(l, -200, 1000, 230, 380);
         break;
     case 10:
@@ -498,12 +499,12 @@ void AddStageData(PackSet& set)
         Layout l = KakutouLayout(static_cast<int>(i));
         set.Add("stage.npf", StageOpen::KakutouStageName(i), StageFile(l, 1));
         StagePicture p = StageOpen::KakutouPicture(i, 0);
-        Canvas c = StagePictureCanvas(p, l, meleeSky[i][0], meleeSky[i][1], meleeSky[i][2], true);
+        Canvas c = StagePictureCanvas(p, l, meleeSky[i][0], meleeSky[i][1], meleeSky[i][2]);
         set.Add("sgra.npf", p.name, BmpWriter::Write(c));
     }
     {
         StagePicture p = StageOpen::KakutouPicture(2, 1);
-        Canvas c = StagePictureCanvas(p, KakutouLayout(2), 0x402010, 0xA06030, 0x807060, true);
+        Canvas c = StagePictureCanvas(p, KakutouLayout(2), 0x402010, 0xA06030, 0x807060);
         set.Add("sgra2.npf", p.name, BmpWriter::Write(c));
     }
 
@@ -515,9 +516,8 @@ void AddStageData(PackSet& set)
             StagePicture p = StageOpen::TinkonPicture(v, k);
             Canvas c(p.width, p.height, 8, kBlack);
             SetPalette(c, v ? 0x305878 : 0x5878B0, v ? 0x90B8D0 : 0xB8D0F0, 0x7A6A58);
-            if (k == 0) {
+            auto scenery = [&] {
                 Sky(c, p.height);
-                // The floor and ledges seen from the side: y 375 is the floor line, shown at 375 - 24.
                 // Seen from the side at depth 1: a floor at height y is the texel row y + 1.
                 for (const Region& r : l.regions) {
                     int y = static_cast<int>(r.y00) + 1, w = static_cast<int>(r.x1 - r.x0);
@@ -525,11 +525,18 @@ void AddStageData(PackSet& set)
                     c.FillRect(static_cast<int>(r.x0), y, w, h, kGround);
                     c.Outline(static_cast<int>(r.x0), y, w, h, kOutline);
                 }
+            };
+            if (k == 0) {
+                scenery();
                 Ruler(c, 0.0f, p.name.substr(0, p.name.size() - 4));
             } else if (k == 1) {
-                // Front picture: a frame of posts over the lanes; the rest shows through.
-                uint8_t clear = p.colourKey ? kMagenta : kBlack;
-                c.Fill(clear);
+                // Front picture: a frame of posts between the lanes. Without a key it is opaque, so it
+                // repeats the scenery behind the posts.
+                if (p.colourKey) {
+                    c.Fill(kMagenta);
+                } else {
+                    scenery();
+                }
                 for (int x = 0; x < p.width; x += 213) c.FillRect(x, 0, 6, p.height, kWallInk);
                 c.FillRect(0, 0, p.width, 6, kWallInk);
             } else {
@@ -550,7 +557,7 @@ void AddStageData(PackSet& set)
             StagePicture p = StageOpen::RacePicture(s, variant);
             uint32_t sky = variant ? 0x804870 : 0x5090D8;
             uint32_t ground = variant ? 0x6A6A80 : 0x5A9048;
-            Canvas c = StagePictureCanvas(p, l, sky, 0xE0E8F0, ground, true);
+            Canvas c = StagePictureCanvas(p, l, sky, 0xE0E8F0, ground);
             set.Add("sgra.npf", p.name, BmpWriter::Write(c));
         }
     }

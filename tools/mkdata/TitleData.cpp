@@ -97,6 +97,8 @@ void AddBackdrop(PackSet& set)
         for (int j = 0; j < 14; ++j) c.FillRect(x, 180 + j, 14 - j, 1, team[k % 4]);
         c.FillRect(x - 1, 180, 1, 40, 0xFF605868);
     }
+    Label(c, 852 - 12 - Canvas::TextWidth("VER 1.10", 2), 462, "VER 1.10", 0xFFB0B8A0, 2);
+    Label(c, 12, 462, "THE HALVENSTROME TEAM", 0xFFB0B8A0, 2);
     AddPicture(set, "image.npf", "title.bmp", c);
 }
 
@@ -272,7 +274,8 @@ void AddOptionPictures(PackSet& set)
     Panel(menu, 100, 22, 460, 100, 0xFF122018);
     Panel(menu, 100, 392, 460, 36, 0xFF122018);
     static constexpr int rowY[5] = {30, 52, 74, 96, 400};
-    for (int r = 0; r < 5; ++r) Label(menu, title_art::kOptionLabelX, rowY[r] + 11, title_art::kOptionLabels[r], kCream, 2);
+    for (int r = 0; r < 5; ++r)
+        Label(menu, title_art::kOptionLabelX, rowY[r] + 11, title_art::kOptionLabels[r], kCream, 2);
     Panel(menu, 100, title_art::kKeyTableTop - 8, 740, 262, 0xFF122018);
     Label(menu, title_art::kKeyBackX - 20, title_art::kKeyTableTop, "BACK", kGold, 2);
     for (int p = 0; p < 4; ++p)

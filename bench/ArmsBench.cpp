@@ -1,0 +1,37 @@
+// A busy melee frame of the weapon list: 200 thrown and lying weapons updated and hit-checked.
+#include <benchmark/benchmark.h>
+
+#include "arms/ArmsList.h"
+#include "chara/AttackList.h"
+#include "platform/GameRandom.h"
+
+static void BM_WeaponListFrame(benchmark::State& state)
+{
+    ArmsList* list = ArmsList::GetInstance();
+    AttackList* attacks = AttackList::GetInstance();
+    GameRandom::Seed(1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        list->Clear();
+        for (int i = 0; i < 200; i++) {
+            auto o = list->Create(static_cast<uint16_t>(i % 8), 0, 0);
+            o->x = static_cast<float>(i * 7 % 1400);
+            o->y = -40.0f;
+            o->vx = i % 2 ? 8.0f : -8.0f;
+            o->facing = i % 2;
+            o->moving = static_cast<uint8_t>(i % 3 != 0);
+            o->attacking = o->moving;
+            o->attackId = attacks->NextId();
+            list->Add(std::move(o));
+        }
+        state.ResumeTiming();
+        for (int f = 0; f < 60; f++) {
+            list->Update();
+            list->CheckAttacked();
+            list->CheckOwnHit();
+            attacks->Clear();
+        }
+    }
+    list->Clear();
+}
+BENCHMARK(BM_WeaponListFrame)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,17 @@
+// The general effect kind that characters, weapons and scenes fill in themselves: delay, growth with
+// acceleration, fade-in, fades by blend mode, a fall that stops on the floor, and a sound.
+#pragma once
+#include "world/EffectData.h"
+
+class CharaEffect : public EffectData {
+public:
+    CharaEffect();
+    bool Update() override;
+
+    float accel[3] = {0.0f, 0.0f, 0.0f};
+    uint32_t colorFadeDepth = 0;      // not 0: the fade-out runs from this level on the blend's colour
+    float scaleAccel[2] = {0.0f, 0.0f};
+    uint16_t fadeIn = 0;              // frames of the fade-in; 0 none
+    uint32_t fadeInPeak = 0;          // level the fade-in reaches; 0 = 255
+    uint8_t stopOnFloor = 0;
+};

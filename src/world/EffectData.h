@@ -1,0 +1,72 @@
+// The base of every short-lived effect in the effect list: position, motion, life, fades and drawing.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "platform/Transform2D.h"
+
+class EffectSet;
+
+class EffectData {
+public:
+    EffectData() = default;
+    virtual ~EffectData() = default;
+    EffectData(const EffectData&) = delete;
+    EffectData& operator=(const EffectData&) = delete;
+
+    // One frame; false when the effect has finished and is to be removed. The base waits out its
+    // delay, then only ages.
+    virtual bool Update();
+
+    // Draws the effect from the table (its own when set, else the one given) at the depth given;
+    // nothing when the set, animation or cell it names is missing. Changes no state of the effect.
+    void Draw(const EffectSet* table, int tableCount, float cameraX, float cameraY, float depth) const;
+
+    // Replaces the drawn width and height of the cell.
+    std::array<float, 2>* SetDrawSize(float w, float h);
+
+    // The transform, made on first use with scale 1.
+    Transform2D& Xform();
+
+    const EffectSet* setTable = nullptr;  // null: the effect manager's shared sets
+    int setTableCount = 1;                // entries of setTable
+    float vel[3] = {0.0f, 0.0f, 0.0f};
+    int16_t setIndex = 0;
+    int16_t animIndex = 0;
+    uint8_t mirror = 0;
+    uint16_t age = 0;
+    uint16_t animClock = 0xFFFF;
+    uint32_t drawFlags = 0;
+    uint32_t blend = 2;
+    int32_t body = -1;
+    int16_t life = 0;
+    int16_t fadeStart = 0;
+    uint8_t overlay = 0;
+    int16_t delay = 0;
+    int16_t seSlot = -1;
+    int16_t seFrame = -1;
+    float scaleStep[2] = {0.0f, 0.0f};
+    float scaleMax[2] = {0.0f, 0.0f};
+    float spin = 0.0f;
+    float pos[3] = {0.0f, 0.0f, 0.0f};
+    std::unique_ptr<Transform2D> xform;
+    std::unique_ptr<std::array<float, 2>> drawSize;
+    uint32_t color = 0xFFFFFFFF;
+    uint32_t fadeDepth = 255;
+
+protected:
+    // The steps the effect kinds build their updates from.
+    void Grow();
+    bool Ended() const { return static_cast<int16_t>(age) >= life; }
+    // The alpha falls by fadeDepth over the frames after fadeStart.
+    void AlphaFade();
+    // Red, green and blue fall from 255 over the frames after fadeStart; alpha stays 255.
+    void ColourFade();
+    void Move();
+    void Sound() const;
+    bool Advance();
+    // Gives the fade level c to the colour as the blend mode wants it: alpha over white for blend 1,
+    // all four channels for blend 4, the three colours under a full alpha otherwise.
+    void ApplyFadeLevel(uint32_t c);
+};

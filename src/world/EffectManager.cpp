@@ -1,0 +1,149 @@
+// The effect list and the shared effect pictures.
+#include "world/EffectManager.h"
+
+#include <string>
+
+#include "platform/PackFile.h"
+#include "platform/RenderClass.h"
+#include "platform/Utf16.h"
+
+namespace {
+
+constexpr uint16_t kHeld = 10000;
+
+std::vector<EffectAnim> Stills(int count, int firstCell)
+{
+    std::vector<EffectAnim> anims(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) anims[static_cast<size_t>(i)].frames = {{static_cast<uint16_t>(firstCell + i), kHeld}};
+    return anims;
+}
+
+EffectAnim Run(int first, int last, uint16_t duration)
+{
+    EffectAnim a;
+    for (int c = first; c <= last; ++c) a.frames.push_back({static_cast<uint16_t>(c), duration});
+    return a;
+}
+
+}  // namespace
+
+void EffectManager::Add(EffectData* effect) { Add(std::unique_ptr<EffectData>(effect)); }
+
+void EffectManager::Add(std::unique_ptr<EffectData> effect)
+{
+    if (!effect) return;
+    float z = effect->pos[2];
+    auto it = list_.begin();
+    while (it != list_.end() && (*it)->pos[2] < z) ++it;
+    list_.insert(it, std::move(effect));
+}
+
+void EffectManager::Update()
+{
+    auto it = list_.begin();
+    while (it != list_.end()) {
+        auto following = std::next(it);
+        if ((*it)->Update()) {
+            ++it;
+        } else {
+            list_.erase(it);
+            it = following;
+        }
+    }
+}
+
+void EffectManager::DrawPass(float cameraX, float cameraY, bool overlay) const
+{
+    for (const auto& e : list_) {
+        if ((e->overlay != 0) != overlay || e->delay > 0) continue;
+        e->Draw(sets_.get(), setCount_, cameraX, cameraY, overlay ? 1000.0f : e->pos[2]);
+    }
+}
+
+void EffectManager::Draw(float cameraX, float cameraY) const { DrawPass(cameraX, cameraY, false); }
+
+void EffectManager::DrawFrom(float cameraX, float cameraY) const { DrawPass(cameraX, cameraY, true); }
+
+void EffectManager::Clear() { list_.clear(); }
+
+bool EffectManager::InitTexTable(int32_t n)
+{
+    if (sets_ || n < 0) return false;
+    sets_ = std::make_unique<EffectSet[]>(static_cast<size_t>(n));
+    setCount_ = n;
+    return true;
+}
+
+bool EffectManager::LoadTex()
+{
+    if (!sets_) return false;
+    for (int s = 0; s < 2 && s < setCount_; ++s) {
+        EffectSet& set = sets_[static_cast<size_t>(s)];
+        set.Release();
+        set.tex = std::make_unique<TexData>();
+        std::vector<uint8_t> image;
+        if (PackReadMember(u"data\\image.npf", utf16::FromUtf8(kSharedNames[s]), image) != 0 &&
+            RenderClass::GetInstance()->TexMemOpen(image.data(), static_cast<uint32_t>(image.size()), &set.tex->texture,
+                                                   0, nullptr, 0, 0)) {
+            set.tex->GetSize();
+        }
+        std::vector<TexRect> cells = SharedCells(s);
+        set.tex->InitRect(static_cast<uint32_t>(cells.size()));
+        for (size_t i = 0; i < cells.size(); ++i)
+            set.tex->SetRect(cells[i].x, cells[i].y, cells[i].w, cells[i].h, static_cast<uint32_t>(i));
+        set.anims = SharedAnims(s);
+    }
+    return true;
+}
+
+std::vector<TexRect> EffectManager::SharedCells(int set)
+{
+    std::vector<TexRect> c;
+    auto add = [&](float x, float y, float w, float h) { c.push_back({x, y, w, h}); };
+    if (set == 0) {
+        for (int k = 0; k < 5; ++k) add(32.0f * k, 0, 32, 32);
+        for (int k = 0; k < 4; ++k) add(48.0f * k, 32, 48, 48);
+        for (int k = 0; k < 8; ++k) add(64.0f * k, 80, 64, 64);
+        add(160, 0, 32, 32);
+        for (int k = 0; k < 2; ++k) add(130.0f * k, 144, 130, 130);
+        for (int k = 0; k < 4; ++k) add(1.0f + 47.0f * k, 288, 48, 48);
+        for (int k = 0; k < 4; ++k) add(1.0f + 47.0f * k, 335, 48, 43);
+        add(2, 387, 72, 72);
+        add(77, 387, 72, 72);
+        add(153, 387, 12, 12);
+        add(770, 258, 252, 252);
+        add(514, 258, 124, 124);
+        add(642, 258, 124, 124);
+        add(514, 386, 124, 124);
+        for (int k = 0; k < 3; ++k) add(642.0f + 128.0f * k, 2, 124, 124);
+        for (int k = 0; k < 3; ++k) add(642.0f + 128.0f * k, 130, 124, 124);
+    } else if (set == 1) {
+        for (int k = 0; k < 3; ++k) add(2, 2.0f + 128.0f * k, 124, 124);
+        for (int k = 0; k < 3; ++k) add(130, 2.0f + 128.0f * k, 124, 124);
+        add(2, 386, 124, 124);
+        add(396, 2, 7, 76);
+        add(429, 2, 7, 76);
+        add(440, 2, 7, 76);
+        add(394, 81, 6, 6);
+        add(421, 81, 6, 6);
+        add(430, 81, 6, 6);
+        add(451, 2, 60, 60);
+    }
+    return c;
+}
+
+std::vector<EffectAnim> EffectManager::SharedAnims(int set)
+{
+    if (set == 1) return Stills(14, 0);
+    if (set != 0) return {};
+    std::vector<EffectAnim> a;
+    a.push_back(Run(0, 4, 2));
+    a.push_back(Run(5, 8, 3));
+    a.push_back(Run(9, 16, 2));
+    EffectAnim flash;
+    flash.frames = {{17, 2}, {0, kHeld}};
+    a.push_back(flash);
+    for (EffectAnim& still : Stills(17, 18)) a.push_back(std::move(still));
+    a.push_back(Run(35, 40, 6));
+    return a;
+}

@@ -1,0 +1,61 @@
+// The effect list: depth-ordered effects updated once per pass and drawn in the depth and overlay
+// passes, the two shared effect pictures with their cells and animations, and the numbered effects.
+#pragma once
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "platform/Singleton.h"
+#include "platform/TexData.h"
+#include "world/EffectData.h"
+#include "world/EffectSet.h"
+
+class EffectManager : public Singleton<EffectManager> {
+public:
+    // Takes the effect (null is ignored) and inserts it before the first effect whose depth is not
+    // less than its own: depths ascend, and among equal depths the newest comes first.
+    void Add(EffectData* effect);
+    void Add(std::unique_ptr<EffectData> effect);
+
+    // One frame of every effect in list order; finished ones are removed. An effect added during
+    // the pass right behind one that stays is updated in the same pass.
+    void Update();
+    // The depth pass (effects without the overlay flag, at their depth) and the overlay pass (only
+    // those with it, at depth 1000). Effects still waiting out a delay are not drawn.
+    void Draw(float cameraX, float cameraY) const;
+    void DrawFrom(float cameraX, float cameraY) const;
+    // Removes every effect; the shared sets stay.
+    void Clear();
+
+    // Makes a table of n empty sets; false (the table kept) when one exists.
+    bool InitTexTable(int32_t n);
+    // Loads "effect.bmp" and "effect02.bmp" into sets 0 and 1; false without a table.
+    bool LoadTex();
+    int32_t SetCount() const { return setCount_; }
+    const EffectSet* Sets() const { return sets_.get(); }
+    EffectSet* GetSet(int i) { return i >= 0 && i < setCount_ ? &sets_[static_cast<size_t>(i)] : nullptr; }
+
+    // The numbered effects on the shared sets, with their random draws in a fixed number and order.
+    // Types other than 0..20, 100 and 101 make nothing; types 6..13 make nothing for a body that is
+    // not one of the main group's.
+    void SetEffect(uint32_t type, float x, float y, float z, uint8_t mirror, int32_t body, int32_t variant,
+                   int32_t angle);
+
+    const std::list<std::unique_ptr<EffectData>>& Effects() const { return list_; }
+
+    // Cells and animations of the shared sets (set 0 "effect.bmp", set 1 "effect02.bmp").
+    static std::vector<TexRect> SharedCells(int set);
+    static std::vector<EffectAnim> SharedAnims(int set);
+    static constexpr const char* kSharedNames[2] = {"effect.bmp", "effect02.bmp"};
+
+private:
+    friend class Singleton<EffectManager>;
+    EffectManager() = default;
+
+    void DrawPass(float cameraX, float cameraY, bool overlay) const;
+
+    std::unique_ptr<EffectSet[]> sets_;
+    int32_t setCount_ = 0;
+    std::list<std::unique_ptr<EffectData>> list_;
+};

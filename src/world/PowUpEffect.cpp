@@ -1,0 +1,52 @@
+// The stat-up mark that follows a body.
+#include "world/PowUpEffect.h"
+
+#include "chara/CharaManager.h"
+#include "chara/CharaStatus.h"
+#include "world/EffectManager.h"
+
+PowUpEffect::PowUpEffect()
+{
+    Xform();
+    drawFlags = 3;
+}
+
+bool PowUpEffect::BodyPosition(int index, float out[3])
+{
+    if (index < 0 || index >= CharaManager::kBodies) return false;
+    CharaManager* m = CharaManager::GetInstance();
+    if (m->GetData(index) == nullptr) return false;
+    CharaStatus s;
+    m->GetStatus(s, index);
+    out[0] = s.x;
+    out[1] = s.y;
+    out[2] = s.z;
+    return true;
+}
+
+bool PowUpEffect::Update()
+{
+    Grow();
+    if (Ended()) return false;
+    ColourFade();
+    float at[3];
+    if (!BodyPosition(body, at)) return false;
+    pos[0] = at[0];
+    pos[1] = at[1] - 50.0f;
+    pos[2] = at[2] - 0.01f;
+    if (age < 20) {
+        pos[1] -= 2.0f * static_cast<float>(age);
+        Xform().angle += 0.314159f;
+    } else {
+        pos[1] -= 40.0f;
+    }
+    if (age == 20) {
+        EffectManager::GetInstance()->SetEffect(static_cast<uint32_t>(animIndex + 4), pos[0], pos[1] - 3.0f, pos[2], 1,
+                                                body, 0, 0);
+        scaleStep[0] = 0.025f;
+        scaleStep[1] = 0.025f;
+        scaleMax[0] = 0.0f;
+        scaleMax[1] = 0.0f;
+    }
+    return Advance();
+}

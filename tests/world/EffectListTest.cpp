@@ -1,0 +1,276 @@
+// The effect list: depth order and ties, the update pass with removal and spawning, delays, frame
+// choice over an animation's durations, and the fades of the effect kinds.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "chara/CharaManager.h"
+#include "chara/CharaStatus.h"
+#include "world/CharaEffect.h"
+#include "world/CommonEffect.h"
+#include "world/DropBouncEffect.h"
+#include "world/EffectManager.h"
+#include "world/PowUpChara.h"
+#include "world/PowUpEffect.h"
+#include "world/StageHolder.h"
+
+namespace {
+
+// Starts and ends each test with an empty list.
+class EffectList : public ::testing::Test {
+protected:
+    void SetUp() override { m->Clear(); }
+    void TearDown() override { m->Clear(); }
+
+    EffectData* AddAt(float z, int16_t tag)
+    {
+        auto* e = new EffectData();
+        e->pos[2] = z;
+        e->setIndex = tag;
+        m->Add(e);
+        return e;
+    }
+    std::vector<int16_t> Tags() const
+    {
+        std::vector<int16_t> t;
+        for (const auto& e : m->Effects()) t.push_back(e->setIndex);
+        return t;
+    }
+
+    EffectManager* m = EffectManager::GetInstance();
+};
+
+EffectAnim Durations(std::initializer_list<int> d)
+{
+    EffectAnim a;
+    uint16_t cell = 0;
+    for (int v : d) a.frames.push_back({cell++, static_cast<uint16_t>(v)});
+    return a;
+}
+
+}  // namespace
+
+TEST_F(EffectList, DepthOrderPutsTheNewestFirstAmongEqualDepths)
+{
+    AddAt(10, 1);
+    AddAt(10, 2);
+    AddAt(5, 3);
+    AddAt(20, 4);
+    AddAt(10, 5);
+    m->Add(static_cast<EffectData*>(nullptr));
+    EXPECT_EQ(Tags(), (std::vector<int16_t>{3, 5, 2, 1, 4}));
+    m->Clear();
+    EXPECT_TRUE(m->Effects().empty());
+    AddAt(1, 6);
+    EXPECT_EQ(Tags(), (std::vector<int16_t>{6}));
+}
+
+TEST_F(EffectList, UpdateRemovesFinishedEffectsAndKeepsTheRest)
+{
+    for (int life : {1, 3, 2}) {
+        auto* e = new CommonEffect();
+        e->life = static_cast<int16_t>(life);
+        e->fadeStart = static_cast<int16_t>(life);
+        e->setIndex = static_cast<int16_t>(life);
+        m->Add(e);
+    }
+    // An effect of life L is updated L times and removed at the next update.
+    m->Update();
+    EXPECT_EQ(m->Effects().size(), 3u);
+    m->Update();
+    EXPECT_EQ(Tags(), (std::vector<int16_t>{2, 3}));
+    m->Update();
+    EXPECT_EQ(Tags(), (std::vector<int16_t>{3}));
+    m->Update();
+    m->Update();
+    EXPECT_TRUE(m->Effects().empty());
+}
+
+TEST_F(EffectList, DelayHoldsTheBaseEffectBack)
+{
+    EffectData* e = AddAt(0, 0);
+    e->delay = 3;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GT(e->delay, 0);
+        m->Update();
+    }
+    EXPECT_LE(e->delay, 0);
+    EXPECT_EQ(e->age, 0);
+    EXPECT_EQ(e->animClock, 0xFFFF);
+    m->Update();
+    EXPECT_EQ(e->age, 1);
+    EXPECT_EQ(e->animClock, 0);
+}
+
+TEST_F(EffectList, FrameChoice)
+{
+    EffectAnim a = Durations({2, 2, 2});
+    const int expected[] = {0, 0, 1, 1, 2, 2, 0, 0};
+    for (int c = 0; c < 8; ++c) EXPECT_EQ(EffectSet::ChooseFrame(a, static_cast<uint16_t>(c)), expected[c]) << c;
+    EXPECT_EQ(EffectSet::ChooseFrame(a, 0xFFFF), 0);
+    // Durations adding up to nothing cannot hang the choice; no frames at all draw nothing.
+    EXPECT_EQ(EffectSet::ChooseFrame(Durations({0, 0}), 7), 0);
+    EXPECT_EQ(EffectSet::ChooseFrame(EffectAnim{}, 7), -1);
+    // A held still stays on its frame.
+    EXPECT_EQ(EffectSet::ChooseFrame(Durations({10000}), 9999), 0);
+    EXPECT_EQ(EffectSet::ChooseFrame(Durations({17, 10000}), 16), 0);
+    EXPECT_EQ(EffectSet::ChooseFrame(Durations({17, 10000}), 17), 1);
+}
+
+TEST_F(EffectList, AlphaFadeOfACommonEffect)
+{
+    auto* e = new CommonEffect();
+    e->life = 10;
+    e->fadeStart = 5;
+    m->Add(e);
+    std::vector<uint32_t> alpha;
+    for (int i = 0; i < 10; ++i) {
+        m->Update();
+        alpha.push_back(e->color >> 24);
+    }
+    EXPECT_EQ(alpha[5], 255u);  // age 5
+    EXPECT_EQ(alpha[6], 204u);
+    EXPECT_EQ(alpha[9], 51u);  // age 9
+    EXPECT_EQ(e->color & 0xFFFFFF, 0xFFFFFFu);
+    m->Update();
+    EXPECT_TRUE(m->Effects().empty());
+}
+
+TEST_F(EffectList, CharaEffectFadesByBlendMode)
+{
+    struct Case {
+        uint32_t blend;
+        uint32_t colorFadeDepth;
+        uint32_t fadeDepth;
+        uint32_t atAge6;  // life 10, fadeStart 4: two frames into the fade
+    };
+    // Life 10, fadeStart 4, age 6: a colour depth of 200 falls by 200 / 6 * 2 = 66 to 134 (0x86);
+    // without either depth the level falls by 255 / 6 * 2 = 84 to 171 (0xAB).
+    const Case worked[] = {
+        {1, 200, 0, 0x86FFFFFF},
+        {4, 200, 0, 0x86868686},
+        {2, 200, 0, 0xFF868686},
+        {2, 0, 128, ((255u - 2 * (128u / 6)) << 24) | 0xFFFFFF},
+        {1, 0, 0, 0xABFFFFFF},
+        {4, 0, 0, 0xABABABAB},
+    };
+    for (const Case& c : worked) {
+        SCOPED_TRACE(testing::Message() << "blend " << c.blend << " colour depth " << c.colorFadeDepth);
+        m->Clear();
+        auto* e = new CharaEffect();
+        e->blend = c.blend;
+        e->colorFadeDepth = c.colorFadeDepth;
+        e->fadeDepth = c.fadeDepth;
+        e->life = 10;
+        e->fadeStart = 4;
+        m->Add(e);
+        for (int i = 0; i <= 6; ++i) m->Update();
+        EXPECT_EQ(e->color, c.atAge6);
+    }
+}
+
+TEST_F(EffectList, CharaEffectFadeInDelayAndSound)
+{
+    auto* e = new CharaEffect();
+    e->life = 20;
+    e->fadeStart = 20;
+    e->fadeIn = 4;
+    e->delay = 2;
+    e->vel[0] = 3.0f;
+    e->scaleStep[0] = 0.5f;
+    e->seSlot = -1;
+    e->seFrame = 0;
+    m->Add(e);
+    m->Update();
+    m->Update();
+    EXPECT_EQ(e->age, 0);
+    EXPECT_EQ(e->pos[0], 0.0f);
+    EXPECT_EQ(e->xform->scaleX, 1.0f);
+    m->Update();  // age 0: level (0 + 1) / 4 * 255
+    EXPECT_EQ(e->color, 0xFF3F3F3Fu);
+    EXPECT_EQ(e->pos[0], 3.0f);
+    m->Update();
+    m->Update();
+    m->Update();  // age 3: full
+    EXPECT_EQ(e->color, 0xFFFFFFFFu);
+}
+
+TEST_F(EffectList, PowUpFollowsItsBodyAndCallsUpTheGlowAtAge20)
+{
+    CharaManager* cm = CharaManager::GetInstance();
+    CharaStatus s;
+    cm->GetStatus(s, 1);
+    CharaStatus keep = s;
+    s.x = 300;
+    s.y = 0;
+    s.z = 200;
+    cm->SetStatus(s, 1);
+    m->SetEffect(7, 0, 0, 200, 1, 1, 0, 0);
+    ASSERT_EQ(m->Effects().size(), 1u);
+    EffectData* mark = m->Effects().front().get();
+    for (int i = 0; i < 20; ++i) m->Update();  // ages 0..19
+    EXPECT_FLOAT_EQ(mark->pos[1], -88.0f);
+    EXPECT_FLOAT_EQ(mark->pos[0], 300.0f);
+    EXPECT_EQ(m->Effects().size(), 1u);
+    m->Update();  // age 20
+    EXPECT_FLOAT_EQ(mark->pos[1], -90.0f);
+    ASSERT_EQ(m->Effects().size(), 2u);
+    const EffectData* glow = m->Effects().front().get();
+    EXPECT_EQ(glow->animIndex, 11);
+    EXPECT_FLOAT_EQ(glow->pos[1], -93.0f);
+    EXPECT_EQ(glow->age, 0);  // spawned in front of the mark: it waits for the next pass
+    m->Update();
+    EXPECT_FLOAT_EQ(glow->pos[1], -93.0f);
+    EXPECT_EQ(glow->age, 1);
+    // The mark ends at age 50, the glow (life 40) after it.
+    for (int i = 0; i < 28; ++i) m->Update();
+    EXPECT_EQ(m->Effects().size(), 2u);
+    m->Update();
+    EXPECT_EQ(m->Effects().size(), 1u);
+    EXPECT_EQ(m->Effects().front()->animIndex, 11);
+    cm->SetStatus(keep, 1);
+}
+
+TEST_F(EffectList, PowUpNeedsABodyOfTheMainGroup)
+{
+    for (int32_t body : {-1, 4, 70000}) {
+        m->SetEffect(6, 0, 0, 0, 1, body, 0, 0);
+        m->SetEffect(12, 0, 0, 0, 1, body, 0, 0);
+    }
+    EXPECT_TRUE(m->Effects().empty());
+    auto* e = new PowUpChara();
+    e->body = -1;
+    e->life = 40;
+    m->Add(e);
+    m->Update();
+    EXPECT_TRUE(m->Effects().empty());
+}
+
+TEST_F(EffectList, DebrisBouncesOnTheFloor)
+{
+    StageHolder* h = StageHolder::GetInstance();
+    h->Release();
+    h->Create(1);
+    StageObject floor;
+    floor.type = StageType::BoxFloor;
+    floor.y = 100;
+    floor.InitParams();
+    float xEnd = 1000, zEnd = 1000;
+    std::memcpy(&floor.params[0], &xEnd, 4);
+    std::memcpy(&floor.params[1], &zEnd, 4);
+    h->Current()->objects.push_back(floor);
+    auto* e = new DropBouncEffect();
+    e->life = 100;
+    e->fadeStart = 100;
+    e->pos[0] = 50;
+    e->pos[1] = 95;
+    e->pos[2] = 50;
+    e->vel[0] = 2;
+    e->vel[1] = 10;
+    m->Add(e);
+    m->Update();
+    EXPECT_FLOAT_EQ(e->vel[1], -8.0f);
+    EXPECT_FLOAT_EQ(e->vel[0], 1.8f);
+    EXPECT_FLOAT_EQ(e->pos[1], 87.0f);
+    h->Release();
+}
