@@ -597,3 +597,28 @@ TEST_F(MeleeBody, BurstPointsDecayOutsideTheDamageStates)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CharaFallSpeed, SecondFormHasItsOwnConstants)
+{
+    CharaGrappleAction a;
+    EXPECT_FLOAT_EQ(a.GetFallSpeed2(0, -4.2f, 0), -4.2f * 0.4f) << "let go at once";
+    EXPECT_EQ(a.airFrames, 1);
+    CharaGrappleAction b;
+    float vy = -4.2f;
+    for (int n = 0; n < 5; ++n) vy = b.GetFallSpeed2(n, vy, 7);
+    EXPECT_EQ(vy, -4.2f);
+    vy = b.GetFallSpeed2(5, vy, 7);
+    EXPECT_FLOAT_EQ(vy, -4.2f * (0.135f * 7.0f + 0.26f)) << "no limit on the level";
+    vy = b.GetFallSpeed2(6, vy, 7);
+    EXPECT_FLOAT_EQ(vy, -4.2f * (0.135f * 7.0f + 0.26f) + 0.15f);
+    // A fall that starts with air frames behind it: the first frame's factor.
+    CharaGrappleAction c;
+    c.airFrames = 3;
+    c.holdCutDone = 1;
+    EXPECT_FLOAT_EQ(c.GetFallSpeed(0, -2.0f, 0), -2.0f * 0.7f);
+    EXPECT_EQ(c.GetFallSpeed(1, 20.0f, 0), 15.0f);
+}
+
+}  // namespace
