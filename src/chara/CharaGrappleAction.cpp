@@ -770,7 +770,7 @@ void CharaGrappleAction::StateJumpStart(CharaData& record, int newState)
 {
     CharaStatus status;
     const int32_t previous = record.status.state;
-    if (BeginState(record, status, newState, kKeepFromRun)) {
+    if (BeginState(record, status, newState, kKeepFromRun | kKeepCarried)) {
         const uint16_t input = record.inputHistory[0];
         scratch[0] = previous;
         scratch[1] = (input & kInputLeft) != 0 ? -1 : ((input & kInputRight) != 0 ? 1 : 0);

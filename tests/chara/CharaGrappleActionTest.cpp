@@ -12,6 +12,7 @@
 #include "chara/CharaData.h"
 #include "chara/CharaGrappleAction.h"
 #include "chara/CharaId.h"
+#include "chara/CharaManager.h"
 #include "chara/CharaMotion.h"
 #include "chara/FakeCharaWorld.h"
 #include "platform/GameRandom.h"
@@ -393,6 +394,29 @@ TEST_F(MeleeBody, WalksOffTheLedgeAndFallsOffTheStage)
     const CharaStatus before = S();
     Step(R);
     EXPECT_EQ(S().y, before.y) << "out of play nothing moves";
+}
+
+TEST_F(MeleeBody, CarrierKeepsItsBurdenThroughWalkAndJump)
+{
+    CharaManager::GetInstance()->Setup();
+    rec.status.carried = 2;
+    Step(0);
+    Step(R);
+    EXPECT_EQ(S().state, 1);
+    EXPECT_EQ(S().motion, 24);
+    Step(J);
+    EXPECT_EQ(S().state, 5);
+    EXPECT_EQ(S().carried, 2);
+    CharaStatus burden;
+    CharaManager::GetInstance()->GetStatus(burden, 2);
+    EXPECT_EQ(burden.y, S().y - 48.0f);
+    while (S().state == 5) Step(0);
+    EXPECT_EQ(S().state, 6);
+    EXPECT_EQ(S().carried, 2);
+    EXPECT_EQ(S().motion, 26);
+    CharaManager::GetInstance()->GetStatus(burden, 2);
+    EXPECT_EQ(burden.y, S().y - 58.0f);
+    CharaManager::GetInstance()->Setup();
 }
 
 TEST_F(MeleeBody, WeaponIsLostWithTheFallOffTheStage)
