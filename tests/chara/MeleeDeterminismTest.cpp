@@ -75,12 +75,7 @@ protected:
         AttackList* attacks = AttackList::GetInstance();
         for (int f = 0; f < kFrames; ++f) {
             const uint16_t words[4] = {Script(0, f), Script(1, f), Script(2, f), Script(3, f)};
-            cm->UpdateActions(1, nullptr, words);
-            ArmsList::GetInstance()->Update();
-            cm->AfterActions();
-            cm->ResolveAttacks();
-            cm->CheckOwnHits();
-            ArmsList::GetInstance()->CheckOwnHit();
+            Simulate(words);
             uint64_t h = 0xCBF29CE484222325ull;
             for (const AttackData* a = attacks->Head(); a != nullptr; a = a->next) {
                 Mix(h, a->attackId);
