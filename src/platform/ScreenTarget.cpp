@@ -4,6 +4,7 @@
 #include "platform/D3DDeviceData.h"
 #include "platform/DeviceTexture.h"
 #include "platform/DisplayModeData.h"
+#include "platform/ErrorReport.h"
 #include "platform/GameSetting.h"
 #include "platform/RenderClass.h"
 #include "platform/TexData.h"
@@ -102,6 +103,7 @@ void ScreenTarget::Make()
     tex->GetSize();
     tex->SetRect(0, 0, static_cast<float>(wantWidth_), static_cast<float>(wantHeight_), 0);
     if (!RenderClass::GetInstance()->CreateRenderSurface(tex->texture, surface_)) {
+        ErrorReport::Show(u"テクスチャ作成失敗");
         delete tex;
         created_ = 0;
         return;
