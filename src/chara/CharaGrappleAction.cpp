@@ -564,44 +564,38 @@ int16_t CharaGrappleAction::GetRecoverFrames(int rating, const CharaStatus& stat
     return static_cast<int16_t>(RawLevelIndex(3, rating, status) * 24 + 18);
 }
 
-float CharaGrappleAction::GetFallSpeed(int frame, float vy, int holdCount)
+float CharaGrappleAction::FallStep(int frame, float vy, int holdCount, const FallRules& rules)
 {
     int level = holdCount;
     if (holdCount == 2) level = 1;
-    if (holdCount > 3) level = 4;
+    if (rules.limitLevel && holdCount > 3) level = 4;
+    const float lv = static_cast<float>(level);
     const int n = airFrames;
-    if (n > 5) vy = vy + 0.22f;
+    if (n > 5) vy = vy + rules.gravity;
     if (n == 5 && holdCutDone == 0 && fifthFrameCutDone == 0) {
         fifthFrameCutDone = 1;
-        vy = vy * (0.1f * static_cast<float>(level) + 0.5f);
+        vy = vy * (rules.fifthStep * lv + rules.fifthBase);
     }
     if (n == holdCount && holdCutDone == 0 && fifthFrameCutDone == 0) {
         holdCutDone = 1;
-        vy = vy * (0.1f * static_cast<float>(level) + 0.5f);
+        vy = vy * (rules.holdStep * lv + rules.holdBase);
     }
     vy = std::min(vy, 15.0f);
-    if (frame == 0 && n != 0) vy = vy * (0.5f * static_cast<float>(level) + 0.7f);
+    if (frame == 0 && n != 0) vy = vy * (0.5f * lv + 0.7f);
     airFrames = static_cast<int16_t>(n + 1);
     return vy;
 }
 
+float CharaGrappleAction::GetFallSpeed(int frame, float vy, int holdCount)
+{
+    static constexpr FallRules kRules{0.22f, 0.1f, 0.5f, 0.1f, 0.5f, true};
+    return FallStep(frame, vy, holdCount, kRules);
+}
+
 float CharaGrappleAction::GetFallSpeed2(int frame, float vy, int holdCount)
 {
-    const int level = holdCount == 2 ? 1 : holdCount;
-    const int n = airFrames;
-    if (n > 5) vy = vy + 0.15f;
-    if (n == 5 && holdCutDone == 0 && fifthFrameCutDone == 0) {
-        fifthFrameCutDone = 1;
-        vy = vy * (0.135f * static_cast<float>(level) + 0.26f);
-    }
-    if (n == holdCount && holdCutDone == 0 && fifthFrameCutDone == 0) {
-        holdCutDone = 1;
-        vy = vy * (0.135f * static_cast<float>(level) + 0.4f);
-    }
-    vy = std::min(vy, 15.0f);
-    if (frame == 0 && n != 0) vy = vy * (0.5f * static_cast<float>(level) + 0.7f);
-    airFrames = static_cast<int16_t>(n + 1);
-    return vy;
+    static constexpr FallRules kRules{0.15f, 0.135f, 0.26f, 0.135f, 0.4f, false};
+    return FallStep(frame, vy, holdCount, kRules);
 }
 
 float CharaGrappleAction::GetJumpSpeed(const uint16_t* history, float vx, float vy, float /*vz*/, int moving)
@@ -776,7 +770,7 @@ void CharaGrappleAction::StateJumpStart(CharaData& record, int newState)
 {
     CharaStatus status;
     const int32_t previous = record.status.state;
-    if (BeginState(record, status, newState, kKeepFromRun)) {
+    if (BeginState(record, status, newState, kKeepFromRun | kKeepCarried)) {
         const uint16_t input = record.inputHistory[0];
         scratch[0] = previous;
         scratch[1] = (input & kInputLeft) != 0 ? -1 : ((input & kInputRight) != 0 ? 1 : 0);

@@ -181,6 +181,15 @@ protected:
     // A state whose code is not written yet: the body stands, or falls in the air (with its
     // horizontal speed when `keepSpeed`).
     void NotYetBuilt(CharaData& record, bool keepSpeed = true);
+    // The vertical speed step: gravity from the sixth air frame, one cut of the rise (at the
+    // frame the hold count names, or the fifth), a fall of at most 15.
+    struct FallRules {
+        float gravity;
+        float fifthStep, fifthBase;  // the fifth-frame cut: step x level + base
+        float holdStep, holdBase;    // the cut when the button was let go
+        bool limitLevel;             // hold counts above 3 count as 4
+    };
+    float FallStep(int frame, float vy, int holdCount, const FallRules& rules);
     int CheckDoubleTap(const CharaStatus& status, const uint16_t* history, int requested, int useA,
                        uint16_t direction, int result) const;
 };

@@ -12,6 +12,7 @@
 #include "chara/CharaData.h"
 #include "chara/CharaGrappleAction.h"
 #include "chara/CharaId.h"
+#include "chara/CharaManager.h"
 #include "chara/CharaMotion.h"
 #include "chara/FakeCharaWorld.h"
 #include "platform/GameRandom.h"
@@ -395,6 +396,29 @@ TEST_F(MeleeBody, WalksOffTheLedgeAndFallsOffTheStage)
     EXPECT_EQ(S().y, before.y) << "out of play nothing moves";
 }
 
+TEST_F(MeleeBody, CarrierKeepsItsBurdenThroughWalkAndJump)
+{
+    CharaManager::GetInstance()->Setup();
+    rec.status.carried = 2;
+    Step(0);
+    Step(R);
+    EXPECT_EQ(S().state, 1);
+    EXPECT_EQ(S().motion, 24);
+    Step(J);
+    EXPECT_EQ(S().state, 5);
+    EXPECT_EQ(S().carried, 2);
+    CharaStatus burden;
+    CharaManager::GetInstance()->GetStatus(burden, 2);
+    EXPECT_EQ(burden.y, S().y - 48.0f);
+    while (S().state == 5) Step(0);
+    EXPECT_EQ(S().state, 6);
+    EXPECT_EQ(S().carried, 2);
+    EXPECT_EQ(S().motion, 26);
+    CharaManager::GetInstance()->GetStatus(burden, 2);
+    EXPECT_EQ(burden.y, S().y - 58.0f);
+    CharaManager::GetInstance()->Setup();
+}
+
 TEST_F(MeleeBody, WeaponIsLostWithTheFallOffTheStage)
 {
     ArmsList::GetInstance()->Clear();
@@ -594,6 +618,31 @@ TEST_F(MeleeBody, BurstPointsDecayOutsideTheDamageStates)
     rec.status.burstDecay = 100;
     action.PostAction(rec);
     EXPECT_EQ(S().burstDecay, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CharaFallSpeed, SecondFormHasItsOwnConstants)
+{
+    CharaGrappleAction a;
+    EXPECT_FLOAT_EQ(a.GetFallSpeed2(0, -4.2f, 0), -4.2f * 0.4f) << "let go at once";
+    EXPECT_EQ(a.airFrames, 1);
+    CharaGrappleAction b;
+    float vy = -4.2f;
+    for (int n = 0; n < 5; ++n) vy = b.GetFallSpeed2(n, vy, 7);
+    EXPECT_EQ(vy, -4.2f);
+    vy = b.GetFallSpeed2(5, vy, 7);
+    EXPECT_FLOAT_EQ(vy, -4.2f * (0.135f * 7.0f + 0.26f)) << "no limit on the level";
+    vy = b.GetFallSpeed2(6, vy, 7);
+    EXPECT_FLOAT_EQ(vy, -4.2f * (0.135f * 7.0f + 0.26f) + 0.15f);
+    // A fall that starts with air frames behind it: the first frame's factor.
+    CharaGrappleAction c;
+    c.airFrames = 3;
+    c.holdCutDone = 1;
+    EXPECT_FLOAT_EQ(c.GetFallSpeed(0, -2.0f, 0), -2.0f * 0.7f);
+    EXPECT_EQ(c.GetFallSpeed(1, 20.0f, 0), 15.0f);
 }
 
 }  // namespace
