@@ -277,12 +277,6 @@ void CharaGrappleAction::NotYetBuilt(CharaData& record, bool keepSpeed)
         StateStand(record, kStateStand);
 }
 
-void CharaGrappleAction::ReceiveAttack(CharaData& /*record*/, CharaData* /*records*/, AttackData& /*attack*/,
-                                       const HitRect& /*hurt*/)
-{
-    // The reaction to a hit is filled with the combat code.
-}
-
 // ---- After the weapons moved ----
 
 bool CharaGrappleAction::RunAfterAction(CharaData& record, CharaData* records)

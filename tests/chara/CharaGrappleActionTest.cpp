@@ -380,7 +380,8 @@ TEST_F(MeleeBody, WalksOffTheLedgeAndFallsOffTheStage)
     EXPECT_EQ(S().y, -1500.0f + action.Vy());
     ASSERT_NE(S().damageGauge, nullptr);
     EXPECT_EQ(S().damageGauge->amount, 50.0f);
-    EXPECT_EQ(S().fallsAsAttack, 1);
+    EXPECT_EQ(S().state, 31) << "it comes back blown away";
+    EXPECT_EQ(S().fallsAsAttack, 0) << "the flight took the mark: the falling body is an attack";
     for (int i = 0; i < 600 && S().airborne != 0; ++i) Step(0);
     EXPECT_EQ(S().y, 200.0f) << "it lands on the floor again";
 
