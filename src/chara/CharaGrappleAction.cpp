@@ -272,9 +272,9 @@ void CharaGrappleAction::NotYetBuilt(CharaData& record, bool keepSpeed)
     if (record.status.airborne != 0) {
         if (!keepSpeed) SetVelocity(0.0f, Vy(), 0.0f);
         StateFall(record, kStateFall);
-    }
-    else
+    } else {
         StateStand(record, kStateStand);
+    }
 }
 
 // ---- After the weapons moved ----
