@@ -267,16 +267,6 @@ bool CharaGrappleAction::BeginState(CharaData& record, CharaStatus& status, int 
     return true;
 }
 
-void CharaGrappleAction::NotYetBuilt(CharaData& record, bool keepSpeed)
-{
-    if (record.status.airborne != 0) {
-        if (!keepSpeed) SetVelocity(0.0f, Vy(), 0.0f);
-        StateFall(record, kStateFall);
-    } else {
-        StateStand(record, kStateStand);
-    }
-}
-
 // ---- After the weapons moved ----
 
 bool CharaGrappleAction::RunAfterAction(CharaData& record, CharaData* records)

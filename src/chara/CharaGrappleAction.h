@@ -204,9 +204,6 @@ protected:
     bool LevelPoisoned() const override { return poisonTime > 0; }
     // The level index of a stat without the poison step.
     int RawLevelIndex(int stat, int rating, const CharaStatus& status) const;
-    // A state whose code is not written yet: the body stands, or falls in the air (with its
-    // horizontal speed when `keepSpeed`).
-    void NotYetBuilt(CharaData& record, bool keepSpeed = true);
     // The vertical speed step: gravity from the sixth air frame, one cut of the rise (at the
     // frame the hold count names, or the fifth), a fall of at most 15.
     struct FallRules {
