@@ -65,34 +65,43 @@ int CharaActionClass::CheckJump(CharaStatus& status, const uint16_t* history, in
     return both ? kStateJumpStart : -1;
 }
 
-int CharaActionClass::CheckAttackA(CharaData& record, CharaStatus& status, const uint16_t* history)
+// The states an attack button leads to: on the ground with a light weapon, a heavy one, while
+// carrying, from a run, plain; then the same in the air (no run form there).
+struct AttackStates {
+    int light, heavy, carrying, run, plain;
+    int airLight, airHeavy, airCarrying, air;
+};
+
+int CharaActionClass::AttackCommand(const CharaData& record, const CharaStatus& status, const uint16_t* history,
+                                    uint16_t button, const AttackStates& to) const
 {
-    if (attackAllowed == 0 || status.attackLock > 0 || !PressedRecently(history, kInputA)) return -1;
+    if (attackAllowed == 0 || status.attackLock > 0 || !PressedRecently(history, button)) return -1;
     const ArmsDataClass* weapon = record.heldArms;
     if (status.airborne == 0) {
-        if (weapon != nullptr) return weapon->heavy != 0 ? kStateHeavySwing : kStateSwing;
-        if (status.carried != -1) return kStateCarryThrow;
-        if (status.state == kStateRun || status.state == kStateRunStop) return kStateRunAttackA;
-        return kStateAttackA;
+        if (weapon != nullptr) return weapon->heavy != 0 ? to.heavy : to.light;
+        if (status.carried != -1) return to.carrying;
+        if (status.state == kStateRun || status.state == kStateRunStop) return to.run;
+        return to.plain;
     }
-    if (weapon != nullptr) return weapon->heavy != 0 ? kStateHeavySwingAir : kStateSwingAir;
-    if (status.carried != -1) return kStateCarryThrowAir;
-    return kStateAirAttackA;
+    if (weapon != nullptr) return weapon->heavy != 0 ? to.airHeavy : to.airLight;
+    if (status.carried != -1) return to.airCarrying;
+    return to.air;
+}
+
+int CharaActionClass::CheckAttackA(CharaData& record, CharaStatus& status, const uint16_t* history)
+{
+    static constexpr AttackStates kA{kStateSwing,         kStateHeavySwing, kStateCarryThrow,
+                                     kStateRunAttackA,    kStateAttackA,    kStateSwingAir,
+                                     kStateHeavySwingAir, kStateCarryThrowAir, kStateAirAttackA};
+    return AttackCommand(record, status, history, kInputA, kA);
 }
 
 int CharaActionClass::CheckAttackB(CharaData& record, CharaStatus& status, const uint16_t* history)
 {
-    if (attackAllowed == 0 || status.attackLock > 0 || !PressedRecently(history, kInputB)) return -1;
-    const ArmsDataClass* weapon = record.heldArms;
-    if (status.airborne == 0) {
-        if (weapon != nullptr) return weapon->heavy != 0 ? kStateHeavyThrow : kStateWeaponThrow;
-        if (status.carried != -1) return kStateCarryThrow;
-        if (status.state == kStateRun || status.state == kStateRunStop) return kStateRunAttackB;
-        return kStateAttackB;
-    }
-    if (weapon != nullptr) return weapon->heavy != 0 ? kStateHeavyThrowAir : kStateWeaponThrowAir;
-    if (status.carried != -1) return kStateCarryThrowAir;
-    return kStateAirAttackB;
+    static constexpr AttackStates kB{kStateWeaponThrow,   kStateHeavyThrow, kStateCarryThrow,
+                                     kStateRunAttackB,    kStateAttackB,    kStateWeaponThrowAir,
+                                     kStateHeavyThrowAir, kStateCarryThrowAir, kStateAirAttackB};
+    return AttackCommand(record, status, history, kInputB, kB);
 }
 
 int CharaActionClass::CheckPickUp(CharaData& record, const uint16_t* history)

@@ -13,6 +13,7 @@
 class AttackData;
 class ArmsDataClass;
 class CharaData;
+struct AttackStates;
 
 // The camera pair (x, y) that the draw operations subtract from world positions.
 using CharaCamera = const float*;
@@ -247,6 +248,9 @@ public:
     uint16_t levelBoost = 0;
 
 protected:
+    // The attack checks' common gate and choice of state.
+    int AttackCommand(const CharaData& record, const CharaStatus& status, const uint16_t* history, uint16_t button,
+                      const AttackStates& to) const;
     // The melee's poison timer raises some level indices; the base has none.
     virtual bool LevelPoisoned() const { return false; }
 };

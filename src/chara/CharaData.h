@@ -11,6 +11,7 @@
 #include "platform/SpriteDesc.h"
 #include "platform/TexData.h"
 #include "platform/Transform2D.h"
+#include "world/EffectSet.h"
 
 class ArmsDataClass;
 
@@ -83,4 +84,6 @@ public:
     std::unique_ptr<TexData[]> spritesLeft;
     std::unique_ptr<TexData[]> spritesRight;
     std::unique_ptr<Transform2D> transform;   // null: drawn untransformed
+    // The character's own effect sheets (the "_ef" sheet, a second sheet); null where it has none.
+    std::array<std::unique_ptr<EffectSet>, 2> effectSets;
 };

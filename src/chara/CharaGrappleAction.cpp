@@ -267,22 +267,6 @@ bool CharaGrappleAction::BeginState(CharaData& record, CharaStatus& status, int 
     return true;
 }
 
-void CharaGrappleAction::NotYetBuilt(CharaData& record, bool keepSpeed)
-{
-    if (record.status.airborne != 0) {
-        if (!keepSpeed) SetVelocity(0.0f, Vy(), 0.0f);
-        StateFall(record, kStateFall);
-    }
-    else
-        StateStand(record, kStateStand);
-}
-
-void CharaGrappleAction::ReceiveAttack(CharaData& /*record*/, CharaData* /*records*/, AttackData& /*attack*/,
-                                       const HitRect& /*hurt*/)
-{
-    // The reaction to a hit is filled with the combat code.
-}
-
 // ---- After the weapons moved ----
 
 bool CharaGrappleAction::RunAfterAction(CharaData& record, CharaData* records)
@@ -386,14 +370,14 @@ void CharaGrappleAction::PostAction(CharaData& record)
         const int r1 = GameRandom::Next() % 20;
         const int r2 = GameRandom::Next() % 48;
         world.SetEffect(14, status.x + 24.0f - static_cast<float>(r2), status.y - 62.0f + static_cast<float>(r1),
-                        status.z + 14.0f, status.facing, -1, 0, 0.0f);
+                        status.z + 14.0f, status.facing, -1, 0, 0);
     }
     if (poisonTime != 0 && poisonPhase % 20 == 0) {
         for (int i = 0; i < 2; ++i) {
             const int r1 = GameRandom::Next() % 24;
             const int r2 = GameRandom::Next() % 48;
             world.SetEffect(15, status.x + 24.0f - static_cast<float>(r2),
-                            status.y - 51.0f + static_cast<float>(r1), status.z + 14.0f, status.facing, -1, 0, 0.0f);
+                            status.y - 51.0f + static_cast<float>(r1), status.z + 14.0f, status.facing, -1, 0, 0);
         }
     }
     const int blastAt = record.param.charaId == CharaName::Lisrec ? 3 : 2;
@@ -428,8 +412,8 @@ void CharaGrappleAction::PostAction(CharaData& record)
         attack->knockBackY = -8.5f;
         list->Add(attack);
 
+        // Drawn from the body's own effect sheet 0 once the body carries its sheets.
         CharaEffectSpec blast;
-        blast.owner = &record;
         blast.setIndex = 0;
         blast.animIndex = 21;
         blast.mirror = status.facing;
@@ -503,7 +487,8 @@ void CharaGrappleAction::UpdateTint(CharaData& record)
         status.colourOp = 7;
         --status.tintTimer;
     } else {
-        status.colour = 0xFFFFFFFF;
+        // A knocked-out body keeps the alpha of its fade.
+        status.colour = status.state == kStateKnockedOut ? (status.colour | 0x00FFFFFFu) : 0xFFFFFFFFu;
         status.tintColour = 0;
         status.colourOp = 0;
     }
@@ -564,44 +549,38 @@ int16_t CharaGrappleAction::GetRecoverFrames(int rating, const CharaStatus& stat
     return static_cast<int16_t>(RawLevelIndex(3, rating, status) * 24 + 18);
 }
 
-float CharaGrappleAction::GetFallSpeed(int frame, float vy, int holdCount)
+float CharaGrappleAction::FallStep(int frame, float vy, int holdCount, const FallRules& rules)
 {
     int level = holdCount;
     if (holdCount == 2) level = 1;
-    if (holdCount > 3) level = 4;
+    if (rules.limitLevel && holdCount > 3) level = 4;
+    const float lv = static_cast<float>(level);
     const int n = airFrames;
-    if (n > 5) vy = vy + 0.22f;
+    if (n > 5) vy = vy + rules.gravity;
     if (n == 5 && holdCutDone == 0 && fifthFrameCutDone == 0) {
         fifthFrameCutDone = 1;
-        vy = vy * (0.1f * static_cast<float>(level) + 0.5f);
+        vy = vy * (rules.fifthStep * lv + rules.fifthBase);
     }
     if (n == holdCount && holdCutDone == 0 && fifthFrameCutDone == 0) {
         holdCutDone = 1;
-        vy = vy * (0.1f * static_cast<float>(level) + 0.5f);
+        vy = vy * (rules.holdStep * lv + rules.holdBase);
     }
     vy = std::min(vy, 15.0f);
-    if (frame == 0 && n != 0) vy = vy * (0.5f * static_cast<float>(level) + 0.7f);
+    if (frame == 0 && n != 0) vy = vy * (0.5f * lv + 0.7f);
     airFrames = static_cast<int16_t>(n + 1);
     return vy;
 }
 
+float CharaGrappleAction::GetFallSpeed(int frame, float vy, int holdCount)
+{
+    static constexpr FallRules kRules{0.22f, 0.1f, 0.5f, 0.1f, 0.5f, true};
+    return FallStep(frame, vy, holdCount, kRules);
+}
+
 float CharaGrappleAction::GetFallSpeed2(int frame, float vy, int holdCount)
 {
-    const int level = holdCount == 2 ? 1 : holdCount;
-    const int n = airFrames;
-    if (n > 5) vy = vy + 0.15f;
-    if (n == 5 && holdCutDone == 0 && fifthFrameCutDone == 0) {
-        fifthFrameCutDone = 1;
-        vy = vy * (0.135f * static_cast<float>(level) + 0.26f);
-    }
-    if (n == holdCount && holdCutDone == 0 && fifthFrameCutDone == 0) {
-        holdCutDone = 1;
-        vy = vy * (0.135f * static_cast<float>(level) + 0.4f);
-    }
-    vy = std::min(vy, 15.0f);
-    if (frame == 0 && n != 0) vy = vy * (0.5f * static_cast<float>(level) + 0.7f);
-    airFrames = static_cast<int16_t>(n + 1);
-    return vy;
+    static constexpr FallRules kRules{0.15f, 0.135f, 0.26f, 0.135f, 0.4f, false};
+    return FallStep(frame, vy, holdCount, kRules);
 }
 
 float CharaGrappleAction::GetJumpSpeed(const uint16_t* history, float vx, float vy, float /*vz*/, int moving)
@@ -776,7 +755,7 @@ void CharaGrappleAction::StateJumpStart(CharaData& record, int newState)
 {
     CharaStatus status;
     const int32_t previous = record.status.state;
-    if (BeginState(record, status, newState, kKeepFromRun)) {
+    if (BeginState(record, status, newState, kKeepFromRun | kKeepCarried)) {
         const uint16_t input = record.inputHistory[0];
         scratch[0] = previous;
         scratch[1] = (input & kInputLeft) != 0 ? -1 : ((input & kInputRight) != 0 ? 1 : 0);

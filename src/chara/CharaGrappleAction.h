@@ -30,46 +30,30 @@ public:
     void FrameTick(CharaStatus& status, CharaParam param) override;
     void PostAction(CharaData& record) override;
 
-    // ---- Combat and weapon states: filled by the attack, reception, stun, frozen, lift and
-    // weapon code. Until then a body that reaches one stands (or falls, in the air). ----
-    void StateAttackA(CharaData& record, int /*newState*/) override { NotYetBuilt(record); }
-    void StateAttackB(CharaData& record, int /*newState*/) override { NotYetBuilt(record); }
-    void StateAirAttackA(CharaData& record, int /*newState*/) override { NotYetBuilt(record); }
-    void StateAirAttackB(CharaData& record, int /*newState*/) override { NotYetBuilt(record); }
-    void StateAirAttackB2(CharaData& record, int /*newState*/) override { NotYetBuilt(record); }
-    void StateWeaponSwing(CharaData& record, int /*newState*/) override { NotYetBuilt(record); }
-    void StateWeaponSwingAir(CharaData& record, int /*newState*/) override { NotYetBuilt(record); }
-    void StateHeavySwing(CharaData& record, int /*newState*/) override { NotYetBuilt(record); }
-    void StateHeavySwingAir(CharaData& record, int /*newState*/) override { NotYetBuilt(record); }
-    void StateWeaponThrow(CharaData& record, int /*newState*/) override { NotYetBuilt(record); }
-    void StateWeaponThrowAir(CharaData& record, int /*newState*/) override { NotYetBuilt(record); }
-    void StateHeavyThrow(CharaData& record, int /*newState*/) override { NotYetBuilt(record); }
-    void StateHeavyThrowAir(CharaData& record, int /*newState*/) override { NotYetBuilt(record); }
-    void StateHitStun(CharaData& record, CharaData* /*records*/, int /*newState*/, AttackData* /*attack*/) override
-    {
-        NotYetBuilt(record);
-    }
-    void StateHitStun2(CharaData& record, CharaData* /*records*/, int /*newState*/, AttackData* /*attack*/) override
-    {
-        NotYetBuilt(record);
-    }
-    void StateBlownAway(CharaData& record, CharaData* /*records*/, int /*newState*/, AttackData* /*attack*/) override
-    {
-        NotYetBuilt(record, false);
-    }
-    void StateDown(CharaData& record, int /*newState*/) override { NotYetBuilt(record); }
-    void StateFrozen(CharaData& record, CharaData* /*records*/, int /*newState*/, AttackData* /*attack*/) override
-    {
-        NotYetBuilt(record);
-    }
-    void StateFrozen2(CharaData& record, CharaData* /*records*/, int /*newState*/, AttackData* /*attack*/) override
-    {
-        NotYetBuilt(record);
-    }
-    void StatePickUp(CharaData& record, int /*newState*/) override { NotYetBuilt(record); }
-    void StateHeavyPickUp(CharaData& record, int /*newState*/) override { NotYetBuilt(record); }
-    void State49(CharaData& record, int /*newState*/) override { NotYetBuilt(record); }
-    void State50(CharaData& record, int /*newState*/) override { NotYetBuilt(record); }
+    // ---- Combat and weapon states (attack, reception, stun, frozen, lift and weapon files). ----
+    void StateAttackA(CharaData& record, int newState) override;
+    void StateAttackB(CharaData& record, int newState) override;
+    void StateAirAttackA(CharaData& record, int newState) override;
+    void StateAirAttackB(CharaData& record, int newState) override;
+    void StateAirAttackB2(CharaData& record, int newState) override;
+    void StateWeaponSwing(CharaData& record, int newState) override;
+    void StateWeaponSwingAir(CharaData& record, int newState) override;
+    void StateHeavySwing(CharaData& record, int newState) override;
+    void StateHeavySwingAir(CharaData& record, int newState) override;
+    void StateWeaponThrow(CharaData& record, int newState) override;
+    void StateWeaponThrowAir(CharaData& record, int newState) override;
+    void StateHeavyThrow(CharaData& record, int newState) override;
+    void StateHeavyThrowAir(CharaData& record, int newState) override;
+    void StateHitStun(CharaData& record, CharaData* records, int newState, AttackData* attack) override;
+    void StateHitStun2(CharaData& record, CharaData* records, int newState, AttackData* attack) override;
+    void StateBlownAway(CharaData& record, CharaData* records, int newState, AttackData* attack) override;
+    void StateDown(CharaData& record, int newState) override;
+    void StateFrozen(CharaData& record, CharaData* records, int newState, AttackData* attack) override;
+    void StateFrozen2(CharaData& record, CharaData* records, int newState, AttackData* attack) override;
+    void StatePickUp(CharaData& record, int newState) override;
+    void StateHeavyPickUp(CharaData& record, int newState) override;
+    void State49(CharaData& record, int newState) override;
+    void State50(CharaData& record, int newState) override;
 
     // ---- Slots 70..92. ----
     virtual int CheckLandingCommand(CharaData& /*record*/, CharaStatus& /*status*/, const uint16_t* /*history*/)
@@ -82,16 +66,16 @@ public:
                                      int /*requested*/) { return -1; }                                // 72
     virtual int CheckSpecialCommand3(CharaData& /*record*/, CharaStatus& /*status*/, const uint16_t* /*history*/,
                                      int /*requested*/) { return -1; }                                // 73
-    virtual void StateAttackA2(CharaData& record, int /*newState*/) { NotYetBuilt(record); }          // 74
-    virtual void StateLift(CharaData& record, int /*newState*/) { NotYetBuilt(record); }              // 75
-    virtual void StateCarryThrow(CharaData& record, int /*newState*/) { NotYetBuilt(record); }        // 76
+    virtual void StateAttackA2(CharaData& record, int newState);                                      // 74
+    virtual void StateLift(CharaData& record, int newState);                                          // 75
+    virtual void StateCarryThrow(CharaData& record, int newState);                                    // 76
     virtual void StateSpecial62(CharaData& /*record*/, int /*newState*/) {}                           // 77
-    virtual void StateSpecial65(CharaData& record, int /*newState*/) { NotYetBuilt(record); }         // 78
-    virtual void StateLift2(CharaData& record, int /*newState*/) { NotYetBuilt(record); }             // 79
+    virtual void StateSpecial65(CharaData& record, int newState);                                     // 78
+    virtual void StateLift2(CharaData& record, int newState);                                         // 79
     virtual void StateSpecial64(CharaData& /*record*/, int /*newState*/) {}                           // 80
     virtual void StateSpecial63(CharaData& /*record*/, int /*newState*/) {}                           // 81
-    virtual bool CheckLiftOrPickUp(CharaData& /*record*/) { return false; }                           // 82
-    virtual bool ThrowCarried(CharaData& /*record*/) { return false; }                                // 83
+    virtual bool CheckLiftOrPickUp(CharaData& record);                                                // 82
+    virtual bool ThrowCarried(CharaData& record);                                                     // 83
     virtual bool AfterActionHook(CharaData& /*record*/, CharaData* /*records*/) { return false; }     // 84
     virtual void StateSpecial58(CharaData& /*record*/, int /*newState*/, CharaData* /*records*/) {}   // 85
     virtual void StateSpecial59(CharaData& /*record*/, int /*newState*/, CharaData* /*records*/) {}   // 86
@@ -105,19 +89,61 @@ public:
     }                                                                                                 // 91
     virtual void StateSpecial57(CharaData& /*record*/, int /*newState*/) {}                           // 92
 
-    // ---- Melee states outside the slot table (filled with the combat code). ----
-    void State11(CharaData& record, int /*newState*/) { NotYetBuilt(record); }
-    void State30(CharaData& record, int /*newState*/) { NotYetBuilt(record); }
-    void State32(CharaData& record, int /*newState*/, AttackData* /*attack*/) { NotYetBuilt(record); }
-    void StateAttackB2(CharaData& record, int /*newState*/) { NotYetBuilt(record); }
-    void StateAttackB3(CharaData& record, int /*newState*/) { NotYetBuilt(record); }
-    void StateCarryThrowAir(CharaData& record, int /*newState*/) { NotYetBuilt(record); }
-    bool CheckLiftOrPickUp2(CharaData& /*record*/) { return false; }
-    bool CheckAfterStep(CharaData& /*record*/) { return false; }
+    // ---- Melee states outside the slot table. ----
+    void State11(CharaData& record, int newState);
+    void State30(CharaData& record, int newState);
+    void State32(CharaData& record, int newState, AttackData* attack);
+    void StateAttackB2(CharaData& record, int newState);
+    void StateAttackB3(CharaData& record, int newState);
+    void StateCarryThrowAir(CharaData& record, int newState);
+    bool CheckLiftOrPickUp2(CharaData& record);
+    bool CheckAfterStep(CharaData& record);
     // State 31: the body lets go of what it carries, then of what carries it.
-    void ReleaseCarriedBodies(CharaData& /*record*/) {}
+    void ReleaseCarriedBodies(CharaData& record);
     // State 34: the carried body tries to break free.
-    bool CheckEscape(CharaData& /*record*/) { return false; }
+    bool CheckEscape(CharaData& record);
+    // The body to lift (40) or press (39), stored as the carried index; -1 when none.
+    int FindLiftTarget(CharaData& record, const uint16_t* history);
+    int FindLiftTarget2(CharaData& record, const uint16_t* history);
+    // A heavy-stunned body of another team within reach in front (mode 0 A, 1 and 2 B).
+    bool FindStunnedTarget(const CharaData& record, int mode, float frontSlack, float backSlack,
+                           float depthSlack) const;
+
+    // ---- Combat helpers. ----
+    // Weapon states: the ground entry with the run carry-over, the ground and air frames, the
+    // swing's attack, the release of a throw, and the shared bodies of the paired states.
+    void WeaponGroundEntry(CharaData& record, CharaStatus& status, int newState, int16_t motion);
+    bool WeaponGroundMove(CharaData& record, CharaStatus& status);
+    void WeaponAirEntry(CharaData& record, CharaStatus& status, int newState, int16_t motion);
+    bool WeaponAirMove(CharaData& record, CharaStatus& status);
+    void PostSwing(CharaData& record, const CharaStatus& status, float multiplier);
+    void ReleaseThrow(CharaData& record, CharaStatus& status, bool air, bool heavy, float multiplier);
+    void PickUpState(CharaData& record, int newState, bool heavy);
+    void SwingState(CharaData& record, int newState, bool heavy);
+    void AirSwingState(CharaData& record, int newState, bool heavy);
+    void ThrowState(CharaData& record, int newState, bool heavy);
+    void AirThrowState(CharaData& record, int newState, bool heavy);
+    // The entry both frozen states share: the knock-back, motion 17, airborne, the defence mode
+    // the attack gives, the held weapon dropped; the status is stored.
+    void EnterFrozen(CharaData& record, CharaStatus& status, int state, const AttackData& attack);
+    // The shared frame of the ground attacks 12 to 20 (the state picks its row of the table).
+    void GroundAttack(CharaData& record, int newState);
+    // The shared frame of the air attacks 21 to 23.
+    void AirAttack(CharaData& record, int newState, int state);
+    // A frame of an air attack or throw: the hold count in `holdWord` grows during the first five
+    // air frames (frames before the state in `framesWord`), the fall step, a wall ends in a
+    // fall and the ground in a landing. False when the state was left; else the move is applied
+    // to the status (not stored).
+    bool AirStep(CharaData& record, CharaStatus& status, int framesWord, int holdWord);
+    // An attack owned by the body (team, member) and facing its way, every other field default.
+    static AttackData* NewOwnAttack(const CharaData& record, const CharaStatus& status);
+    // The main body carrying main body `index`, or -1.
+    static int FindCarrier(int index);
+    // Frees the transform unless the body is already in `state` or the state being left kept
+    // the attack's rule in its word 0.
+    void FreeTransformOnEntry(CharaData& record, int state, const AttackData& attack);
+    // Appends an attack to the status's queue (the status owns it from then on).
+    static void QueueAttack(CharaStatus& status, AttackData* attack);
 
     // ---- After-action checks; true when they changed the state. ----
     bool RunAfterAction(CharaData& record, CharaData* records);
@@ -178,9 +204,15 @@ protected:
     bool LevelPoisoned() const override { return poisonTime > 0; }
     // The level index of a stat without the poison step.
     int RawLevelIndex(int stat, int rating, const CharaStatus& status) const;
-    // A state whose code is not written yet: the body stands, or falls in the air (with its
-    // horizontal speed when `keepSpeed`).
-    void NotYetBuilt(CharaData& record, bool keepSpeed = true);
+    // The vertical speed step: gravity from the sixth air frame, one cut of the rise (at the
+    // frame the hold count names, or the fifth), a fall of at most 15.
+    struct FallRules {
+        float gravity;
+        float fifthStep, fifthBase;  // the fifth-frame cut: step x level + base
+        float holdStep, holdBase;    // the cut when the button was let go
+        bool limitLevel;             // hold counts above 3 count as 4
+    };
+    float FallStep(int frame, float vy, int holdCount, const FallRules& rules);
     int CheckDoubleTap(const CharaStatus& status, const uint16_t* history, int requested, int useA,
                        uint16_t direction, int result) const;
 };

@@ -15,6 +15,7 @@
 #include "platform/GameSetting.h"
 #include "platform/PadBits.h"
 #include "platform/RenderClass.h"
+#include "world/CharaEffectSheet.h"
 
 namespace {
 
@@ -149,13 +150,18 @@ void CharaManager::CreateChara(int index, int eventKind, uint8_t spriteOption, i
     if (!IsValidCharaId(param.charaId)) {
         // An entry without a character makes no body: no behaviour, nothing to draw.
         slot->reset();
+        for (auto& set : rec->effectSets) set.reset();
         rec->status.active = 0;
         return;
     }
 
     CharaOpen::GetTex(param.charaId, index, &rec->spritesLeft[0], &rec->spritesRight[0], spriteOption, group,
                       eventScene_);
-    // The effect sheets of the body are loaded here when the effects come.
+    // The body's effect sheets are made afresh: a character without a sheet has none, not the sheet
+    // of whoever used the record before.
+    for (int sheet = 0; sheet < 2; ++sheet)
+        rec->effectSets[sheet].reset(LoadCharaEffect(param.charaId, static_cast<uint32_t>(index), nullptr, sheet,
+                                                     static_cast<uint32_t>(group)));
     InitCommonMotion(*rec, param.charaId, group);
 
     // The carried weapon changes hands: the body's record is its one owner from now on.

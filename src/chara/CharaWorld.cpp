@@ -1,6 +1,10 @@
 // The installed world of the behaviours, and the game's world over the stage holder.
 #include "chara/CharaWorld.h"
 
+#include <memory>
+
+#include "world/CharaEffect.h"
+#include "world/EffectManager.h"
 #include "world/StageHolder.h"
 
 namespace {
@@ -30,5 +34,39 @@ bool CharaGameWorld::HitSecondFloorSet(StageMoveQuery& q) { return Stage().HitSe
 bool CharaGameWorld::HitType10Box(StageMoveQuery& q) { return Stage().HitType10Box(q); }
 bool CharaGameWorld::HitType11Box(StageMoveQuery& q) { return Stage().HitType11Box(q); }
 
-void CharaGameWorld::SetEffect(int, float, float, float, uint8_t, int32_t, int32_t, float) {}
-void CharaGameWorld::AddEffect(const CharaEffectSpec&) {}
+void CharaGameWorld::SetEffect(int type, float x, float y, float z, uint8_t mirror, int32_t body, int32_t variant,
+                               int32_t angle)
+{
+    EffectManager::GetInstance()->SetEffect(static_cast<uint32_t>(type), x, y, z, mirror, body, variant, angle);
+}
+
+void CharaGameWorld::AddEffect(const CharaEffectSpec& spec)
+{
+    if (spec.sheets == nullptr) return;
+    auto e = std::make_unique<CharaEffect>();
+    e->setTable = spec.sheets;
+    e->setTableCount = spec.sheetCount;
+    e->setIndex = spec.setIndex;
+    e->animIndex = spec.animIndex;
+    e->mirror = spec.mirror;
+    e->pos[0] = spec.x;
+    e->pos[1] = spec.y;
+    e->pos[2] = spec.z;
+    e->life = spec.life;
+    e->fadeStart = spec.fadeStart;
+    Transform2D& t = e->Xform();
+    t.scaleX = spec.scaleX;
+    t.scaleY = spec.scaleY;
+    t.angle = spec.angle;
+    t.pivotX = spec.pivotX;
+    t.pivotY = spec.pivotY;
+    e->scaleStep[0] = spec.scaleStepX;
+    e->scaleStep[1] = spec.scaleStepY;
+    e->scaleMax[0] = spec.scaleMaxX;
+    e->scaleMax[1] = spec.scaleMaxY;
+    e->spin = spec.spin;
+    e->color = spec.colour;
+    e->seSlot = static_cast<int16_t>(spec.seSlot);
+    e->seFrame = spec.seFrame;
+    EffectManager::GetInstance()->Add(std::move(e));
+}

@@ -4,11 +4,12 @@
 
 #include "world/StageMoveQuery.h"
 
-class CharaData;
+class EffectSet;
 
 // A sprite effect drawn from one of a body's own effect sheets, handed to the effect list.
 struct CharaEffectSpec {
-    const CharaData* owner = nullptr;  // whose effect sheets it draws from
+    const EffectSet* sheets = nullptr;  // the body's effect sheets; none: the effect is not shown
+    int sheetCount = 0;
     int16_t setIndex = 0;
     int16_t animIndex = 0;
     uint8_t mirror = 0;
@@ -44,8 +45,8 @@ public:
     virtual bool HitType11Box(StageMoveQuery& q) = 0;
 
     // A numbered effect on the shared effect sets (it draws from the random sequence itself).
-    virtual void SetEffect(int type, float x, float y, float z, uint8_t mirror, int32_t colour, int32_t variant,
-                           float angle) = 0;
+    virtual void SetEffect(int type, float x, float y, float z, uint8_t mirror, int32_t body, int32_t variant,
+                           int32_t angle) = 0;
     virtual void AddEffect(const CharaEffectSpec& effect) = 0;
 
     // The installed world; never null: the game's world unless another is installed.
@@ -55,7 +56,7 @@ public:
 };
 
 // The game's world: the queries go to the stage holder's current stage (no stage: nothing is
-// hit and no floor is under anything). Effects are not shown yet.
+// hit and no floor is under anything), the effects to the effect list.
 class CharaGameWorld : public CharaWorld {
 public:
     bool HitWalls(StageMoveQuery& q) override;
@@ -65,7 +66,7 @@ public:
     bool HitSecondFloorSet(StageMoveQuery& q) override;
     bool HitType10Box(StageMoveQuery& q) override;
     bool HitType11Box(StageMoveQuery& q) override;
-    void SetEffect(int type, float x, float y, float z, uint8_t mirror, int32_t colour, int32_t variant,
-                   float angle) override;
+    void SetEffect(int type, float x, float y, float z, uint8_t mirror, int32_t body, int32_t variant,
+                   int32_t angle) override;
     void AddEffect(const CharaEffectSpec& effect) override;
 };

@@ -4,6 +4,7 @@
 #include "platform/D3DDeviceData.h"
 #include "platform/DeviceTexture.h"
 #include "platform/DisplayModeData.h"
+#include "platform/ErrorReport.h"
 #include "platform/GameSetting.h"
 #include "platform/RenderClass.h"
 #include "platform/TexData.h"
@@ -86,6 +87,14 @@ void ScreenTarget::Release(bool keep)
 
 void ScreenTarget::Service()
 {
+    if (target_ && context_ != D3DDeviceData::GetInstance()->context()) {
+        // Made on a device that is gone: its objects went with it; make the target again.
+        surface_ = RenderSurface{};
+        if (target_->texture) target_->texture->Forget();
+        delete target_;
+        target_ = nullptr;
+        if (created_.load()) createWanted_ = true;
+    }
     if (releaseWanted_.exchange(false)) Free();
     if (createWanted_.exchange(false) && !target_) Make();
 }
@@ -102,11 +111,13 @@ void ScreenTarget::Make()
     tex->GetSize();
     tex->SetRect(0, 0, static_cast<float>(wantWidth_), static_cast<float>(wantHeight_), 0);
     if (!RenderClass::GetInstance()->CreateRenderSurface(tex->texture, surface_)) {
+        ErrorReport::Show(u"テクスチャ作成失敗");
         delete tex;
         created_ = 0;
         return;
     }
     target_ = tex;
+    context_ = D3DDeviceData::GetInstance()->context();
     created_ = 1;
 }
 

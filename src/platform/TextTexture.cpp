@@ -93,7 +93,7 @@ bool TextTexture::SetFont(int32_t height, const char16_t* faceName)
     fontHeight_ = height;
     faceName_ = faceName ? std::u16string(faceName).substr(0, 31) : std::u16string();
     std::string file = FindFontFile(FamilyFor(faceName_));
-    if (file.empty() || height <= 0) return false;
+    if (file.empty() || height == 0) return false;
     FT_Face face = nullptr;
     if (FT_New_Face(static_cast<FT_Library>(library_), file.c_str(), 0, &face) != 0) return false;
     // The height is the cell height (ascent + descent of the face's Windows metrics), from which the
@@ -109,14 +109,17 @@ bool TextTexture::SetFont(int32_t height, const char16_t* faceName)
         FT_Done_Face(face);
         return false;
     }
-    double ppem = height * face->units_per_EM / cellUnits;
+    // A negative height asks for the em size instead, as font descriptions have it.
+    const double cellPixels = height > 0 ? height : -static_cast<double>(height) * cellUnits / face->units_per_EM;
+    double ppem = cellPixels * face->units_per_EM / cellUnits;
     if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(ppem * 64.0)), 72, 72) != 0) {
         FT_Done_Face(face);
         return false;
     }
-    metrics_.height = height;
-    metrics_.ascent = static_cast<int32_t>(std::lround(ascentUnits * height / cellUnits));
-    metrics_.descent = height - metrics_.ascent;
+    metrics_.ascent = static_cast<int32_t>(std::lround(ascentUnits * cellPixels / cellUnits));
+    metrics_.descent = static_cast<int32_t>(std::lround(descentUnits * cellPixels / cellUnits));
+    if (height > 0) metrics_.descent = height - metrics_.ascent;
+    metrics_.height = metrics_.ascent + metrics_.descent;
     face_ = face;
     return true;
 }

@@ -32,7 +32,7 @@ public:
     TextTexture(const TextTexture&) = delete;
     TextTexture& operator=(const TextTexture&) = delete;
 
-    // Cell height in pixels and face name. False when a font is set already (DeleteFont first) or
+    // Cell height in pixels (negative: the em size) and face name. False when a font is set already (DeleteFont first) or
     // no face can be loaded.
     bool SetFont(int32_t height, const char16_t* faceName);
     void DeleteFont();

@@ -12,9 +12,11 @@
 #include "chara/CharaData.h"
 #include "chara/CharaGrappleAction.h"
 #include "chara/CharaId.h"
+#include "chara/CharaManager.h"
 #include "chara/CharaMotion.h"
 #include "chara/FakeCharaWorld.h"
 #include "platform/GameRandom.h"
+#include "world/EffectManager.h"
 
 namespace {
 
@@ -378,7 +380,8 @@ TEST_F(MeleeBody, WalksOffTheLedgeAndFallsOffTheStage)
     EXPECT_EQ(S().y, -1500.0f + action.Vy());
     ASSERT_NE(S().damageGauge, nullptr);
     EXPECT_EQ(S().damageGauge->amount, 50.0f);
-    EXPECT_EQ(S().fallsAsAttack, 1);
+    EXPECT_EQ(S().state, 31) << "it comes back blown away";
+    EXPECT_EQ(S().fallsAsAttack, 0) << "the flight took the mark: the falling body is an attack";
     for (int i = 0; i < 600 && S().airborne != 0; ++i) Step(0);
     EXPECT_EQ(S().y, 200.0f) << "it lands on the floor again";
 
@@ -392,6 +395,29 @@ TEST_F(MeleeBody, WalksOffTheLedgeAndFallsOffTheStage)
     const CharaStatus before = S();
     Step(R);
     EXPECT_EQ(S().y, before.y) << "out of play nothing moves";
+}
+
+TEST_F(MeleeBody, CarrierKeepsItsBurdenThroughWalkAndJump)
+{
+    CharaManager::GetInstance()->Setup();
+    rec.status.carried = 2;
+    Step(0);
+    Step(R);
+    EXPECT_EQ(S().state, 1);
+    EXPECT_EQ(S().motion, 24);
+    Step(J);
+    EXPECT_EQ(S().state, 5);
+    EXPECT_EQ(S().carried, 2);
+    CharaStatus burden;
+    CharaManager::GetInstance()->GetStatus(burden, 2);
+    EXPECT_EQ(burden.y, S().y - 48.0f);
+    while (S().state == 5) Step(0);
+    EXPECT_EQ(S().state, 6);
+    EXPECT_EQ(S().carried, 2);
+    EXPECT_EQ(S().motion, 26);
+    CharaManager::GetInstance()->GetStatus(burden, 2);
+    EXPECT_EQ(burden.y, S().y - 58.0f);
+    CharaManager::GetInstance()->Setup();
 }
 
 TEST_F(MeleeBody, WeaponIsLostWithTheFallOffTheStage)
@@ -509,6 +535,40 @@ TEST_F(MeleeBody, FumbleDrawsTwoNumbersAFrame)
     EXPECT_EQ(world.effects.back().type, 14);
 }
 
+TEST_F(MeleeBody, ConditionEffectsReachTheEffectList)
+{
+    CharaWorld::Install(nullptr);  // the game's world: this stage, the real effect list
+    EffectManager* effects = EffectManager::GetInstance();
+    effects->Clear();
+    Step(0);
+    // What one fumble spark costs of the random sequence by itself.
+    GameRandom::Seed(3);
+    effects->SetEffect(14, 0.0f, 0.0f, 0.0f, 0, -1, 0, 0);
+    const uint32_t sparkOnly = GameRandom::State();
+    int sparkDraws = 0;
+    GameRandom::Seed(3);
+    while (GameRandom::State() != sparkOnly && sparkDraws < 100) {
+        GameRandom::Next();
+        ++sparkDraws;
+    }
+    EXPECT_GT(sparkDraws, 0);
+    effects->Clear();
+
+    GameRandom::Seed(3);
+    action.fumbleTime = 5;
+    Step(0);
+    EXPECT_EQ(effects->Effects().size(), 1u);
+    GameRandom::Seed(3);
+    for (int i = 0; i < 2 + sparkDraws; ++i) GameRandom::Next();
+    const uint32_t expected = GameRandom::State();
+    GameRandom::Seed(3);
+    effects->Clear();
+    action.fumbleTime = 5;
+    Step(0);
+    EXPECT_EQ(GameRandom::State(), expected) << "two draws of its own, then the spark's";
+    effects->Clear();
+}
+
 TEST_F(MeleeBody, HitFlashStartsInItsFadeAndLocksAttacks)
 {
     Step(0);
@@ -559,6 +619,31 @@ TEST_F(MeleeBody, BurstPointsDecayOutsideTheDamageStates)
     rec.status.burstDecay = 100;
     action.PostAction(rec);
     EXPECT_EQ(S().burstDecay, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CharaFallSpeed, SecondFormHasItsOwnConstants)
+{
+    CharaGrappleAction a;
+    EXPECT_FLOAT_EQ(a.GetFallSpeed2(0, -4.2f, 0), -4.2f * 0.4f) << "let go at once";
+    EXPECT_EQ(a.airFrames, 1);
+    CharaGrappleAction b;
+    float vy = -4.2f;
+    for (int n = 0; n < 5; ++n) vy = b.GetFallSpeed2(n, vy, 7);
+    EXPECT_EQ(vy, -4.2f);
+    vy = b.GetFallSpeed2(5, vy, 7);
+    EXPECT_FLOAT_EQ(vy, -4.2f * (0.135f * 7.0f + 0.26f)) << "no limit on the level";
+    vy = b.GetFallSpeed2(6, vy, 7);
+    EXPECT_FLOAT_EQ(vy, -4.2f * (0.135f * 7.0f + 0.26f) + 0.15f);
+    // A fall that starts with air frames behind it: the first frame's factor.
+    CharaGrappleAction c;
+    c.airFrames = 3;
+    c.holdCutDone = 1;
+    EXPECT_FLOAT_EQ(c.GetFallSpeed(0, -2.0f, 0), -2.0f * 0.7f);
+    EXPECT_EQ(c.GetFallSpeed(1, 20.0f, 0), 15.0f);
 }
 
 }  // namespace

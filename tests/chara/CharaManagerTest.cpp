@@ -363,3 +363,22 @@ TEST_F(CharaManagerTest, DrawOrderByDepth)
     expected = {{1, 1}, {0, -1}, {1, -1}, {2, -1}, {3, -1}, {1, 0}};
     EXPECT_EQ(cm->DrawOrder(), expected);
 }
+
+TEST_F(CharaManagerTest, BodiesCarryTheirOwnEffectSheets)
+{
+    PlayEvent(8);
+    // Tavra has one sheet of one cell; the trio has none.
+    const CharaData* tavra = cm->GetData(0);
+    ASSERT_NE(tavra->effectSets[0], nullptr);
+    EXPECT_NE(tavra->effectSets[0]->Cell(0), nullptr);
+    EXPECT_EQ(tavra->effectSets[1], nullptr);
+    EXPECT_EQ(cm->GetData(1)->effectSets[0], nullptr);
+
+    // Next round the record plays a character without a sheet: the old sheet does not stay behind.
+    SetCharaParam(cm->teams[0].members[1], CharaName::Triskalen, -1, 0);
+    cm->teams[0].members[1].carriedVitality = 200;
+    cm->teams[0].memberInPlay = 1;
+    PlayEvent(8);
+    EXPECT_EQ(cm->GetData(0)->effectSets[0], nullptr);
+    EXPECT_EQ(cm->GetData(0)->effectSets[1], nullptr);
+}

@@ -50,7 +50,7 @@ public:
         loaded = StageOpen().ParseStage(*holder->Current(), w.Bytes());
     }
 
-    void SetEffect(int type, float x, float y, float z, uint8_t, int32_t, int32_t, float) override
+    void SetEffect(int type, float x, float y, float z, uint8_t, int32_t, int32_t, int32_t) override
     {
         effects.push_back({type, x, y, z});
     }

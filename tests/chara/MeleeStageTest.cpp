@@ -7,6 +7,7 @@
 
 #include "TestSupport.h"
 #include "chara/AttackList.h"
+#include "chara/CharaGrappleAction.h"
 #include "chara/CharaManager.h"
 #include "platform/GameRandom.h"
 #include "platform/GameSetting.h"
@@ -59,6 +60,8 @@ protected:
     // then, body 3 walks back and forth in depth.
     void ScriptedPass(int f)
     {
+        // Body 3 fumbles now and then, drawing from the random sequence in its turn.
+        if (f % 100 == 20) static_cast<CharaGrappleAction*>(cm->GetAction(3))->fumbleTime = 30;
         const uint16_t run = (f == 10 || f == 12 || (f > 12 && f < 40)) ? kInputLeft : 0;
         const uint16_t jump = (f % 50 == 5) ? kInputJump : 0;
         const uint16_t depth = (f / 30) % 2 == 0 ? kInputUp : kInputDown;
@@ -89,10 +92,12 @@ TEST_F(MeleeStageTest, BodiesStandOnTheStage)
 TEST_F(MeleeStageTest, ScriptedRoundReplaysAlike)
 {
     GameRandom::Seed(12345);
+    const uint32_t seeded = GameRandom::State();
     std::vector<CharaStatus> first;
     for (int f = 0; f < 300; ++f) ScriptedPass(f);
     for (int i = 0; i < 4; ++i) first.push_back(cm->GetData(i)->status);
     const uint32_t draws = GameRandom::State();
+    EXPECT_NE(draws, seeded) << "the fumble drew numbers";
 
     // Body 0 walked, body 1 ran left, body 2 jumped and landed.
     EXPECT_GT(first[0].x, 256.0f + 50.0f);

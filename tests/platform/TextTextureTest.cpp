@@ -70,6 +70,14 @@ TEST_F(TextTextureTest, OneNodePerUnitWithKinds)
     EXPECT_EQ(one->height, 28.0f);
     EXPECT_EQ(small.textMetrics().ascent + small.textMetrics().descent, 28);
     delete one;
+    // A negative height is the em size: the full-width kana is as wide as asked.
+    TextTexture em;
+    ASSERT_TRUE(em.SetFont(-32, u"MS ゴシック"));
+    TT_Data* wide = em.MakeText(u"\u3042", TextTexture::kGrey17, nullptr);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->width, 32.0f);
+    EXPECT_GT(wide->height, 32.0f);
+    delete wide;
 }
 
 TEST_F(TextTextureTest, GreyLevelsAreSeventeenSteps)

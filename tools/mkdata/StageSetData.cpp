@@ -332,13 +332,13 @@ Layout PlainSection(int s)
         break;
     case 4:
         l.regions.push_back(Flat(-200, 200, 230, 400, 0));
-        l.regions.push_back(XRamp(200, 300, 230, 270, 0, -150));
-        l.regions.push_back(Flat(300, 1000, 230, 270, -150));
+        l.regions.push_back(XRamp(200, 300, 230, 270, 0, -149));
+        l.regions.push_back(Flat(300, 1000, 230, 270, -149));
         l.regions.push_back(Flat(200, 1000, 270, 400, 0));
-        l.walls.push_back({true, 270, 200, 1000, 16, -150});
+        l.walls.push_back({true, 270, 200, 1000, 16, -149});
         Block(l, 620, 690, 276, 300, 0, -48);
-        l.regions.push_back(XRamp(1000, 1200, 230, 400, 0, -150));
-        l.regions.push_back(Flat(1200, 1800, 230, 400, -150));
+        l.regions.push_back(XRamp(1000, 1200, 230, 400, 0, -143));
+        l.regions.push_back(Flat(1200, 1800, 230, 400, -143));
         Bounds(l, -200, 1800, 230, 400);
         break;
     case 5:
@@ -366,14 +366,14 @@ Layout PlainSection(int s)
         l.regions.push_back(ZRamp(-200, 1000, 705, 720, -256, -128));
         l.regions.push_back(Flat(-200, 1000, 680, 705, -256));
         l.regions.push_back(ZRamp(-200, 1000, 665, 680, -384, -256));
-        l.regions.push_back(Flat(-200, 1000, 640, 665, -384));
-        l.regions.push_back(ZRamp(-200, 1000, 625, 640, -448, -384));
-        l.regions.push_back(Flat(-200, 1000, 540, 625, -448));
+        l.regions.push_back(Flat(-200, 1000, 600, 665, -384));
+        l.regions.push_back(ZRamp(-200, 1000, 585, 600, -448, -384));
+        l.regions.push_back(Flat(-200, 1000, 540, 585, -448));
         Bounds(l, -200, 1000, 540, 900);
         break;
     case 10:
         Profile(l, 220, 380,
-                {{-200, 0}, {150, 0}, {200, -48}, {280, -48}, {330, 0}, {760, 0}, {800, -48}, {960, -48},
+                {{-200, 0}, {170, 0}, {220, -48}, {290, -48}, {340, 0}, {760, 0}, {800, -48}, {960, -48},
                  {1000, 0}, {1800, 0}});
         Bounds(l, -200, 1800, 220, 380);
         break;
@@ -448,16 +448,17 @@ Layout VariantSection(int s)
         Bounds(l, -200, 1800, 140, 300);
         break;
     case 8:
-        Profile(l, 130, 290, {{-200, 0}, {200, 0}, {1000, 80}, {1050, 80}, {1100, 32}, {1800, 32}});
+        // Steps down towards the viewer's floor, then a ramp back up to the finish.
+        Profile(l, 130, 290,
+                {{-200, 0}, {260, 0}, {260, 16}, {420, 16}, {420, 32}, {580, 32}, {580, 48}, {720, 48}, {720, 64},
+                 {880, 64}, {880, 80}, {1050, 80}, {1090, 32}, {1800, 32}});
         Bounds(l, -200, 1800, 130, 290);
         break;
     case 9:
-        // Out along the front, up the ramp at the far end, and back left along the upper deck.
-        l.regions.push_back(Flat(-200, 850, 304, 380, 0));
-        l.regions.push_back(Flat(850, 1000, 230, 380, 0));
+        // Out along the ground, up the ramp at the far end, and back left along the deck above it.
+        l.regions.push_back(Flat(-200, 1000, 230, 380, 0));
         l.regions.push_back(XRamp(700, 850, 230, 304, -128, 0));
         l.regions.push_back(Flat(-200, 700, 230, 304, -128));
-        l.walls.push_back({true, 304, -200, 700, 16, -128});
         Bounds(l, -200, 1000, 230, 380);
         break;
     case 10:
