@@ -7,6 +7,8 @@
 #include "platform/RenderClass.h"
 #include "platform/SoundManager.h"
 #include "platform/TexData.h"
+#include "world/CharaEffect.h"
+#include "world/EffectManager.h"
 #include "world/StageHolder.h"
 
 namespace {
@@ -14,6 +16,28 @@ namespace {
 // The world of a running game. Services that are not linked yet answer as an empty field.
 class GameArmsWorld : public ArmsWorld {
 public:
+    static bool Copy(const TexRect* r, ArmsCell& out)
+    {
+        if (!r) return false;
+        out = ArmsCell{r->x, r->y, r->w, r->h};
+        return true;
+    }
+    static Transform2D ToTransform2D(const ArmsTransform& a)
+    {
+        Transform2D t;
+        t.scaleX = a.scaleX;
+        t.scaleY = a.scaleY;
+        t.angle = a.angle;
+        t.pivotX = a.pivotX;
+        t.pivotY = a.pivotY;
+        t.offsetX = a.offsetX;
+        t.offsetY = a.offsetY;
+        t.orderFlags = a.order;
+        t.pivotFlags = a.pivotFlags;
+        t.tilt = a.tilt;
+        return t;
+    }
+
     // Puts the probe to the current stage and takes back the velocity the test left.
     template <class Test>
     static bool Ask(ArmsQuery& q, Test test)
@@ -56,15 +80,25 @@ public:
     void ForEachAttack(const std::function<bool(ArmsAttackView&)>& visit) override;
     bool IsAttackActive(uint16_t id) override { return AttackList::GetInstance()->IsActive(id); }
     uint16_t NextAttackId() override { return AttackList::GetInstance()->NextId(); }
-    void SetEffect(uint32_t, float, float, float, uint8_t, int32_t, int32_t, int32_t) override {}
-    void AddEffect(const ArmsEffect&) override {}
-    const EffectSet* CommonSheets() override { return nullptr; }
+    void SetEffect(uint32_t type, float x, float y, float z, uint8_t facing, int32_t colour, int32_t variant,
+                   int32_t last) override
+    {
+        EffectManager::GetInstance()->SetEffect(type, x, y, z, facing, colour, variant, last);
+    }
+    void AddEffect(const ArmsEffect& e) override;
+    const EffectSet* CommonSheets() override { return EffectManager::GetInstance()->Sets(); }
     void PlaySE(int slot) override { SoundManager::GetInstance()->PlaySE(slot, 0); }
     ArmsBody GetBody(int index) override;
     void SetBody(int index, const ArmsBody& body) override;
     bool MakeTexture(const std::vector<uint8_t>& bmp, uint32_t colourKey, ArmsTexture& out) override;
-    bool SheetAnimCell(const EffectSet*, int, int, ArmsCell&) override { return false; }
-    bool SheetCell(const EffectSet*, int, ArmsCell&) override { return false; }
+    bool SheetAnimCell(const EffectSet* sheet, int animation, int timer, ArmsCell& out) override
+    {
+        return sheet && Copy(sheet->CellAt(animation, static_cast<uint16_t>(timer)), out);
+    }
+    bool SheetCell(const EffectSet* sheet, int cell, ArmsCell& out) override
+    {
+        return sheet && Copy(sheet->Cell(cell), out);
+    }
     void DrawSprite(const ArmsSprite& s) override;
     void SetBlendMode(uint32_t mode) override { RenderClass::GetInstance()->SetBlendMode(mode); }
     void SetTexFilter(uint32_t filter) override { RenderClass::GetInstance()->SetTexFilter(0, filter); }
@@ -141,40 +175,59 @@ bool GameArmsWorld::MakeTexture(const std::vector<uint8_t>& bmp, uint32_t colour
 
 void GameArmsWorld::DrawSprite(const ArmsSprite& s)
 {
-    DeviceTexture* device = nullptr;
-    SpriteDesc d;
+    const TexData* tex = nullptr;
     if (s.texture) {
-        auto* tex = static_cast<const TexData*>(s.texture->native.get());
-        if (!tex) return;
-        device = tex->texture;
-        d.texWidth = tex->width;
-        d.texHeight = tex->height;
-    } else {
-        // Effect sheet sets are not drawn through this world yet.
-        return;
+        tex = static_cast<const TexData*>(s.texture->native.get());
+    } else if (s.sheet) {
+        tex = s.sheet->tex.get();
     }
+    if (!tex) return;
+    SpriteDesc d;
+    d.texWidth = tex->width;
+    d.texHeight = tex->height;
     d.x = s.source.x;
     d.y = s.source.y;
     d.w = s.source.w;
     d.h = s.source.h;
     d.colour = s.colour;
     Transform2D t;
-    const Transform2D* tp = nullptr;
-    if (s.transform) {
-        const ArmsTransform& a = *s.transform;
-        t.scaleX = a.scaleX;
-        t.scaleY = a.scaleY;
-        t.angle = a.angle;
-        t.pivotX = a.pivotX;
-        t.pivotY = a.pivotY;
-        t.offsetX = a.offsetX;
-        t.offsetY = a.offsetY;
-        t.orderFlags = a.order;
-        t.pivotFlags = a.pivotFlags;
-        t.tilt = a.tilt;
-        tp = &t;
-    }
-    RenderClass::GetInstance()->DrawSprite(&d, device, s.screenX, s.screenY, s.depth, tp, s.mode);
+    if (s.transform) t = ToTransform2D(*s.transform);
+    RenderClass::GetInstance()->DrawSprite(&d, tex->texture, s.screenX, s.screenY, s.depth,
+                                           s.transform ? &t : nullptr, s.mode);
+}
+
+void GameArmsWorld::AddEffect(const ArmsEffect& e)
+{
+    auto c = std::make_unique<CharaEffect>();
+    c->setTable = e.sheet;
+    c->setIndex = e.sheetIndex;
+    c->animIndex = e.animation;
+    c->mirror = e.mirror;
+    c->animClock = static_cast<uint16_t>(e.animTime);
+    c->drawFlags = e.drawFlags;
+    c->blend = e.blendMode;
+    c->life = e.life;
+    c->fadeStart = e.fadeStart;
+    c->overlay = e.topLayer;
+    c->delay = e.delay;
+    c->seSlot = e.soundFrame < 0 ? -1 : static_cast<int16_t>(e.soundSlot);
+    c->seFrame = e.soundFrame;
+    c->scaleStep[0] = e.scaleSpeedX;
+    c->scaleStep[1] = e.scaleSpeedY;
+    c->spin = e.spin;
+    c->pos[0] = e.x;
+    c->pos[1] = e.y;
+    c->pos[2] = e.z;
+    c->Xform() = ToTransform2D(e.transform);
+    c->color = e.colour;
+    c->fadeDepth = e.alpha;
+    c->vel[0] = e.vx;
+    c->vel[1] = e.vy;
+    c->vel[2] = e.vz;
+    c->accel[0] = e.ax;
+    c->accel[1] = e.ay;
+    c->accel[2] = e.az;
+    EffectManager::GetInstance()->Add(std::move(c));
 }
 
 ArmsBody GameArmsWorld::GetBody(int index)

@@ -9,6 +9,9 @@
 #include "arms/ShinkouItemClass.h"
 #include "chara/AttackList.h"
 #include "chara/CharaManager.h"
+#include "arms/IceBlockArmsClass.h"
+#include "platform/GameRandom.h"
+#include "world/EffectManager.h"
 #include "world/StageHolder.h"
 
 namespace {
@@ -243,5 +246,41 @@ TEST_F(ArmsGameWorldTest, ItemsBounceOnTheStageFloor)
     EXPECT_TRUE(rose);
     EXPECT_LE(lowest, 1.0f);
     items->Clear();
+    StageHolder::GetInstance()->Release();
+}
+
+TEST_F(ArmsGameWorldTest, StrikesOnTheIceBlockDrawTheSparksOfTheEffectManager)
+{
+    FloorAndWall();
+    EffectManager::GetInstance()->Clear();
+    auto ice = list->Freeze(list->Create(0, 1, 0));
+    auto* b = static_cast<IceBlockArmsClass*>(ice.get());
+    b->x = 100;
+    b->y = -20;
+    b->airborne = 0;
+    b->falling = 0;
+    b->launchPending = 0;
+    list->Add(std::move(ice));
+    b->flightFrames = 10;
+    AttackData* a = Swing(60, 2);
+    a->attackId = 77;
+    a->knockBackX = 2;
+    a->attackFacing = 1;
+    GameRandom::Seed(5);
+    for (int i = 0; i < 45; i++) GameRandom::Next();
+    uint32_t after45 = GameRandom::State();
+    GameRandom::Seed(5);
+    list->CheckAttacked();
+    // The light spark burst draws its 45 numbers; the same attack again strikes nothing.
+    EXPECT_EQ(GameRandom::State(), after45);
+    list->CheckAttacked();
+    EXPECT_EQ(GameRandom::State(), after45);
+    EXPECT_EQ(b->life, 7);
+    EXPECT_FLOAT_EQ(b->vx, 5.0f);
+    EXPECT_FALSE(EffectManager::GetInstance()->Effects().empty());
+    list->Update();
+    // Every frame the block shows itself (and its shadow on a floor) as one-frame effects.
+    EXPECT_GE(EffectManager::GetInstance()->Effects().size(), 2u);
+    EffectManager::GetInstance()->Clear();
     StageHolder::GetInstance()->Release();
 }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "arms/ArmsList.h"
+#include "arms/IceBlockClass.h"
+#include "world/EffectManager.h"
 #include "platform/D3DDeviceData.h"
 #include "platform/OffscreenDevice.h"
 #include "platform/RenderClass.h"
@@ -91,4 +93,38 @@ TEST_F(ArmsPixel, LyingWeaponsShowTheirCellsWithTheKeyTransparent)
     // The poisoned sword is tinted by the added colour.
     EXPECT_NE(At(78, 270), 0xC8D0E0u);
     EXPECT_EQ(r->blendMode(), 1u);
+}
+
+TEST_F(ArmsPixel, ShardsAndTheIceBlockDrawFromTheSharedEffectSheets)
+{
+    EffectManager* fx = EffectManager::GetInstance();
+    fx->InitTexTable(2);
+    ASSERT_TRUE(fx->LoadTex());
+    fx->Clear();
+    float cam[2] = {0, 0};
+    IceBlockClass::Scatter(200, 150, 0, 0, 0xFFFF);
+    auto wand = list->Create(6, 1, 1);
+    wand->texture = list->Texture();  // as a weapon that has been in the list
+    auto ice = list->Freeze(std::move(wand));
+    ice->x = 500;
+    ice->y = 150;
+    ice->facing = 0;
+    list->Add(std::move(ice));
+    // Only the block's effects: the shards stay where they were made.
+    list->GetAt(5)->Animate();
+    list->DrawFront(cam);
+    list->Draw(cam);
+    fx->Draw(cam[0], cam[1]);
+    r->Flush();
+    Shot();
+    int shardPixels = 0, icePixels = 0;
+    std::vector<uint32_t> around = r->ReadPixels(150, 110, 100, 80);
+    for (uint32_t c : around) shardPixels += (c & 0xFFFFFF) != (kBack & 0xFFFFFF);
+    around = r->ReadPixels(440, 110, 120, 80);
+    for (uint32_t c : around) icePixels += (c & 0xFFFFFF) != (kBack & 0xFFFFFF);
+    EXPECT_GT(shardPixels, 100);
+    EXPECT_GT(icePixels, 100);
+    // The wand inside the ice shows its own colour in the middle of the block.
+    EXPECT_NE(At(508, 174), At(470, 174));
+    fx->Clear();
 }
