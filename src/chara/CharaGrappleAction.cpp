@@ -487,7 +487,8 @@ void CharaGrappleAction::UpdateTint(CharaData& record)
         status.colourOp = 7;
         --status.tintTimer;
     } else {
-        status.colour = 0xFFFFFFFF;
+        // A knocked-out body keeps the alpha of its fade.
+        status.colour = status.state == kStateKnockedOut ? (status.colour | 0x00FFFFFFu) : 0xFFFFFFFFu;
         status.tintColour = 0;
         status.colourOp = 0;
     }

@@ -45,6 +45,9 @@ public:
     bool flippedV() const { return flippedV_; }
     void SetFlippedV(bool on) { flippedV_ = on; }
 
+    // After its device is gone: the texture no longer names a device object (nothing to free).
+    void Forget() { name_ = 0; }
+
     // Frees the device objects of textures dropped off the drawing thread (drawing thread).
     static void FreeDropped();
 

@@ -87,6 +87,14 @@ void ScreenTarget::Release(bool keep)
 
 void ScreenTarget::Service()
 {
+    if (target_ && context_ != D3DDeviceData::GetInstance()->context()) {
+        // Made on a device that is gone: its objects went with it; make the target again.
+        surface_ = RenderSurface{};
+        if (target_->texture) target_->texture->Forget();
+        delete target_;
+        target_ = nullptr;
+        if (created_.load()) createWanted_ = true;
+    }
     if (releaseWanted_.exchange(false)) Free();
     if (createWanted_.exchange(false) && !target_) Make();
 }
@@ -109,6 +117,7 @@ void ScreenTarget::Make()
         return;
     }
     target_ = tex;
+    context_ = D3DDeviceData::GetInstance()->context();
     created_ = 1;
 }
 

@@ -49,4 +49,5 @@ private:
     uint32_t wantWidth_ = 852, wantHeight_ = 480;
     TexData* target_ = nullptr;
     RenderSurface surface_;
+    void* context_ = nullptr;  // the device the target was made on
 };

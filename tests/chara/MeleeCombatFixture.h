@@ -57,16 +57,21 @@ protected:
         s.facing = facing;
         s.airborne = 0;
     }
-    // One simulation pass in the events' order.
-    void Pass(uint16_t w0 = 0, uint16_t w1 = 0, uint16_t w2 = 0, uint16_t w3 = 0)
+    // One simulation pass in the events' order, up to the clearing of the attack list.
+    void Simulate(const uint16_t (&words)[4])
     {
-        const uint16_t words[4] = {w0, w1, w2, w3};
         cm->UpdateActions(1, nullptr, words);
         ArmsList::GetInstance()->Update();
         cm->AfterActions();
         cm->ResolveAttacks();
         cm->CheckOwnHits();
         ArmsList::GetInstance()->CheckOwnHit();
+    }
+    // A whole pass.
+    void Pass(uint16_t w0 = 0, uint16_t w1 = 0, uint16_t w2 = 0, uint16_t w3 = 0)
+    {
+        const uint16_t words[4] = {w0, w1, w2, w3};
+        Simulate(words);
         AttackList::GetInstance()->Clear();
     }
     // Passes with no input until body i is in `state` (true) or n passes went by (false).

@@ -375,7 +375,9 @@ TEST_F(MeleeCombat, KnockOutTakesTheBodyOutOfPlay)
     S(1).stun = 20;
     Pass(A);
     ASSERT_TRUE(RunUntil(1, kStateKnockedOut, 200));
-    for (int f = 0; f < 25; ++f) Pass();
+    for (int f = 0; f < 10; ++f) Pass();
+    EXPECT_LT(S(1).colour >> 24, 255u) << "the body fades out";
+    for (int f = 0; f < 15; ++f) Pass();
     EXPECT_EQ(S(1).active, 0);
     EXPECT_EQ(S(1).y, -10000.0f);
     EXPECT_GE(ItemList::GetInstance()->Count(), 5) << "five items for the winner";
