@@ -384,3 +384,22 @@ TEST_F(RenderPixel, PicturesBecomeTexturesAndFailuresAreReportedOnce)
     EXPECT_EQ(bmp, before);
     EXPECT_EQ(errors.texts, std::vector<std::u16string>{u"256色BMPではありません。::LoadTexSurfaceMem"});
 }
+
+TEST_F(RenderPixel, StatesSetAgainAfterASwitchKeepTheScenesDepthWrites)
+{
+    r->SetBlendMode(2);
+    r->SetTexFilter(0, RenderClass::kFilterLinear);
+    r->SetZWriteEnable(false);
+    // What the main thread does after a reset or a display switch.
+    std::thread([&] { EXPECT_TRUE(r->InitRenderState()); }).join();
+    EXPECT_EQ(r->blendMode(), 1u);
+    EXPECT_EQ(r->texFilter(), RenderClass::kFilterPoint);
+    EXPECT_FALSE(r->zWriteEnable()) << "the scene switched depth writes off; a switch keeps that";
+    EXPECT_EQ(r->textureFormat, 21u);
+    EXPECT_EQ(r->farDepth, 1000.0f);
+    // The states reach the device at the next draw on this thread.
+    r->DrawRect(10, 10, 4, 4, 0xFFFF0000, 800);
+    r->SetZWriteEnable(true);
+    r->DrawRect(10, 10, 4, 4, 0xFF0000FF, 100);
+    EXPECT_EQ(At(11, 11), 0xFF0000FFu);
+}
