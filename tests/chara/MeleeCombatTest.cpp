@@ -7,6 +7,7 @@
 #include <set>
 
 #include "arms/ArmsList.h"
+#include "arms/DrinkClass.h"
 #include "arms/ItemList.h"
 #include "chara/AttackData.h"
 #include "chara/AttackList.h"
@@ -381,6 +382,124 @@ TEST_F(MeleeCombat, KnockOutTakesTheBodyOutOfPlay)
     EXPECT_EQ(S(1).active, 0);
     EXPECT_EQ(S(1).y, -10000.0f);
     EXPECT_GE(ItemList::GetInstance()->Count(), 5) << "five items for the winner";
+}
+
+TEST_F(MeleeCombat, FollowUpsOnAStaggeredBody)
+{
+    struct Case {
+        const char* name;
+        uint16_t word;
+        float gap;
+        int state;
+    };
+    const Case cases[] = {
+        {"A gives the uppercut", A, 40.0f, kStateAttackA2},
+        {"B gives the first follow-up", B, 40.0f, kStateAttackB2},
+        {"B with the facing direction held gives the second", static_cast<uint16_t>(B | R), 40.0f, kStateAttackB3},
+        {"out of reach: a plain A", A, 90.0f, kStateAttackA},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Place(0, 300.0f, 200.0f, 1);
+        Place(1, 300.0f + c.gap, 200.0f, 0);
+        S(1).state = kStateHitStun2;
+        S(1).stateFrame = 5;
+        Pass();
+        Pass(c.word);
+        EXPECT_EQ(S(0).state, c.state);
+    }
+}
+
+TEST_F(MeleeCombat, RunningPunchLunges)
+{
+    Place(0, 200.0f, 200.0f, 1);
+    Pass();
+    for (int f = 0; f < 12; ++f) Pass(R | kInputDash);
+    ASSERT_EQ(S(0).state, kStateRun);
+    Pass(A | R);
+    ASSERT_EQ(S(0).state, kStateRunAttackA);
+    const float x0 = S(0).x;
+    for (int f = 0; f < 9; ++f) Pass();
+    EXPECT_FLOAT_EQ(S(0).x - x0, 18.0f) << "2.0 a frame for the first ten frames";
+    for (int f = 0; f < 3; ++f) Pass();
+    EXPECT_FLOAT_EQ(S(0).x - x0, 18.0f) << "then it stops";
+}
+
+TEST_F(MeleeCombat, DiveHitsEachBodyOnce)
+{
+    Place(0, 300.0f, 200.0f, 1);
+    Place(1, 370.0f, 200.0f, 0);
+    Pass();
+    Pass(kInputJump | R);
+    for (int f = 0; f < 6; ++f) Pass(R);
+    ASSERT_TRUE(S(0).state == kStateJump || S(0).state == kStateRunJump) << S(0).state;
+    Pass(B);
+    ASSERT_EQ(S(0).state, kStateAirAttackB2) << "B after a moving jump is the dive";
+    int hits = 0;
+    float last = S(1).vitality;
+    for (int f = 0; f < 60 && S(0).state == kStateAirAttackB2; ++f) {
+        Pass();
+        if (S(1).vitality < last) ++hits;
+        last = S(1).vitality;
+    }
+    EXPECT_EQ(hits, 1);
+    EXPECT_EQ(S(0).state, kStateLanding);
+}
+
+TEST_F(MeleeCombat, ThrownBodyNeverHitsItsThrower)
+{
+    Place(0, 300.0f, 200.0f, 1);
+    Place(1, 320.0f, 200.0f, 0);
+    AttackData throwAttack;
+    throwAttack.damage = 4.0f;
+    throwAttack.knockBackX = 3.5f;
+    throwAttack.knockBackY = -2.0f;
+    throwAttack.launch = 1;
+    throwAttack.flyingKind = 2;
+    throwAttack.noImmediateDamage = 1;
+    throwAttack.landingDamage = 20.0f;
+    throwAttack.attackFacing = 0;  // thrown back over the thrower
+    HitBody1(throwAttack);
+    ASSERT_EQ(S(1).state, kStateThrown);
+    ASSERT_TRUE(RunUntil(1, kStateDown, 120));
+    EXPECT_FLOAT_EQ(S(0).vitality, 200.0f);
+    EXPECT_EQ(S(0).state, kStateStand);
+}
+
+TEST_F(MeleeCombat, SwingIntoAWallBlowsTheBodyBack)
+{
+    std::unique_ptr<ArmsDataClass> sword = ArmsList::GetInstance()->Create(ArmsList::kSword, 0, 0);
+    ASSERT_NE(sword, nullptr);
+    cm->GetData(0)->HoldArms(sword.release());
+    Place(0, 772.0f, 200.0f, 1);
+    Pass();
+    Pass(R | kInputDash);
+    ASSERT_EQ(S(0).state, kStateRun);
+    Pass(A | R);
+    ASSERT_EQ(S(0).state, kStateSwing);
+    for (int f = 0; f < 12 && S(0).state == kStateSwing; ++f) Pass();
+    EXPECT_EQ(S(0).state, kStateBlownAway) << "the lunge met the wall";
+    EXPECT_EQ(S(0).points, -5);
+    EXPECT_LT(S(0).vitality, 200.0f);
+}
+
+TEST_F(MeleeCombat, DrinkTopsUpToTheLimitAndEmpties)
+{
+    FaceOff();
+    std::unique_ptr<ArmsDataClass> bottle = ArmsList::GetInstance()->Create(ArmsList::kDrink, 0, 0);
+    ASSERT_NE(bottle, nullptr);
+    auto* drink = dynamic_cast<DrinkClass*>(bottle.get());
+    ASSERT_NE(drink, nullptr);
+    drink->amount = 40;
+    cm->GetData(0)->HoldArms(bottle.release());
+    S(0).vitality = 253.0f;
+    Pass(A);
+    EXPECT_EQ(S(0).state, kStateDrink);
+    for (int f = 0; f < 6; ++f) Pass();
+    EXPECT_FLOAT_EQ(S(0).vitality, 255.0f);
+    EXPECT_EQ(drink->amount, 0);
 }
 
 TEST_F(MeleeCombat, CarriedIndexOutOfRangeIsIgnored)
