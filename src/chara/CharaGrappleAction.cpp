@@ -412,7 +412,7 @@ void CharaGrappleAction::PostAction(CharaData& record)
         attack->knockBackY = -8.5f;
         list->Add(attack);
 
-        // Drawn from the body's own effect sheet 0 once the body carries its sheets.
+        // Drawn from the shared effect sets (animation 21 of set 0).
         CharaEffectSpec blast;
         blast.setIndex = 0;
         blast.animIndex = 21;

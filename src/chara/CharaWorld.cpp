@@ -42,10 +42,9 @@ void CharaGameWorld::SetEffect(int type, float x, float y, float z, uint8_t mirr
 
 void CharaGameWorld::AddEffect(const CharaEffectSpec& spec)
 {
-    if (spec.sheets == nullptr) return;
     auto e = std::make_unique<CharaEffect>();
     e->setTable = spec.sheets;
-    e->setTableCount = spec.sheetCount;
+    if (spec.sheets) e->setTableCount = spec.sheetCount;
     e->setIndex = spec.setIndex;
     e->animIndex = spec.animIndex;
     e->mirror = spec.mirror;

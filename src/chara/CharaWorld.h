@@ -8,7 +8,7 @@ class EffectSet;
 
 // A sprite effect drawn from one of a body's own effect sheets, handed to the effect list.
 struct CharaEffectSpec {
-    const EffectSet* sheets = nullptr;  // the body's effect sheets; none: the effect is not shown
+    const EffectSet* sheets = nullptr;  // the sets to draw from; null: the effect manager's shared sets
     int sheetCount = 0;
     int16_t setIndex = 0;
     int16_t animIndex = 0;

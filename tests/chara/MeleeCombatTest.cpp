@@ -502,6 +502,24 @@ TEST_F(MeleeCombat, DrinkTopsUpToTheLimitAndEmpties)
     EXPECT_EQ(drink->amount, 0);
 }
 
+TEST_F(MeleeCombat, IceBlockKeepsItsIdOffALedge)
+{
+    Place(1, 857.0f, 200.0f, 1);
+    CharaStatus& s = S(1);
+    s.state = kStateFrozen2;
+    s.stateFrame = 4;
+    s.motion = 17;
+    s.defenceMode = 1;
+    CharaGrappleAction& a = Action(1);
+    a.scratch[0] = 1234;
+    a.SetScratchFloat(10, 3.0f);
+    a.SetScratchFloat(11, 0.0f);
+    a.StateFrozen2(*cm->GetData(1), cm->MainRecords(), -1, nullptr);
+    EXPECT_EQ(S(1).state, kStateFrozen2) << "the block falls on as a block";
+    EXPECT_EQ(S(1).airborne, 1);
+    EXPECT_EQ(a.scratch[0], 1234) << "so it still hits each body once";
+}
+
 TEST_F(MeleeCombat, CarriedIndexOutOfRangeIsIgnored)
 {
     Place(0, 300.0f, 200.0f, 1);
