@@ -102,18 +102,21 @@ bool ArmsDataClass::MeetsGround(ArmsQuery& q)
     return World().LandOnTriangle(q, nullptr);
 }
 
-void ArmsDataClass::ComeToRest(const ArmsQuery& q, float halfTurn)
+bool ArmsDataClass::UpsideDown(float degreesPerRadian) const
+{
+    if (angle == 0.0f) return false;
+    int d = std::abs(TruncToInt(angle * degreesPerRadian) % 360);
+    return d > 90 && d <= 270;
+}
+
+void ArmsDataClass::LieDown(const ArmsQuery& q, float lyingAngle)
 {
     moving = 0;
     pickable = 1;
     vx = vy = vz = 0.0f;
-    transform.angle = 0.0f;
+    transform.angle = lyingAngle;
     transform.pivotX = 0.0f;
     transform.pivotY = 0.0f;
-    if (angle != 0.0f) {
-        int d = std::abs(TruncToInt(angle * 57.295826f) % 360);
-        if (d > 90 && d <= 270) transform.angle = halfTurn;
-    }
     angle = 0.0f;
     x += q.vx;
     y += q.vy;
@@ -166,24 +169,13 @@ bool ArmsDataClass::FlyThrown(const FlightRules& r)
             if (r.lightOnContact) *r.lightOnContact = 1;
         }
         if (r.restAtFirstContact) {
-            moving = 0;
-            pickable = 1;
-            vx = vy = vz = 0.0f;
-            transform.angle = 0.0f;
-            transform.pivotX = 0.0f;
-            transform.pivotY = 0.0f;
-            if (angle != 0.0f) transform.angle = facing ? -kArmsPi / 2.0f : kArmsPi / 2.0f;
-            angle = 0.0f;
-            x += q.vx;
-            y += q.vy;
-            z += q.vz;
-            falling = 0;
+            // It lies flat at once.
+            LieDown(q, angle == 0.0f ? 0.0f : (facing ? -kArmsPi / 2.0f : kArmsPi / 2.0f));
             return true;
         }
         bounces++;
         if (bounces >= 3) {
-            ComeToRest(q, -3.14159f);
-            if (r.plainRest) transform.angle = 0.0f;
+            LieDown(q, !r.plainRest && UpsideDown(57.295826f) ? -3.14159f : 0.0f);
             return true;
         }
         vx *= 0.4f;
@@ -469,15 +461,20 @@ uint32_t ArmsDataClass::PoisonTint(uint32_t colour, int16_t timer)
     return 0xFF000000u | (red << 16) | (green << 8) | blue;
 }
 
+uint32_t ArmsDataClass::TintForPoison(uint32_t colour)
+{
+    if (statusTimer == 0) {
+        blendMode = 0;
+        return colour;
+    }
+    blendMode = 7;
+    return PoisonTint(colour, statusTimer);
+}
+
 void ArmsDataClass::DrawSprite(ArmsCamera camera, float lift, const ArmsSprite& sprite,
                                const ArmsTransform& tr, uint32_t mode, uint32_t colour)
 {
-    if (statusTimer != 0) {
-        colour = PoisonTint(colour, statusTimer);
-        blendMode = 7;
-    } else {
-        blendMode = 0;
-    }
+    colour = TintForPoison(colour);
     ArmsSprite s = sprite;
     s.colour = colour;
     s.screenX = x - camera[0] + 8.0f;

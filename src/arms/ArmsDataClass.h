@@ -116,8 +116,12 @@ protected:
     void WallTurn();
     // A box-top floor, slope or triangle floor under the query's move.
     static bool MeetsGround(ArmsQuery& q);
-    // The third ground contact: lie still and become pickable (upside down when turned half round).
-    void ComeToRest(const ArmsQuery& q, float halfTurn);
+    // Turned more than a quarter and up to three quarters round (angle in radians, by this factor).
+    bool UpsideDown(float degreesPerRadian) const;
+    // Comes to rest: lies still where the query's move ends, pickable, drawn at the angle given.
+    void LieDown(const ArmsQuery& q, float lyingAngle);
+    // The poison tint of a draw and the colour operation it needs (kept in `blendMode`).
+    uint32_t TintForPoison(uint32_t colour);
     // Deflection by an attack: turn round, drop, stop attacking, sparks.
     void Deflect(ArmsAttackView& a);
     // A take-over: the object turns to the attacker's side.

@@ -1,4 +1,4 @@
-// The game's world as the weapons see it: the attack list, the sound bank, and the installed world.
+// The game's world as the weapons see it, and the world installed in its place (by tests).
 #include "arms/ArmsWorld.h"
 
 #include "chara/AttackList.h"
@@ -13,7 +13,8 @@
 
 namespace {
 
-// The world of a running game. Services that are not linked yet answer as an empty field.
+// The world of a running game: the current stage, the attack list, the effect manager, the sound bank,
+// the body table and the renderer.
 class GameArmsWorld : public ArmsWorld {
 public:
     static bool Copy(const TexRect* r, ArmsCell& out)

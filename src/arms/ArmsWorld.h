@@ -176,6 +176,6 @@ public:
 
     // The world the weapons use; never null.
     static ArmsWorld& Get();
-    // Installs a world (the game's, or a test's); null restores the unlinked one.
+    // Installs another world (a test's); null restores the game's own.
     static void Install(ArmsWorld* world);
 };

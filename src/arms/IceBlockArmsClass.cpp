@@ -125,19 +125,11 @@ bool IceBlockArmsClass::Move()
             bounces++;
             if (bounces >= 3) {
                 attacking = 0;
-                moving = 0;
-                transform.angle = 0.0f;
-                transform.pivotX = transform.pivotY = 0.0f;
-                vx = vy = vz = 0.0f;
-                pickable = 1;
                 airborne = 0;
-                if (angle != 0.0f) {
-                    int d = std::abs(TruncToInt(angle * 57.29583f) % 360);
-                    if (d > 90 && d <= 270) transform.angle = -kArmsPi;
-                }
-                x += q.vx;
-                y += q.vy;
-                z += q.vz;
+                // The block keeps its own turn; only the drawn transform is reset.
+                float turn = angle;
+                LieDown(q, UpsideDown(57.29583f) ? -kArmsPi : 0.0f);
+                angle = turn;
                 return true;
             }
             vx *= 0.6f;
@@ -273,12 +265,7 @@ void IceBlockArmsClass::Draw(ArmsCamera camera, uint32_t colour)
 void IceBlockArmsClass::DrawSprite(ArmsCamera camera, float lift, const ArmsSprite& sprite, const ArmsTransform& tr,
                                    uint32_t mode, uint32_t colour)
 {
-    if (statusTimer != 0) {
-        colour = PoisonTint(colour, statusTimer);
-        blendMode = 7;
-    } else {
-        blendMode = 0;
-    }
+    colour = TintForPoison(colour);
     ArmsWorld& w = World();
     ArmsSprite s = sprite;
     s.colour = colour;
