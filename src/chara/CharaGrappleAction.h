@@ -110,6 +110,8 @@ public:
                            float depthSlack) const;
 
     // ---- Combat helpers. ----
+    // A point item (kind) flying from a place to main body `team`; none for another team number.
+    static void DropItem(uint16_t team, float x, float y, float z, float vx, float vy, float vz, int16_t kind);
     // Weapon states: the ground entry with the run carry-over, the ground and air frames, the
     // swing's attack, the release of a throw, and the shared bodies of the paired states.
     void WeaponGroundEntry(CharaData& record, CharaStatus& status, int newState, int16_t motion);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "arms/ItemDataClass.h"
-#include "arms/ItemList.h"
 #include "chara/AcceptAttack.h"
 #include "chara/AttackData.h"
 #include "chara/AttackList.h"
@@ -16,24 +15,6 @@
 namespace {
 
 void PlaySE(int slot) { SoundManager::GetInstance()->PlaySE(slot, 0); }
-
-bool IsMainBody(int index) { return index >= 0 && index < CharaManager::kBodies; }
-
-// A point item for a team's body, flying off from a place with a speed.
-void DropPointItem(uint16_t team, float x, float y, float z, float vx, float vy, float vz, int16_t kind)
-{
-    if (!IsMainBody(team)) return;  // nobody to collect it
-    auto* item = new ItemDataClass;
-    item->x = x;
-    item->y = y;
-    item->z = z;
-    item->vx = vx;
-    item->vy = vy;
-    item->vz = vz;
-    item->kind = kind;
-    item->target = static_cast<int16_t>(team);
-    ItemList::GetInstance()->Add(item);
-}
 
 // The centre of [a, b] held within [lo, hi]; the middle of [lo, hi] when [a, b] spans it.
 float HitCentre(float a, float b, int32_t lo, int32_t hi, bool& spans)
@@ -86,7 +67,7 @@ void CharaGrappleAction::ReceiveAttack(CharaData& record, CharaData* records, At
             PlaySE(14);
             if (status.lastAttackerTeam != kNoOwner && status.lastAttackerTeam != param.team) {
                 const float vx = attack.attackFacing != 0 ? attack.knockBackX * 1.2f : attack.knockBackX * -1.2f;
-                DropPointItem(status.lastAttackerTeam, status.x, status.y, status.z, vx, attack.knockBackY * 1.5f,
+                DropItem(status.lastAttackerTeam, status.x, status.y, status.z, vx, attack.knockBackY * 1.5f,
                               0.0f, ItemDataClass::kFivePoints);
             }
             status.burstPoints = static_cast<uint16_t>(status.burstPoints + 8);
@@ -98,7 +79,7 @@ void CharaGrappleAction::ReceiveAttack(CharaData& record, CharaData* records, At
     }
     if (attack.dropsItem != 0) {
         const float vx = attack.attackFacing != 0 ? attack.knockBackX * 1.4f : attack.knockBackX * -1.4f;
-        DropPointItem(status.lastAttackerTeam, status.x, status.y - 20.0f, status.z + 1.0f, vx,
+        DropItem(status.lastAttackerTeam, status.x, status.y - 20.0f, status.z + 1.0f, vx,
                       attack.knockBackY * 1.4f, 0.0f, ItemDataClass::kFivePoints);
         status.burstPoints = static_cast<uint16_t>(status.burstPoints + 4);
     }

@@ -18,9 +18,17 @@ void PlaySE(int slot) { SoundManager::GetInstance()->PlaySE(slot, 0); }
 
 constexpr float kDegree = 0.01745328f;
 
-void AddItem(uint16_t team, float x, float y, float z, float vx, float vy, float vz, int16_t kind)
+int16_t AddClamped(int16_t v, int add)
 {
-    if (team >= CharaManager::kBodies) return;
+    const int r = v + add;
+    return static_cast<int16_t>(r > 30000 ? 30000 : r);
+}
+
+}  // namespace
+
+void CharaGrappleAction::DropItem(uint16_t team, float x, float y, float z, float vx, float vy, float vz, int16_t kind)
+{
+    if (team >= CharaManager::kBodies) return;  // nobody to collect it
     auto* item = new ItemDataClass;
     item->x = x;
     item->y = y;
@@ -32,14 +40,6 @@ void AddItem(uint16_t team, float x, float y, float z, float vx, float vy, float
     item->target = static_cast<int16_t>(team);
     ItemList::GetInstance()->Add(item);
 }
-
-int16_t AddClamped(int16_t v, int add)
-{
-    const int r = v + add;
-    return static_cast<int16_t>(r > 30000 ? 30000 : r);
-}
-
-}  // namespace
 
 // ---- Stun ----
 
@@ -253,7 +253,7 @@ void CharaGrappleAction::StateDown(CharaData& record, int newState)
     if (newState != -1) {
         const uint16_t attacker = status.lastAttackerTeam;
         if (attacker < CharaManager::kBodies) {
-            AddItem(attacker, status.x, status.y, status.z, ScratchFloat(10), -ScratchFloat(11), 0.0f,
+            DropItem(attacker, status.x, status.y, status.z, ScratchFloat(10), -ScratchFloat(11), 0.0f,
                     ItemDataClass::kFivePoints);
             CharaActionClass* winner = CharaManager::GetInstance()->GetAction(attacker);
             if (winner != nullptr) winner->OnVictimDown(record.param.team, attacker);
@@ -363,11 +363,11 @@ void CharaGrappleAction::StateSpecial65(CharaData& record, int newState)
         CharaWorld::Get().SetEffect(2, status.x, status.y - 30.0f, status.z + 20.0f, status.facing, -1, 0, 0.0f);
         if (status.lastAttackerTeam < CharaManager::kBodies && record.param.subBody == -1) {
             const uint16_t t = status.lastAttackerTeam;
-            AddItem(t, status.x, status.y, status.z, 2.0f, -3.5f, 1.0f, ItemDataClass::kFivePoints);
-            AddItem(t, status.x, status.y, status.z, -2.0f, -3.5f, 1.0f, ItemDataClass::kFivePoints);
-            AddItem(t, status.x, status.y, status.z, 2.0f, -3.5f, -1.0f, ItemDataClass::kFivePoints);
-            AddItem(t, status.x, status.y, status.z, -2.0f, -3.5f, -1.0f, ItemDataClass::kFivePoints);
-            AddItem(t, status.x, status.y, status.z, 0.0f, -5.0f, 0.0f, ItemDataClass::kStatUp);
+            DropItem(t, status.x, status.y, status.z, 2.0f, -3.5f, 1.0f, ItemDataClass::kFivePoints);
+            DropItem(t, status.x, status.y, status.z, -2.0f, -3.5f, 1.0f, ItemDataClass::kFivePoints);
+            DropItem(t, status.x, status.y, status.z, 2.0f, -3.5f, -1.0f, ItemDataClass::kFivePoints);
+            DropItem(t, status.x, status.y, status.z, -2.0f, -3.5f, -1.0f, ItemDataClass::kFivePoints);
+            DropItem(t, status.x, status.y, status.z, 0.0f, -5.0f, 0.0f, ItemDataClass::kStatUp);
         }
     }
     if (status.stateFrame == 19) {

@@ -8,6 +8,7 @@
 
 #include "arms/ArmsList.h"
 #include "arms/DrinkClass.h"
+#include "arms/OharaiClass.h"
 #include "arms/ItemList.h"
 #include "chara/AttackData.h"
 #include "chara/AttackList.h"
@@ -518,6 +519,33 @@ TEST_F(MeleeCombat, IceBlockKeepsItsIdOffALedge)
     EXPECT_EQ(S(1).state, kStateFrozen2) << "the block falls on as a block";
     EXPECT_EQ(S(1).airborne, 1);
     EXPECT_EQ(a.scratch[0], 1234) << "so it still hits each body once";
+}
+
+TEST_F(MeleeCombat, WandChargeRaisesAStatWithHeadroom)
+{
+    FaceOff();
+    std::unique_ptr<ArmsDataClass> wand = ArmsList::GetInstance()->Create(ArmsList::kWand, 0, 0);
+    ASSERT_NE(wand, nullptr);
+    auto* oharai = dynamic_cast<OharaiClass*>(wand.get());
+    ASSERT_NE(oharai, nullptr);
+    oharai->charged = 1;
+    CharaData& rec = *cm->GetData(0);
+    rec.HoldArms(wand.release());
+    // Stats 0 to 2 are full; only stat 3 can grow, whatever the draws say.
+    for (int r = 0; r < 4; ++r) {
+        rec.param.ratings[2 * r] = 2;
+        rec.param.ratings[2 * r + 1] = 2;
+        S(0).stats[r] = r < 3 ? 2 : 0;
+    }
+    Pass(A);
+    EXPECT_EQ(S(0).state, kStateUseCharge);
+    for (int f = 0; f < 6; ++f) Pass();
+    EXPECT_EQ(S(0).stats[3], 1);
+    EXPECT_EQ(S(0).stats[0], 2);
+    EXPECT_EQ(oharai->charged, 0);
+    bool effect = false;
+    for (const auto& e : world.effects) effect = effect || e.type == 9;
+    EXPECT_TRUE(effect) << "the stat's sparkle";
 }
 
 TEST_F(MeleeCombat, CarriedIndexOutOfRangeIsIgnored)
