@@ -15,7 +15,7 @@
 
 static void BM_SpriteAndTextFrame(benchmark::State& state)
 {
-    if (!OffscreenDevice::Open()) {
+    if (!OffscreenDevice::Open(true)) {
         state.SkipWithError("no drawing device");
         return;
     }

@@ -245,6 +245,8 @@ std::unique_ptr<ArmsDataClass> ArmsList::Create(uint16_t kind, uint8_t useGivenV
     o->power = r->power[o->variant];
     if (kind == kDoll) static_cast<DollClass*>(o.get())->fuse = o->variant == 0 ? 300 : 1;
     if (kind == kDrink) static_cast<DrinkClass*>(o.get())->amount = kDrinkAmount[o->variant];
+    // A weapon handed straight to a body is drawn from the list's picture too.
+    o->texture = texture_.get();
     o->serial = TakeSerial();
     return o;
 }

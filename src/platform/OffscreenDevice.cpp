@@ -6,7 +6,7 @@
 #include "platform/D3DDeviceData.h"
 #include "platform/RenderClass.h"
 
-bool OffscreenDevice::Open()
+bool OffscreenDevice::Open(bool driverThreads)
 {
     static SDL_Window* window = nullptr;
     D3DDeviceData* dev = D3DDeviceData::GetInstance();
@@ -18,7 +18,7 @@ bool OffscreenDevice::Open()
         // A software device draws on the calling thread and keeps no shader cache thread: tests run
         // many processes side by side, and driver threads still running at exit upset the leak
         // checker.
-        if (!SDL_getenv("LP_NUM_THREADS")) SDL_setenv("LP_NUM_THREADS", "0", 0);
+        if (!driverThreads && !SDL_getenv("LP_NUM_THREADS")) SDL_setenv("LP_NUM_THREADS", "0", 0);
         if (!SDL_getenv("MESA_SHADER_CACHE_DISABLE")) SDL_setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         window = SDL_CreateWindow("Halvenstrome", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 852, 480,

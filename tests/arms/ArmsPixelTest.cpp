@@ -104,7 +104,7 @@ TEST_F(ArmsPixel, ShardsAndTheIceBlockDrawFromTheSharedEffectSheets)
     float cam[2] = {0, 0};
     IceBlockClass::Scatter(200, 150, 0, 0, 0xFFFF);
     auto wand = list->Create(6, 1, 1);
-    wand->texture = list->Texture();  // as a weapon that has been in the list
+    EXPECT_EQ(wand->texture, list->Texture());
     auto ice = list->Freeze(std::move(wand));
     ice->x = 500;
     ice->y = 150;
