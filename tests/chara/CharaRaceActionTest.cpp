@@ -474,3 +474,83 @@ TEST_F(RaceBody, WeaponStatesWithoutAWeaponStand)
 }
 
 }  // namespace
+
+namespace {
+
+class RaceWater : public RaceBody {
+protected:
+    void SetUp() override
+    {
+        RaceBody::SetUp();
+        StageHolder* holder = StageHolder::GetInstance();
+        holder->Release();
+        holder->Create(1);
+        ASSERT_TRUE(holder->LoadRaceStage(0, 0));  // water from x 400 to 560
+        rec.status.y = 0.0f;
+        rec.status.z = 300.0f;
+    }
+};
+
+TEST_F(RaceWater, RunningInWaterIsSlowerAndALandingSplashes)
+{
+    rec.status.x = 420.0f;
+    rec.PushInput(R, -1);
+    action.Action(rec, nullptr, 3, nullptr);
+    const float x = S().x;
+    Step(R);
+    const float speed = action.GetRunSpeed(rec, rec.param.ratings[4], S(), 0);
+    EXPECT_NEAR(S().x - x, speed * 0.68f, 1e-4f);
+    EXPECT_NE(S().waterDepth, 0);
+    EXPECT_EQ(S().onWaterSurface, 1);
+
+    // A jump that comes down in the water splashes once.
+    rec.status.x = 450.0f;
+    rec.status.y = -60.0f;
+    rec.status.state = 7;
+    rec.status.airborne = 1;
+    action.inWater = 0;
+    action.Action(rec, nullptr, 9, nullptr);
+    for (int i = 0; i < 60 && S().state == 9; ++i) Step(0);
+    EXPECT_EQ(S().state, 8);
+    EXPECT_EQ(action.inWater, 1);
+    EXPECT_EQ(action.waterSplash, 1);
+}
+
+TEST_F(RaceBody, SectionEntryDropsTheBodyInAndCannotLandAtOnce)
+{
+    rec.status.sectionEntryTimer = 60;
+    rec.status.y = 199.0f;  // the first frame's drop passes the floor: it is not tested then
+    const float x = S().x;
+    rec.PushInput(0, -1);
+    action.Action(rec, nullptr, 9, nullptr);
+    EXPECT_EQ(S().state, 9);
+    EXPECT_FLOAT_EQ(S().x, x + 4.0f);
+    EXPECT_GT(S().y, 200.0f);
+
+    rec.status.y = 190.0f;
+    rec.status.sectionEntryTimer = 60;
+    action.Action(rec, nullptr, 9, nullptr);
+    int frames = 1;
+    for (; frames < 30 && S().state == 9; ++frames) Step(0);
+    EXPECT_EQ(S().state, 8);
+    EXPECT_GT(frames, 2);
+}
+
+TEST_F(RaceBody, WalkInAndFalseStart)
+{
+    rec.status.facing = 0;
+    rec.PushInput(0, -1);
+    action.Action(rec, nullptr, 67, nullptr);
+    const float x = S().x;
+    Step(L);
+    EXPECT_FLOAT_EQ(S().x, x + 2.0f);
+    EXPECT_EQ(S().state, 67);
+
+    rec.status.pendingPoints = 0;
+    action.Action(rec, nullptr, 68, nullptr);
+    EXPECT_EQ(S().defenceMode, 1);
+    for (int i = 0; i < 60 && S().state == 68; ++i) Step(0);
+    EXPECT_EQ(S().state, 33);
+}
+
+}  // namespace
