@@ -799,26 +799,6 @@ void CharaRaceAction::StateFall(CharaData& record, int newState)
     UpdateAttachments(record);
 }
 
-void CharaRaceAction::Spin(CharaData& record, const CharaStatus& status, float vx, int kind)
-{
-    if (kind == 1) return;
-    Transform2D* t = record.GetTransform();
-    if (status.stateFrame == 0) {
-        t->pivotFlags = 3;
-        if (t->pivotY == 0.0f) t->pivotY = 10.0f;
-    }
-    if (kind == 3 || kind == 4) {
-        const float step = kind == 3 ? 0.22689262f : 0.45378524f;
-        t->angle += vx >= 0.0f ? step : -step;
-    } else if (scratch[1] != 0) {
-        t->angle += 0.01745328f;
-        if (t->angle > 2.0943935f) t->angle = 2.0943935f;
-    } else {
-        t->angle -= 0.01745328f;
-        if (t->angle < -2.0943935f) t->angle = -2.0943935f;
-    }
-}
-
 void CharaRaceAction::State37(CharaData& record, CharaData* /*records*/, int newState)
 {
     CharaStatus status;
@@ -936,7 +916,7 @@ void CharaRaceAction::State68(CharaData& record, int newState)
     }
     SetScratchFloat(10, vx);
     SetScratchFloat(11, vy);
-    Spin(record, status, vx, scratch[0]);
+    CharaTinkonAction::SpinFlight(*this, record, status, vx, scratch[0]);
     if (CheckGround(q, status)) {
         record.FreeTransform();
         AddMove(status, q);
@@ -1054,19 +1034,24 @@ void CharaRaceAction::StateAttackB(CharaData& record, int newState)
     UpdateAttachments(record);
 }
 
+void CharaRaceAction::AirEntry(CharaData& record, CharaStatus& status, int state, int32_t prev, int motion)
+{
+    const float vx = ScratchFloat(10), vy = ScratchFloat(11), vz = ScratchFloat(12);
+    Begin(record, status, state, false);
+    SetScratchFloat(10, vx);
+    SetScratchFloat(11, vy);
+    SetScratchFloat(12, vz);
+    scratch[2] = prev == kStateRunJump ? 1 : 0;
+    status.motion = static_cast<int16_t>(motion);
+    status.attacking = 1;
+}
+
 void CharaRaceAction::StateAirAttackA(CharaData& record, int newState)
 {
     CharaStatus status;
     if (newState != -1) {
         const int32_t prev = record.status.state;
-        const float vx = ScratchFloat(10), vy = ScratchFloat(11), vz = ScratchFloat(12);
-        Begin(record, status, newState, false);
-        SetScratchFloat(10, vx);
-        SetScratchFloat(11, vy);
-        SetScratchFloat(12, vz);
-        scratch[2] = prev == kStateRunJump ? 1 : 0;
-        status.motion = 11;
-        status.attacking = 1;
+        AirEntry(record, status, newState, prev, 11);
     } else {
         Begin(record, status, newState, false);
     }
@@ -1092,14 +1077,7 @@ void CharaRaceAction::StateAirAttackB(CharaData& record, int newState)
             StateAirAttackB2(record, kStateAirAttackB2);
             return;
         }
-        const float vx = ScratchFloat(10), vy = ScratchFloat(11), vz = ScratchFloat(12);
-        Begin(record, status, newState, false);
-        SetScratchFloat(10, vx);
-        SetScratchFloat(11, vy);
-        SetScratchFloat(12, vz);
-        scratch[2] = prev == kStateRunJump ? 1 : 0;
-        status.motion = 12;
-        status.attacking = 1;
+        AirEntry(record, status, newState, prev, 12);
     } else {
         Begin(record, status, newState, false);
     }
@@ -1120,15 +1098,8 @@ void CharaRaceAction::StateAirAttackB2(CharaData& record, int newState)
     CharaStatus status;
     if (newState != -1) {
         const int32_t prev = record.status.state;
-        const float vx = ScratchFloat(10), vy = ScratchFloat(11), vz = ScratchFloat(12);
-        Begin(record, status, kStateAirAttackB2, false);
-        SetScratchFloat(10, vx);
-        SetScratchFloat(11, vy);
-        SetScratchFloat(12, vz);
-        scratch[2] = prev == kStateRunJump ? 1 : 0;
+        AirEntry(record, status, kStateAirAttackB2, prev, 13);
         scratch[3] = AttackList::GetInstance()->NextId();
-        status.motion = 13;
-        status.attacking = 1;
     } else {
         Begin(record, status, newState, false);
     }
@@ -1339,32 +1310,8 @@ void CharaRaceAction::StateBlownAway(CharaData& record, CharaData* /*records*/, 
         if (record.status.state != kStateBlownAway && static_cast<uint32_t>(scratch[0]) != attack->hitRule)
             record.FreeTransform();
         Begin(record, status, kStateBlownAway, true);
-        status.lastAttackerTeam =
-            attack->ownerTeam == static_cast<uint16_t>(record.param.team) ? kNoOwner : attack->ownerTeam;
-        bool plus;
-        if (attack->pushFromCentre != 0)
-            plus = !(attack->x1 + (attack->x2 - attack->x1) / 2.0f >= status.x);
-        else
-            plus = attack->attackFacing == 1;
-        SetScratchFloat(10, plus ? attack->knockBackX : -attack->knockBackX);
-        scratch[1] = plus ? 1 : 0;
-        SetScratchFloat(11, attack->knockBackY);
+        CharaTinkonAction::BlowAwayEntry(*this, record, status, *attack);
         SetScratchFloat(14, attack->knockBackZ);
-        status.motion = (status.facing == 1) == plus ? 18 : 17;
-        status.defenceMode = attack->victimDefenceMode == 3 ? 3 : 1;
-        status.airborne = 1;
-        scratch[0] = static_cast<int32_t>(attack->flyingKind);
-        DropWeapon(record);
-        scratch[2] = 0;
-        if (status.fallsAsAttack != 0) {
-            scratch[2] = 1;
-            scratch[3] = AttackList::GetInstance()->NextId();
-            record.AddHitId(static_cast<uint16_t>(scratch[3]));
-            status.fallsAsAttack = 0;
-        }
-        SetScratchFloat(12, attack->landingDamage);
-        SetScratchFloat(13, attack->bounceSpeed);
-        if (attack->flyingKind == 1) record.FreeTransform();
     } else {
         Begin(record, status, -1, true);
     }
@@ -1382,7 +1329,7 @@ void CharaRaceAction::StateBlownAway(CharaData& record, CharaData* /*records*/, 
     }
     SetScratchFloat(10, vx);
     SetScratchFloat(11, vy);
-    Spin(record, status, vx, scratch[0]);
+    CharaTinkonAction::SpinFlight(*this, record, status, vx, scratch[0]);
     if (CheckGround(q, status)) {
         const float bounce = ScratchFloat(13);
         if (bounce != 0.0f) {
@@ -1516,15 +1463,8 @@ void CharaRaceAction::StateWeaponSwingAir(CharaData& record, int newState)
     CharaStatus status;
     if (newState != -1) {
         const int32_t prev = record.status.state;
-        const float vx = ScratchFloat(10), vy = ScratchFloat(11), vz = ScratchFloat(12);
-        Begin(record, status, newState, false);
-        SetScratchFloat(10, vx);
-        SetScratchFloat(11, vy);
-        SetScratchFloat(12, vz);
-        scratch[2] = prev == kStateRunJump ? 1 : 0;
+        AirEntry(record, status, newState, prev, 30);
         scratch[3] = AttackList::GetInstance()->NextId();
-        status.motion = 30;
-        status.attacking = 1;
     } else {
         Begin(record, status, newState, false);
     }
@@ -1730,15 +1670,8 @@ void CharaRaceAction::StateWeaponThrowAir(CharaData& record, int newState)
     CharaStatus status;
     if (newState != -1) {
         const int32_t prev = record.status.state;
-        const float vx = ScratchFloat(10), vy = ScratchFloat(11), vz = ScratchFloat(12);
-        Begin(record, status, newState, false);
-        SetScratchFloat(10, vx);
-        SetScratchFloat(11, vy);
-        SetScratchFloat(12, vz);
+        AirEntry(record, status, newState, prev, 32);
         scratch[1] = record.heldArms != nullptr ? record.heldArms->throwLead : 0;
-        scratch[2] = prev == kStateRunJump ? 1 : 0;
-        status.motion = 32;
-        status.attacking = 1;
     } else {
         Begin(record, status, newState, false);
     }

@@ -97,6 +97,8 @@ private:
     bool GroundMove(CharaData& record, CharaStatus& status, StageMoveQuery& query);
     // An air frame with the velocity words: fall speed, walls bounce, landing. False when landed.
     bool AirMove(CharaData& record, CharaStatus& status, bool restoreVy, int landingExtra = 0);
+    // The entry of an air attack or air weapon state: the velocity of the air state kept.
+    void AirEntry(CharaData& record, CharaStatus& status, int state, int32_t prev, int motion);
     int HoldMotion(CharaData& record, const CharaStatus& status, int plain, int holding) const;
     void PostAttack(CharaData& record, const CharaStatus& status, float damage, float bonus, float front1,
                     float front2, float top, float bottom, uint16_t id, uint8_t launch, int effect, float kx,
@@ -104,5 +106,4 @@ private:
     void PostPushBox(const CharaData& record, const CharaStatus& status, float x1, float x2, float y1, float y2);
     void WallBlowAway(CharaData& record, CharaStatus& status);
     void RunAttack(CharaData& record, int newState, int state);
-    void Spin(CharaData& record, const CharaStatus& status, float vx, int kind);
 };

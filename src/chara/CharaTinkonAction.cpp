@@ -283,6 +283,55 @@ void CharaTinkonAction::Sip(CharaData& record, CharaStatus& status)
     }
 }
 
+void CharaTinkonAction::BlowAwayEntry(CharaActionClass& action, CharaData& record, CharaStatus& status,
+                                      const AttackData& attack)
+{
+    status.lastAttackerTeam =
+        attack.ownerTeam == static_cast<uint16_t>(record.param.team) ? kNoOwner : attack.ownerTeam;
+    bool plus;
+    if (attack.pushFromCentre != 0)
+        plus = !(attack.x1 + (attack.x2 - attack.x1) / 2.0f >= status.x);
+    else
+        plus = attack.attackFacing == 1;
+    action.scratch[1] = plus ? 1 : 0;
+    action.SetScratchFloat(10, plus ? attack.knockBackX : -attack.knockBackX);
+    action.SetScratchFloat(11, attack.knockBackY);
+    status.motion = (status.facing == 1) == plus ? 18 : 17;
+    status.airborne = 1;
+    status.defenceMode = attack.victimDefenceMode == 3 ? 3 : 1;
+    action.scratch[0] = static_cast<int32_t>(attack.flyingKind);
+    action.DropWeapon(record);
+    action.scratch[2] = 0;
+    if (status.fallsAsAttack != 0) {
+        action.scratch[2] = 1;
+        action.scratch[3] = AttackList::GetInstance()->NextId();
+        record.AddHitId(static_cast<uint16_t>(action.scratch[3]));
+        status.fallsAsAttack = 0;
+    }
+    action.SetScratchFloat(12, attack.landingDamage);
+    action.SetScratchFloat(13, attack.bounceSpeed);
+    if (attack.flyingKind == 1) record.FreeTransform();
+}
+
+void CharaTinkonAction::SpinFlight(const CharaActionClass& action, CharaData& record, const CharaStatus& status,
+                                   float vx, int kind)
+{
+    if (kind == 1) return;
+    Transform2D* t = record.GetTransform();
+    if (status.stateFrame == 0) {
+        t->pivotFlags = 3;
+        if (t->pivotY == 0.0f) t->pivotY = 10.0f;
+    }
+    if (kind == 3 || kind == 4) {
+        const float step = kind == 3 ? 0.22689262f : 0.45378524f;
+        t->angle += vx >= 0.0f ? step : -step;
+    } else if (action.scratch[1] != 0) {
+        t->angle = std::min(t->angle + 0.01745328f, 2.0943935f);
+    } else {
+        t->angle = std::max(t->angle - 0.01745328f, -2.0943935f);
+    }
+}
+
 // ---- Level tables ----
 
 float CharaTinkonAction::GetRunSpeed(CharaData& /*record*/, int rating, const CharaStatus& status, int extra)
@@ -883,31 +932,7 @@ void CharaTinkonAction::StateBlownAway(CharaData& record, CharaData* /*records*/
         if (record.status.state != kStateBlownAway && static_cast<uint32_t>(scratch[0]) != attack->hitRule)
             record.FreeTransform();
         Begin(record, status, kStateBlownAway, true);
-        status.lastAttackerTeam =
-            attack->ownerTeam == static_cast<uint16_t>(record.param.team) ? kNoOwner : attack->ownerTeam;
-        bool plus;
-        if (attack->pushFromCentre != 0)
-            plus = !(attack->x1 + (attack->x2 - attack->x1) / 2.0f >= status.x);
-        else
-            plus = attack->attackFacing == 1;
-        scratch[1] = plus ? 1 : 0;
-        SetScratchFloat(10, plus ? attack->knockBackX : -attack->knockBackX);
-        SetScratchFloat(11, attack->knockBackY);
-        status.motion = (status.facing == 1) == plus ? 18 : 17;
-        status.airborne = 1;
-        status.defenceMode = attack->victimDefenceMode == 3 ? 3 : 1;
-        scratch[0] = static_cast<int32_t>(attack->flyingKind);
-        DropWeapon(record);
-        scratch[2] = 0;
-        if (status.fallsAsAttack != 0) {
-            scratch[2] = 1;
-            scratch[3] = AttackList::GetInstance()->NextId();
-            record.AddHitId(static_cast<uint16_t>(scratch[3]));
-            status.fallsAsAttack = 0;
-        }
-        SetScratchFloat(12, attack->landingDamage);
-        SetScratchFloat(13, attack->bounceSpeed);
-        if (attack->flyingKind == 1) record.FreeTransform();
+        BlowAwayEntry(*this, record, status, *attack);
     } else {
         Begin(record, status, -1, true);
     }
@@ -926,21 +951,7 @@ void CharaTinkonAction::StateBlownAway(CharaData& record, CharaData* /*records*/
     }
     SetScratchFloat(10, vx);
     SetScratchFloat(11, vy);
-    const int kind = scratch[0];
-    if (kind != 1) {
-        if (status.stateFrame == 0) {
-            t->pivotFlags = 3;
-            if (t->pivotY == 0.0f) t->pivotY = 10.0f;
-        }
-        if (kind == 3 || kind == 4) {
-            const float step = kind == 3 ? 0.22689262f : 0.45378524f;
-            t->angle += vx >= 0.0f ? step : -step;
-        } else if (scratch[1] != 0) {
-            t->angle = std::min(t->angle + 0.01745328f, 2.0943935f);
-        } else {
-            t->angle = std::max(t->angle - 0.01745328f, -2.0943935f);
-        }
-    }
+    SpinFlight(*this, record, status, vx, scratch[0]);
     if (CheckGround(q, status)) {
         const float bounce = ScratchFloat(13);
         if (bounce != 0.0f) {

@@ -64,6 +64,14 @@ public:
     static void PostFlyingBodyAttacks(const CharaData& record, const CharaStatus& status, uint16_t id);
     // The charged wand's stat-up: a stat with room chosen at random, the flash and the effect.
     static void RaiseStat(const CharaData& record, CharaStatus& status);
+    // State 31's entry from the attack that blew the body away (after EnterState): who hit,
+    // the flight direction and speeds, the motion, the defence mode, the body attack, landing
+    // damage and bounce.
+    static void BlowAwayEntry(CharaActionClass& action, CharaData& record, CharaStatus& status,
+                              const AttackData& attack);
+    // The spin of a flying body's transform by its flying kind (kind 1 does not spin).
+    static void SpinFlight(const CharaActionClass& action, CharaData& record, const CharaStatus& status, float vx,
+                           int kind);
     // One sip of the drink: 4 units for 4 vitality, up to 255 (which empties the drink).
     static void Sip(CharaData& record, CharaStatus& status);
 

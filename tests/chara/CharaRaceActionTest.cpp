@@ -151,6 +151,44 @@ TEST_F(RaceBody, SectionEntryPushBoxLastsFiftyFramesInPlainStates)
     EXPECT_EQ(S().sectionEntryTimer, 9);
 }
 
+TEST_F(RaceBody, RunningIntoAWallTumblesWithoutDamage)
+{
+    world.Load({{200.0f, -400.0f, 3000.0f, 0.0f, 400.0f}}, {{0, 360.0f, 0.0f, 400.0f, 200.0f, 100.0f}});
+    ASSERT_TRUE(world.loaded);
+    Step(0);
+    rec.PushInput(kInputDash | R, -1);
+    action.Action(rec, nullptr, 3, nullptr);
+    EXPECT_FLOAT_EQ(S().vitality, 99.0f);  // a run costs one point every 58 frames, from its first
+    for (int i = 0; i < 40 && S().state == 3; ++i) Step(R);
+    EXPECT_EQ(S().state, 37);
+    EXPECT_EQ(S().motion, 17);  // thrown back from the wall
+    for (int i = 0; i < 60 && S().state == 37; ++i) Step(0);
+    EXPECT_EQ(S().state, 8);
+    EXPECT_FLOAT_EQ(S().vitality, 99.0f);
+    EXPECT_LT(S().x, 360.0f);
+}
+
+TEST_F(RaceBody, ConnectedRunningAttackLandsIntoTheRun)
+{
+    rec.status.state = 3;
+    rec.PushInput(0, -1);
+    action.Action(rec, nullptr, 13, nullptr);
+    ASSERT_EQ(S().state, 24);
+    bool marked = false;
+    for (int i = 0; i < 60 && S().state == 24; ++i) {
+        AttackList::GetInstance()->Clear();
+        Step(0);
+        if (AttackData* a = AttackList::GetInstance()->Head(); a != nullptr && !marked) {
+            EXPECT_EQ(a->launch, 1);
+            a->bodiesHit[0] = 2;
+            marked = true;
+        }
+        action.CheckOwnHit(rec);
+    }
+    EXPECT_TRUE(marked);
+    EXPECT_EQ(S().state, 3);
+}
+
 // ---- Hits ----
 
 struct HitResult {
