@@ -1115,6 +1115,30 @@ void CharaRaceAction::StateAirAttackB2(CharaData& record, int newState)
     UpdateAttachments(record);
 }
 
+int CharaRaceAction::LeapFrame(CharaData& record, CharaStatus& status, StageMoveQuery& q, bool drag, float minSpeed,
+                               float factor)
+{
+    float vx = ScratchFloat(10);
+    if (drag && std::fabs(vx) >= minSpeed) vx *= factor;
+    const float vy = GetFallSpeed(0, ScratchFloat(11), 0);
+    SetScratchFloat(10, vx);
+    SetScratchFloat(11, vy);
+    q.Set(status.x, status.y, status.z, vx, vy, ScratchFloat(12));
+    q.fullHeight = 1;
+    CharaWorld::Get().HitWalls(q);
+    if (q.vx != vx) {
+        AddMove(status, q);
+        record.SetStatus(status);
+        UpdateAttachments(record);
+        SetScratchFloat(10, -vx);
+        State37(record, nullptr, 37);
+        return -1;
+    }
+    const bool landed = status.airborne != 0 && CheckGround(q, status);
+    AddMove(status, q);
+    return landed ? 1 : 0;
+}
+
 void CharaRaceAction::RunAttack(CharaData& record, int newState, int state)
 {
     const RunAttackSpec& k = state == 24 ? kRunA : kRunB;
@@ -1152,24 +1176,9 @@ void CharaRaceAction::RunAttack(CharaData& record, int newState, int state)
             status.airborne = 1;
             status.motionTimer = static_cast<uint16_t>(status.motionTimer + 5 - r);
         }
-        float vx = ScratchFloat(10);
-        if (f >= r + k.dragFrom && std::fabs(vx) >= 3.0f) vx *= k.drag;
-        const float vy = GetFallSpeed(0, ScratchFloat(11), 0);
-        SetScratchFloat(10, vx);
-        SetScratchFloat(11, vy);
-        q.Set(status.x, status.y, status.z, vx, vy, ScratchFloat(12));
-        q.fullHeight = 1;
-        CharaWorld::Get().HitWalls(q);
-        if (q.vx != vx) {
-            AddMove(status, q);
-            record.SetStatus(status);
-            UpdateAttachments(record);
-            SetScratchFloat(10, -vx);
-            State37(record, nullptr, 37);
-            return;
-        }
-        if (status.airborne != 0 && CheckGround(q, status)) {
-            AddMove(status, q);
+        const int leap = LeapFrame(record, status, q, f >= r + k.dragFrom, 3.0f, k.drag);
+        if (leap < 0) return;
+        if (leap > 0) {
             record.SetStatus(status);
             if (scratch[1] != 0) {
                 status.airborne = 0;
@@ -1180,7 +1189,6 @@ void CharaRaceAction::RunAttack(CharaData& record, int newState, int state)
             }
             return;
         }
-        AddMove(status, q);
     }
     if (f >= r + k.window1 && f < r + k.window2) {
         const float damage = static_cast<float>(GetAttackPower(r, status, 0, 0)) * k.multiplier;
@@ -1331,33 +1339,7 @@ void CharaRaceAction::StateBlownAway(CharaData& record, CharaData* /*records*/, 
     SetScratchFloat(11, vy);
     CharaTinkonAction::SpinFlight(*this, record, status, vx, scratch[0]);
     if (CheckGround(q, status)) {
-        const float bounce = ScratchFloat(13);
-        if (bounce != 0.0f) {
-            SetScratchFloat(11, bounce);
-            scratch[0] = 3;
-            SetScratchFloat(13, 0.0f);
-            record.FreeTransform();
-            Transform2D* t = record.GetTransform();
-            t->pivotFlags = 3;
-            t->pivotY = 10.0f;
-            status.stateFrame = 0;
-            status.stun = 0;
-            AddMove(status, q);
-            record.SetStatus(status);
-            PlaySE(12);
-            return;
-        }
-        const float landing = ScratchFloat(12);
-        if (landing > 0.0f) {
-            const float taken = GetDefenceRate(record.param.ratings[6], status, landing);
-            status.vitality -= taken;
-            AddDamageGauge(status, taken);
-        }
-        record.FreeTransform();
-        AddMove(status, q);
-        status.y = std::floor(status.y);
-        record.SetStatus(status);
-        StateDown(record, kStateDown);
+        CharaTinkonAction::FlightTouchDown(*this, record, status, q, true);
         return;
     }
     AddMove(status, q);
@@ -1522,24 +1504,9 @@ void CharaRaceAction::StateRaceMove26(CharaData& record, int newState)
         if (!GroundMove(record, status, q)) return;
     } else {
         if (f == takeOff) status.airborne = 1;
-        float vx = ScratchFloat(10);
-        if (f >= lead + r + 13 && std::fabs(vx) >= 2.4f) vx *= 0.96f;
-        const float vy = GetFallSpeed(0, ScratchFloat(11), 0);
-        SetScratchFloat(10, vx);
-        SetScratchFloat(11, vy);
-        q.Set(status.x, status.y, status.z, vx, vy, ScratchFloat(12));
-        q.fullHeight = 1;
-        CharaWorld::Get().HitWalls(q);
-        if (q.vx != vx) {
-            AddMove(status, q);
-            record.SetStatus(status);
-            UpdateAttachments(record);
-            SetScratchFloat(10, -vx);
-            State37(record, nullptr, 37);
-            return;
-        }
-        if (status.airborne != 0 && CheckGround(q, status)) {
-            AddMove(status, q);
+        const int leap = LeapFrame(record, status, q, f >= lead + r + 13, 2.4f, 0.96f);
+        if (leap < 0) return;
+        if (leap > 0) {
             record.SetStatus(status);
             if (scratch[1] != 0) {
                 status.airborne = 0;
@@ -1551,7 +1518,6 @@ void CharaRaceAction::StateRaceMove26(CharaData& record, int newState)
             }
             return;
         }
-        AddMove(status, q);
     }
     if (f <= lead - 8) --status.motionTimer;
     if (f >= lead + r && f <= lead + r + 16) {
@@ -1603,30 +1569,14 @@ void CharaRaceAction::StateRaceMove27(CharaData& record, int newState)
         if (!GroundMove(record, status, q)) return;
     } else {
         if (f == takeOff) status.airborne = 1;
-        float vx = ScratchFloat(10);
-        if (f >= lead + r + 19 && std::fabs(vx) >= 2.4f) vx *= 0.96f;
-        const float vy = GetFallSpeed(0, ScratchFloat(11), 0);
-        SetScratchFloat(10, vx);
-        SetScratchFloat(11, vy);
-        q.Set(status.x, status.y, status.z, vx, vy, ScratchFloat(12));
-        q.fullHeight = 1;
-        CharaWorld::Get().HitWalls(q);
-        if (q.vx != vx) {
-            AddMove(status, q);
-            record.SetStatus(status);
-            UpdateAttachments(record);
-            SetScratchFloat(10, -vx);
-            State37(record, nullptr, 37);
-            return;
-        }
-        if (status.airborne != 0 && CheckGround(q, status)) {
-            AddMove(status, q);
+        const int leap = LeapFrame(record, status, q, f >= lead + r + 19, 2.4f, 0.96f);
+        if (leap < 0) return;
+        if (leap > 0) {
             status.airborne = 0;
             record.SetStatus(status);
             StateLanding(record, kStateLanding, -3);
             return;
         }
-        AddMove(status, q);
     }
     if (f <= lead) --status.motionTimer;
     if (f == lead + 7 && record.heldArms != nullptr)

@@ -99,6 +99,9 @@ private:
     bool AirMove(CharaData& record, CharaStatus& status, bool restoreVy, int landingExtra = 0);
     // The entry of an air attack or air weapon state: the velocity of the air state kept.
     void AirEntry(CharaData& record, CharaStatus& status, int state, int32_t prev, int motion);
+    // An airborne frame of a running leap (drag, fall, walls): -1 when a wall sent the body
+    // tumbling, 1 when it touched down, 0 when it flies on; the move is added either way.
+    int LeapFrame(CharaData& record, CharaStatus& status, StageMoveQuery& q, bool drag, float minSpeed, float factor);
     int HoldMotion(CharaData& record, const CharaStatus& status, int plain, int holding) const;
     void PostAttack(CharaData& record, const CharaStatus& status, float damage, float bonus, float front1,
                     float front2, float top, float bottom, uint16_t id, uint8_t launch, int effect, float kx,

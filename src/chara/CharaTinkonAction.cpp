@@ -332,6 +332,41 @@ void CharaTinkonAction::SpinFlight(const CharaActionClass& action, CharaData& re
     }
 }
 
+void CharaTinkonAction::FlightTouchDown(CharaActionClass& action, CharaData& record, CharaStatus& status,
+                                        const StageMoveQuery& q, bool race)
+{
+    const float bounce = action.ScratchFloat(13);
+    if (bounce != 0.0f) {
+        action.SetScratchFloat(11, bounce);
+        action.scratch[0] = 3;
+        action.SetScratchFloat(13, 0.0f);
+        record.FreeTransform();
+        Transform2D* t = record.GetTransform();
+        t->pivotFlags = 3;
+        t->pivotY = 10.0f;
+        status.stateFrame = 0;
+        if (race)
+            status.stun = 0;
+        else
+            status.motionTimer = 0;
+        AddMove(status, q);
+        record.SetStatus(status);
+        PlaySE(12);
+        return;
+    }
+    const float landing = action.ScratchFloat(12);
+    if (landing > 0.0f) {
+        const float loss = action.GetDefenceRate(record.param.ratings[6], status, landing);
+        status.vitality -= loss;
+        AddDamageGauge(status, loss);
+    }
+    record.FreeTransform();
+    AddMove(status, q);
+    status.y = std::floor(status.y);
+    record.SetStatus(status);
+    action.StateDown(record, kStateDown);
+}
+
 // ---- Level tables ----
 
 float CharaTinkonAction::GetRunSpeed(CharaData& /*record*/, int rating, const CharaStatus& status, int extra)
@@ -953,33 +988,7 @@ void CharaTinkonAction::StateBlownAway(CharaData& record, CharaData* /*records*/
     SetScratchFloat(11, vy);
     SpinFlight(*this, record, status, vx, scratch[0]);
     if (CheckGround(q, status)) {
-        const float bounce = ScratchFloat(13);
-        if (bounce != 0.0f) {
-            SetScratchFloat(11, bounce);
-            scratch[0] = 3;
-            SetScratchFloat(13, 0.0f);
-            record.FreeTransform();
-            Transform2D* nt = record.GetTransform();
-            nt->pivotFlags = 3;
-            nt->pivotY = 10.0f;
-            status.stateFrame = 0;
-            status.motionTimer = 0;
-            AddMove(status, q);
-            record.SetStatus(status);
-            PlaySE(12);
-            return;
-        }
-        const float landing = ScratchFloat(12);
-        if (landing > 0.0f) {
-            const float loss = GetDefenceRate(record.param.ratings[6], status, landing);
-            status.vitality -= loss;
-            AddDamageGauge(status, loss);
-        }
-        record.FreeTransform();
-        AddMove(status, q);
-        status.y = std::floor(status.y);
-        record.SetStatus(status);
-        StateDown(record, kStateDown);
+        FlightTouchDown(*this, record, status, q, false);
         return;
     }
     AddMove(status, q);

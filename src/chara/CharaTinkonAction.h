@@ -72,6 +72,10 @@ public:
     // The spin of a flying body's transform by its flying kind (kind 1 does not spin).
     static void SpinFlight(const CharaActionClass& action, CharaData& record, const CharaStatus& status, float vx,
                            int kind);
+    // A flying body touches the floor: one bounce when the attack gave a bounce speed (the race
+    // also clears the stun, the Tinkon event restarts the motion), else landing damage and down.
+    static void FlightTouchDown(CharaActionClass& action, CharaData& record, CharaStatus& status,
+                                const StageMoveQuery& q, bool race);
     // One sip of the drink: 4 units for 4 vitality, up to 255 (which empties the drink).
     static void Sip(CharaData& record, CharaStatus& status);
 
