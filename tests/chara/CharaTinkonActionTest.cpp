@@ -245,4 +245,40 @@ TEST_F(TinkonBody, ThrowReleasesTheWeaponIntoTheList)
     EXPECT_EQ(S().state, 0);
 }
 
+TEST_F(TinkonBody, RunIntoAWallIsThrownBack)
+{
+    world.Load({{375.0f, -200.0f, 1200.0f, -50.0f, 50.0f}}, {{0, 430.0f, -50.0f, 50.0f, 375.0f, 200.0f}});
+    ASSERT_TRUE(world.loaded);
+    rec.PushInput(kInputRight | kInputDash, -1);
+    action.Action(rec, nullptr, 3, nullptr);
+    for (int i = 0; i < 20 && S().state == 3; ++i) Step(kInputRight);
+    EXPECT_EQ(S().state, 31);
+    EXPECT_FLOAT_EQ(S().vitality, 100.0f);
+    EXPECT_LT(action.ScratchFloat(10), 0.0f);
+    for (int i = 0; i < 80 && S().state == 31; ++i) Step(0);
+    EXPECT_EQ(S().state, 33);
+    EXPECT_LT(S().x, 430.0f);
+}
+
+TEST_F(TinkonBody, HitOnALyingBodyTiltsItAndTakesRecoveryOff)
+{
+    rec.param.ratings[7] = 0;  // recovery 24, below 25
+    action.StateDown(rec, 33);
+    for (int i = 0; i < 40; ++i) Step(0);
+    const int16_t count = S().recoverCount;
+    AttackData& a = Punch(5.0f, 7);
+    a.knockBackY = 0.0f;
+    Receive(a);
+    EXPECT_EQ(S().state, 33);
+    EXPECT_FLOAT_EQ(S().vitality, 95.0f);
+    EXPECT_EQ(S().downHits, 1);
+    EXPECT_EQ(S().recoverCount, count - 1);
+    EXPECT_EQ(S().motionTimer, 1000);
+    Step(0);
+    ASSERT_NE(rec.transform, nullptr);
+    EXPECT_EQ(rec.transform->pivotFlags, 3u);
+    for (int i = 0; i < 14; ++i) Step(0);
+    EXPECT_EQ(rec.transform, nullptr);
+}
+
 }  // namespace
