@@ -245,6 +245,31 @@ TEST_F(TinkonBody, ThrowReleasesTheWeaponIntoTheList)
     EXPECT_EQ(S().state, 0);
 }
 
+TEST_F(TinkonBody, DownAtAJumpDropsThroughAFloorThatEndsCloseBehind)
+{
+    struct Case {
+        float z;
+        int state;
+    };
+    for (const Case c : {Case{47.0f, 9}, Case{40.0f, 6}}) {
+        rec.status.z = c.z;
+        rec.status.y = 375.0f;
+        rec.status.state = 0;
+        rec.status.airborne = 0;
+        Step(0);
+        Step(kInputJump | kInputDown);
+        ASSERT_EQ(S().state, 5);
+        Step(kInputDown);
+        Step(kInputDown);
+        EXPECT_EQ(S().state, c.state) << c.z;
+        for (int i = 0; i < 40 && S().state != 0 && S().state != 8; ++i) Step(0);
+        if (c.state == 9)
+            EXPECT_GT(S().y, 375.0f);
+        else
+            EXPECT_FLOAT_EQ(S().y, 375.0f);
+    }
+}
+
 TEST_F(TinkonBody, RunIntoAWallIsThrownBack)
 {
     world.Load({{375.0f, -200.0f, 1200.0f, -50.0f, 50.0f}}, {{0, 430.0f, -50.0f, 50.0f, 375.0f, 200.0f}});
