@@ -27,9 +27,11 @@ hs_build() {
   while [ $# -gt 0 ] && [ "$1" != "--" ]; do args+=("$1"); shift; done
   [ "${1:-}" = "--" ] && shift
   if [ ! -f "$dir/build.ninja" ]; then
+    # A compiler cache, where the machine has one, makes rebuilds in several checkouts cheap.
+    command -v ccache >/dev/null && args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
     cmake -S "$HS_ROOT" -B "$dir" -G Ninja "${args[@]}"
   fi
-  cmake --build "$dir" --parallel "$(nproc)" ${1:+--target "$@"}
+  cmake --build "$dir" --parallel "${HS_JOBS:-$(nproc)}" ${1:+--target "$@"}
 }
 
 # Writes data/ with the data builder of DIR, only when the builder has changed since the last run.
