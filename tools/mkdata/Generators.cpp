@@ -10,5 +10,6 @@ void BuildAllPacks(PackSet& set)
     AddItemPictures(set);
     AddCharaPictures(set);
     AddStageData(set);
+    AddRaceRoutes(set);
     AddEffectPictures(set);
 }
