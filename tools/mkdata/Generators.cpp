@@ -11,5 +11,6 @@ void BuildAllPacks(PackSet& set)
     AddCharaPictures(set);
     AddStageData(set);
     AddRaceRoutes(set);
+    AddRacePictures(set);
     AddEffectPictures(set);
 }

@@ -18,3 +18,5 @@ void AddStageData(PackSet& set);
 void AddEffectPictures(PackSet& set);
 // The race route files, one per section of each course.
 void AddRaceRoutes(PackSet& set);
+// The race's sheets and the map-object pictures of its sections.
+void AddRacePictures(PackSet& set);
