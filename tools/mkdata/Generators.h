@@ -18,3 +18,5 @@ void AddStageData(PackSet& set);
 void AddEffectPictures(PackSet& set);
 // The Tinkon lane and blast pictures.
 void AddTinkonPictures(PackSet& set);
+// The race route files, one per section of each course.
+void AddRaceRoutes(PackSet& set);
