@@ -10,5 +10,7 @@ void BuildAllPacks(PackSet& set)
     AddItemPictures(set);
     AddCharaPictures(set);
     AddStageData(set);
+    AddRaceRoutes(set);
     AddEffectPictures(set);
+    AddTinkonPictures(set);
 }
