@@ -13,4 +13,5 @@ void BuildAllPacks(PackSet& set)
     AddRaceRoutes(set);
     AddRacePictures(set);
     AddEffectPictures(set);
+    AddTinkonPictures(set);
 }
