@@ -11,4 +11,5 @@ void BuildAllPacks(PackSet& set)
     AddCharaPictures(set);
     AddStageData(set);
     AddEffectPictures(set);
+    AddEventHudPictures(set);
 }

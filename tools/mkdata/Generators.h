@@ -16,3 +16,5 @@ void AddCharaPictures(PackSet& set);
 void AddStageData(PackSet& set);
 // The shared effect pictures and the characters' effect sheets.
 void AddEffectPictures(PackSet& set);
+// The events' display pictures and the pause menu.
+void AddEventHudPictures(PackSet& set);
