@@ -18,3 +18,7 @@ void AddStageData(PackSet& set);
 void AddEffectPictures(PackSet& set);
 // The events' display pictures and the pause menu.
 void AddEventHudPictures(PackSet& set);
+// The Tinkon lane and blast pictures.
+void AddTinkonPictures(PackSet& set);
+// The race route files, one per section of each course.
+void AddRaceRoutes(PackSet& set);
