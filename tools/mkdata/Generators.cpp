@@ -13,5 +13,6 @@ void BuildAllPacks(PackSet& set)
     AddRaceRoutes(set);
     AddRacePictures(set);
     AddEffectPictures(set);
+    AddEventHudPictures(set);
     AddTinkonPictures(set);
 }
