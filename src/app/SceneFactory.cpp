@@ -2,6 +2,7 @@
 #include "app/SceneFactory.h"
 
 #include "app/PartControlClass.h"
+#include "events/PartAthletic1.h"
 #include "platform/PartSetupClass.h"
 #include "scenes/PartTitleClass.h"
 
@@ -14,7 +15,7 @@ PartControlClass* CreateScene(int id)
     case 3:  break;  // TeamSelectClass             team select
     case 4:  break;  // RuleSetPartClass            rule set
     case 5:  break;  // CharaSelectClass            member select
-    case 6:  break;  // PartAthletic1               race
+    case 6:  return new PartAthletic1;  // race
     case 7:  break;  // PartAthletic3               Tinkon
     case 8:  break;  // PartAthletic4               melee
     case 10: break;  // InterimResultClass          interim results

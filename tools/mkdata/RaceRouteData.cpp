@@ -55,11 +55,11 @@ std::vector<Leg> PlainRoute(int s)
     case 8: return Straight(-200, 1296, 270, 370, 250, 390);
     case 9:
         // Up the terraces into the back, one depth ramp at a time, then right past the goal.
-        return {{Box(-200, 1000, 780, 900), Box(100, 200, 728, 740)},
-                {Box(-200, 1000, 720, 779.9f), Box(200, 300, 688, 700)},
-                {Box(-200, 1000, 680, 719.9f), Box(300, 380, 620, 650)},
-                {Box(-200, 1000, 600, 679.9f), Box(380, 420, 556, 572)},
-                {Box(-200, 1000, 540, 599.9f), Box(500, 560, 556, 572)}};
+        return {{Box(-200, 1000, 785, 900), Box(100, 200, 740, 746)},
+                {Box(-200, 1000, 735, 784.9f), Box(200, 300, 684, 692)},
+                {Box(-200, 1000, 675, 734.9f), Box(300, 380, 620, 630)},
+                {Box(-200, 1000, 610, 674.9f), Box(380, 420, 556, 570)},
+                {Box(-200, 1000, 540, 609.9f), Box(500, 560, 556, 570)}};
     case 10: return Straight(-200, 1296, 260, 340, 220, 380);
     case 11: return Straight(-200, 656, 220, 330, 130, 370);
     default: return {};
@@ -72,12 +72,12 @@ std::vector<Leg> VariantRoute(int s)
     case 0: return Straight(-200, 1392, 230, 330, 200, 370);
     case 1: return Straight(-200, 1312, 328, 365, 190, 380);  // in front of both blocks
     case 2: return {{Box(-200, 1000, -6, 10), Box(880, 940, 1, 3)}};  // off the ledges to the floor
-    case 3: return Straight(-200, 1280, 197, 207, 188, 340);  // along the bridge, beside the block
+    case 3: return Straight(-200, 1280, 190, 210, 150, 340);  // along the bridge, beside the block
     case 4:
         // On the back terrace; round the block on the depth ramp's lip, then back.
         return {{Box(-200, 599.9f, 100, 230), Box(800, 830, 120, 140)},
-                {Box(600, 899.9f, 100, 230), Box(1000, 1030, 160, 163)},
-                {Box(900, 1099.9f, 100, 230), Box(1300, 1330, 120, 140)},
+                {Box(600, 1059.9f, 100, 230), Box(1080, 1100, 160, 163)},
+                {Box(1060, 1099.9f, 100, 230), Box(1300, 1330, 120, 140)},
                 {Box(1100, 1400, 100, 230), Box(1360, 1380, 120, 140)}};
     case 5: return Straight(-200, 1280, 160, 270, 110, 290);
     case 6: return Straight(-200, 1280, 140, 170, 130, 260);  // behind the sunken stretch
@@ -92,8 +92,8 @@ std::vector<Leg> VariantRoute(int s)
         // Left along the low floor, back up the depth ramp at the far end, right along the ledge.
         return {{Box(100, 1300, 272, 340), Box(-60, -20, 290, 320)},
                 {Box(-100, 99.9f, 272, 340), Box(-60, -20, 210, 225)},
-                {Box(-100, 99.9f, 200, 271.9f), Box(900, 960, 225, 250)}};
-    case 11: return Straight(-200, 1280, 260, 370, 240, 390);
+                {Box(-100, 99.9f, 200, 235), Box(900, 960, 215, 235)}};
+    case 11: return Straight(-200, 1280, 396, 404, 240, 420);  // in front of the pillars
     case 12: return Straight(-200, 1280, 520, 600, 490, 630);  // off the high start to the ground
     default: return {};
     }
