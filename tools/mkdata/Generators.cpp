@@ -11,4 +11,6 @@ void BuildAllPacks(PackSet& set)
     AddCharaPictures(set);
     AddStageData(set);
     AddEffectPictures(set);
+    AddMenuPictures(set);
+    AddResultsData(set);
 }

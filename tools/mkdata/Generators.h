@@ -16,3 +16,7 @@ void AddCharaPictures(PackSet& set);
 void AddStageData(PackSet& set);
 // The shared effect pictures and the characters' effect sheets.
 void AddEffectPictures(PackSet& set);
+// The menu pictures shared by team select, member select, the interim results and the rule set.
+void AddMenuPictures(PackSet& set);
+// The results, staff roll and epilogue pictures.
+void AddResultsData(PackSet& set);
