@@ -10,5 +10,8 @@ void BuildAllPacks(PackSet& set)
     AddItemPictures(set);
     AddCharaPictures(set);
     AddStageData(set);
+    AddRaceRoutes(set);
     AddEffectPictures(set);
+    AddEventHudPictures(set);
+    AddTinkonPictures(set);
 }
