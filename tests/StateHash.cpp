@@ -16,6 +16,8 @@
 #include "chara/CharaManager.h"
 #include "chara/CharaRaceAction.h"
 #include "chara/CharaTinkonAction.h"
+#include "cpu/CPUClass.h"
+#include "cpu/GrappleCPUClass.h"
 #include "platform/GameRandom.h"
 #include "world/CharaEffect.h"
 #include "world/DropBouncEffect.h"
@@ -151,9 +153,28 @@ void StateHash::Body(const CharaData& r)
     Value(r.heldArms != nullptr);
     if (r.heldArms != nullptr) Arms(*r.heldArms);
     Value(r.cpuPlayer != nullptr);
+    if (r.cpuPlayer != nullptr) Cpu(*r.cpuPlayer);
     Value(r.motionTable != nullptr);
     Value(r.transform != nullptr);
     if (r.transform != nullptr) Transform(*r.transform);
+}
+
+void StateHash::Cpu(const CPUClass& c)
+{
+    Tag(0x4350);
+    Value(c.referenceBody);
+    Values(c.referencePoint);
+    Values(c.targetPoint);
+    if (const auto* g = dynamic_cast<const GrappleCPUClass*>(&c)) {
+        Tag(1);
+        Value(g->target);
+        Value(g->mode);
+        Value(g->modeTimer);
+        Value(g->modeTimerReload);
+        Value(g->farModeChance);
+        Value(g->nearModeChance);
+        Value(g->chaseModeChance);
+    }
 }
 
 void StateHash::Action(const CharaActionClass* action)

@@ -11,6 +11,7 @@ class AttackData;
 class CharaActionClass;
 class CharaData;
 class CharaManager;
+class CPUClass;
 class EffectData;
 class ItemDataClass;
 struct ArmsRect;
@@ -50,10 +51,13 @@ public:
     void Param(const CharaParam& p);
     void Team(const TeamRecord& t);
     // Status (with its queued attacks and pending damage), member entry, hit ring, both input
-    // histories, the weapon in hand, the motion table's presence and the draw transform.
+    // histories, the weapon in hand, the computer player, the motion table's presence and the draw
+    // transform.
     void Body(const CharaData& record);
     // The base behaviour's words and the fields of the melee, race and Tinkon behaviours.
     void Action(const CharaActionClass* action);
+    // A computer player's own fields (the base's and the melee player's).
+    void Cpu(const CPUClass& c);
     void Attack(const AttackData& a);
     void Arms(const ArmsDataClass& a);
     void Item(const ItemDataClass& i);

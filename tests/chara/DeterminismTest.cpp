@@ -135,7 +135,8 @@ private:
         gs->progress = AthleticProgress::Fresh();
         for (uint16_t slot = 0; slot < gs->rules.eventOrder.size(); ++slot)
             if (gs->rules.eventOrder[slot] == static_cast<uint16_t>(plan_.event)) gs->progress.eventIndex = slot;
-        gs->humanPlayers = 4;
+        // In the melee body 3 is computer-played.
+        gs->humanPlayers = plan_.event == Event::Melee ? 3 : 4;
         cm_ = CharaManager::GetInstance();
         cm_->Setup();
         cm_->inputMode = 1;
@@ -296,7 +297,7 @@ private:
         const int phase = frame_ % 8;
         const bool tap = phase == 0 || phase == 4;
         // Hurt, held or frozen: mash everything to get free sooner.
-        if (s.state == kStateDown && (mood & 1u) == 0u) return 0;  // lies still: a chance to be lifted
+        if (s.state == kStateDown && (s.defenceMode == 2 || (mood & 1u) == 0u)) return 0;  // lies still: liftable
         if (s.state >= kStateHitStun && s.state <= kStateFrozen2)
             return (frame_ % 2) != 0 ? static_cast<uint16_t>(kInputA | kInputB | kInputLeft) : static_cast<uint16_t>(kInputRight);
         if (rec.heldArms != nullptr || s.carried >= 0) {
@@ -311,7 +312,7 @@ private:
                 if (j == i || o.state != kStateDown || o.active == 0) continue;
                 const float dx = o.x - s.x;
                 const float dz = o.z - s.z;
-                if (o.defenceMode != 2 || std::abs(dx) > 300.0f || std::abs(dz) > 100.0f) continue;
+                if (o.defenceMode != 2) continue;
                 uint16_t w = 0;
                 if (std::abs(dx) > 24.0f) w |= dx > 0.0f ? kInputRight : kInputLeft;
                 if (std::abs(dz) > 10.0f) w |= dz > 0.0f ? kInputDown : kInputUp;
