@@ -131,6 +131,8 @@ void CharaManager::CreateChara(int index, int eventKind, uint8_t spriteOption, i
 
     CharaParam& entry = teams[index].InPlay();
     CharaParam param = entry;
+    // The body index is the team: attacks tell friend from foe by it.
+    param.team = static_cast<int16_t>(index);
     param.subBody = static_cast<int16_t>(group);
 
     FreeStatusChains(*rec);

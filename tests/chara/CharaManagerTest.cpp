@@ -25,7 +25,7 @@ void Note(const std::string& s)
 class ScriptCPU : public CPUClass {
 public:
     explicit ScriptCPU(uint16_t word) : word_(word) {}
-    uint32_t GetInput(int32_t* requested, CharaData&, CharaData*) override
+    uint32_t GetInput(int32_t* requested, const CharaData&, const CharaData*) override
     {
         Note("cpu" + std::to_string(word_));
         *requested = 12;
@@ -110,6 +110,7 @@ protected:
 
 TEST_F(CharaManagerTest, MeleeSetsUpTheTrioAndTheStartPlaces)
 {
+    for (TeamRecord& t : cm->teams) t.members[0].team = 3;  // a stale team in the entries
     PlayEvent(8);
     for (int t = 0; t < 4; ++t) EXPECT_NE(cm->GetAction(t), nullptr);
     EXPECT_TRUE(cm->HasExtraBody(1, 0));
@@ -135,6 +136,12 @@ TEST_F(CharaManagerTest, MeleeSetsUpTheTrioAndTheStartPlaces)
         EXPECT_EQ(s.vitality, 200.0f);
         EXPECT_EQ(s.recoverCount, -1);
         EXPECT_EQ(s.lastAttackerTeam, 0xFFFF);
+    }
+    // Every body is its team, the trio's member bodies too, whatever the member entry said.
+    for (const Case& c : cases) {
+        CharaParam q;
+        cm->GetParam(q, c.index, c.group);
+        EXPECT_EQ(q.team, c.index) << c.index << c.group;
     }
     CharaParam p;
     cm->GetParam(p, 1, 1);

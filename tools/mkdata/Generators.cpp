@@ -11,5 +11,7 @@ void BuildAllPacks(PackSet& set)
     AddItemPictures(set);
     AddCharaPictures(set);
     AddStageData(set);
+    AddRaceRoutes(set);
     AddEffectPictures(set);
+    AddTinkonPictures(set);
 }
