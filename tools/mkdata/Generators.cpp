@@ -13,5 +13,6 @@ void BuildAllPacks(PackSet& set)
     AddStageData(set);
     AddRaceRoutes(set);
     AddEffectPictures(set);
+    AddEventHudPictures(set);
     AddTinkonPictures(set);
 }
