@@ -17,6 +17,7 @@
 #include "platform/StreamSData.h"
 #include "platform/TexData.h"
 #include "platform/Transform2D.h"
+#include "scenes/PauseMenu.h"
 #include "scenes/SelectDraw.h"
 #include "scenes/TeamSelectCharaGraphic.h"
 
@@ -50,7 +51,7 @@ int TeamSelectClass::Run()
     }
 }
 
-bool TeamSelectClass::PauseOpen() const { return false; }
+bool TeamSelectClass::PauseOpen() const { return pause_ && pause_->open; }
 
 bool TeamSelectClass::PlayBgm()
 {
@@ -79,6 +80,10 @@ bool TeamSelectClass::StepFrame(int* next)
         return false;
     }
     if (fadeOut_ != 0 && !PauseOpen()) return true;
+    if (pause_ && pause_->Update()) {
+        *next = 2;
+        return false;
+    }
     return true;
 }
 
@@ -142,6 +147,8 @@ void TeamSelectClass::Load()
     rules.allowDuplicates = gs->rules.allowDuplicates != 0;
     rules.humans = gs->humanPlayers;
     picker_.Begin(rules, cm->teams.data());
+    pause_ = std::make_unique<PauseMenu>();
+    pause_->InitTexture();
 
     AddPortrait(0);
     PlayBgm();
@@ -262,6 +269,7 @@ void TeamSelectClass::Draw()
     DrawPreview();
     DrawTeams();
     for (int t = 0; t < 4; ++t) DrawMemberNames(t, static_cast<float>(213 * t + 106), 452);
+    if (PauseOpen()) pause_->Draw(true);
     DrawScreenWash(255 - 8 * fadeIn_);
     if (fadeOut_ != 0) DrawScreenWash(fadeOut_ > 255 ? 255 : fadeOut_);
     EndFrame();

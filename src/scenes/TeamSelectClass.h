@@ -7,6 +7,7 @@
 #include "app/PartControlClass.h"
 #include "scenes/TeamPicker.h"
 
+class PauseMenu;
 class StreamSData;
 class TexData;
 
@@ -56,6 +57,7 @@ protected:
     std::unique_ptr<TexData[]> pictures_;
     std::unique_ptr<TexData[]> sheets_;
     StreamSData* music_ = nullptr;
+    std::unique_ptr<PauseMenu> pause_;
     TeamPicker picker_;
 
     int finishTimer_ = 0;

@@ -230,3 +230,24 @@ TEST_F(TeamSelectScene, TheSceneCanEndWhileThePortraitsAreStillLoading)
     // And a later start loads them again.
     EXPECT_TRUE(graphic->StartThread());
 }
+
+TEST_F(TeamSelectScene, ThePauseMenuHoldsTheSelectionAndItsQuitLeavesForTheTitle)
+{
+    TeamSelectClass s;
+    Frames(s, 3);
+    constexpr int kB = 48;
+    Tap(s, kB);
+    Tap(s, kRight);  // not the grid's: the menu is open
+    EXPECT_EQ(s.picker().column(), 0);
+    Tap(s, kZ);  // continue: the menu closes, the held button is no pick
+    EXPECT_EQ(s.picker().pickCount(), 0);
+    Tap(s, kRight);
+    EXPECT_EQ(s.picker().column(), 1);
+    Tap(s, kB);
+    Tap(s, kDown);
+    Tap(s, kZ);      // quit?
+    Tap(s, kRight);  // yes
+    Key(kZ, true);
+    EXPECT_EQ(Frames(s, 1), 2);
+    Key(kZ, false);
+}
