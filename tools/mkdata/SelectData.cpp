@@ -154,6 +154,12 @@ void AddChips(PackSet& set)
     c.FillRect(0, kChip[5].y + kChip[5].h - 2, kChip[5].w, 2, kGold);
     c.FillRect(0, kChip[6].y, kChip[6].w, kChip[6].h, 0xFF181428);
     c.FillRect(0, kChip[6].y + kChip[6].h - 1, kChip[6].w, 1, Mix(kGold, 0xFF181428, 0.5f));
+    // The race's marker chip, its one cell at (0, 56, 28, 56): left of the first team's chips, across
+    // the thin bar and the strip's margin.
+    c.FillRect(0, 56, 28, 56, kMagenta);
+    c.FillEllipse(14, 56 + 16, 9, 9, 0xFFF0D0B0);
+    c.FillRect(6, 56 + 26, 16, 26, 0xFF4070D0);
+    c.Outline(0, 56, 28, 56, 0xFF202020);
     Add(set, "image.npf", "charachip.bmp", c);
 }
 
