@@ -11,6 +11,7 @@ void BuildAllPacks(PackSet& set)
     AddCharaPictures(set);
     AddStageData(set);
     AddRaceRoutes(set);
+    AddRacePictures(set);
     AddEffectPictures(set);
     AddEventHudPictures(set);
     AddTinkonPictures(set);

@@ -22,3 +22,5 @@ void AddEventHudPictures(PackSet& set);
 void AddTinkonPictures(PackSet& set);
 // The race route files, one per section of each course.
 void AddRaceRoutes(PackSet& set);
+// The race's sheets and the map-object pictures of its sections.
+void AddRacePictures(PackSet& set);
