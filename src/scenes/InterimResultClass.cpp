@@ -14,12 +14,18 @@
 #include "scenes/ResultNumber.h"
 #include "scenes/ResultsArt.h"
 #include "scenes/SceneSprites.h"
+#include "scenes/SelectArt.h"
 
 using namespace scene_draw;
 
 namespace {
 enum Sheet { kLoopBg, kScoreBar, kChip, kTeamParts, kModeInfo };
+
+Rect R(const select_art::Cell& c)
+{
+    return {static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.w), static_cast<float>(c.h)};
 }
+}  // namespace
 
 InterimResultClass::InterimResultClass()
     : sheets_(std::make_unique<TexData[]>(kSheets)), chips_(std::make_unique<TexData[]>(kChips))
@@ -48,9 +54,13 @@ void InterimResultClass::Load()
     LoadPicture(sheets_[kScoreBar], kImagePack, u"scoreber.bmp", 0xFFFF00FF);
     results_art::SetCells(sheets_[kScoreBar], results_art::kScoreBar, 10);
     LoadPicture(sheets_[kChip], kImagePack, u"charachip.bmp", 0xFFFF00FF);
-    results_art::SetCells(sheets_[kChip], results_art::kCharaChip, 7);
+    {
+        const select_art::Cell* k = select_art::kChip;
+        SetCells(sheets_[kChip], {R(k[0]), R(k[1]), R(k[2]), R(k[3]), R(k[4]), R(k[5]), R(k[6])});
+    }
     LoadPicture(sheets_[kTeamParts], kImagePack, u"teamparts.bmp", 0);
-    results_art::SetCells(sheets_[kTeamParts], results_art::kTeamPartsInterim, 6);
+    SetCells(sheets_[kTeamParts], {R(select_art::kTeamParts[0]), R(select_art::kResultName), R(select_art::kResultDigit),
+                                   R(select_art::kResultHead), R(select_art::kResultSeat), R(select_art::kResultLeader)});
     LoadPicture(sheets_[kModeInfo], kImagePack, u"modeInfoParts.bmp", 0);
     bool more = rules_.EventAt(progress_.eventIndex) != RuleBlock::kNoEvent;
     SetCells(sheets_[kModeInfo], {{0, 0, 230, 68}, {0, more ? 204.0f : 272.0f, 230, 68}});
@@ -146,7 +156,7 @@ void InterimResultClass::Draw()
         if (progress_.eventIndex >= 1) {
             Cell(s[kTeamParts], 0, 310, 16, 0xFFFFFFFF, 0, progress_.eventIndex - 1);
             Cell(s[kTeamParts], 1, 383, 16, 0xFFFFFFFF, 0,
-                 results_art::EventRow(rules_.EventAt(progress_.eventIndex - 1)));
+                 select_art::KindRow(rules_.EventAt(progress_.eventIndex - 1)));
         }
     } else if (flow_.leadingTeam() >= 0) {
         Cell(s[kTeamParts], 5, 371, 16, 0xFFFFFFFF, 0, flow_.leadingTeam());

@@ -1,6 +1,7 @@
-// Where things sit in the pictures of the results, staff roll, epilogue and rule-set scenes, and
-// in the menu pictures they share with team and member select: cells shared by the scenes and
-// the data builder that draws the placeholder pictures.
+// Where things sit in the pictures of the results, staff roll and epilogue: cells shared by the
+// scenes and the data builder that draws the placeholder pictures. The menu pictures they share
+// with team and member select (menuLoopBG, charachip, teamparts, modeInfoParts, teammenu) are
+// laid out in SelectArt.h.
 #pragma once
 #include <cstdint>
 
@@ -17,27 +18,6 @@ constexpr Cell kScoreBar[10] = {{1, 0, 213, 409},   {216, 0, 213, 409},  {1, 451
                                 {1, 745, 213, 251}, {216, 745, 213, 251}, {1, 408, 213, 43},  {216, 408, 213, 43},
                                 {1, 702, 213, 43},  {216, 702, 213, 43}};
 constexpr int kScoreBarW = 432, kScoreBarH = 996;
-
-// charachip.bmp (at least 910 x 148, magenta key): member strip, four member frames, title and header bands.
-constexpr Cell kCharaChip[7] = {{0, 76, 852, 72}, {853, 0, 28, 56}, {882, 0, 28, 56}, {853, 57, 28, 56},
-                                {882, 57, 28, 56}, {0, 0, 852, 40},  {0, 41, 852, 22}};
-constexpr int kCharaChipW = 910, kCharaChipH = 148;
-
-// teamparts.bmp (at least 323 x 534): the interim results' cells; the member select's are in
-// kTeamPartsSelect. Rows of a cell lie one cell height apart.
-constexpr Cell kTeamPartsInterim[6] = {{0, 88, 52, 22},  {0, 242, 154, 22}, {303, 0, 20, 27},
-                                       {0, 308, 215, 28}, {0, 336, 215, 22}, {0, 446, 110, 22}};
-constexpr Cell kTeamPartsSelect[13] = {{0, 88, 52, 22},   {0, 0, 154, 22},  {154, 0, 114, 22}, {52, 110, 77, 22},
-                                       {154, 22, 114, 22}, {268, 0, 17, 22}, {285, 0, 18, 22},  {0, 220, 302, 22},
-                                       {72, 176, 82, 22},  {0, 198, 268, 22}, {0, 176, 36, 22}, {52, 88, 77, 22},
-                                       {284, 243, 19, 22}};
-constexpr int kTeamPartsW = 323, kTeamPartsH = 534;
-// Rows of the event-kind cells: race 1, Tinkon 2, melee 0 (anything else melee's row).
-constexpr int EventRow(uint16_t event) { return event == 6 ? 1 : event == 7 ? 2 : 0; }
-
-// modeInfoParts.bmp (at least 230 x 340).
-constexpr Cell kModeInfo[4] = {{0, 0, 230, 68}, {0, 136, 230, 68}, {0, 204, 230, 68}, {0, 272, 230, 68}};
-constexpr int kModeInfoW = 230, kModeInfoH = 340;
 
 // resultparts.bmp (at least 1751 x 1248): the final results' 23 cells; per-team strips 47 apart.
 constexpr Cell kResultParts[23] = {
@@ -61,10 +41,6 @@ constexpr Cell EpilogueLine(int k) { return {1, 27.0f * static_cast<float>(k), 8
 constexpr Cell kEpilogueCaption = {1, 2080, 850, 108};
 constexpr Cell kExtraPlate = {0, 2026, 852, 53};
 constexpr int kEdPartsW = 852, kEdPartsH = 2188;
-
-// teammenu.bmp as the rule-set scene reads it: 12 labels of 200 x 22 down the left edge.
-constexpr Cell TeamMenuLabel(int k) { return {0, 24.0f * static_cast<float>(k), 200, 22}; }
-constexpr int kTeamMenuW = 200, kTeamMenuH = 288;
 
 // Lays a picture's cell table.
 void SetCells(TexData& tex, const Cell* cells, int count);

@@ -11,15 +11,15 @@
 #include "platform/SoundManager.h"
 #include "platform/StreamSData.h"
 #include "platform/TexData.h"
-#include "scenes/ResultsArt.h"
 #include "scenes/SceneSprites.h"
+#include "scenes/SelectArt.h"
 
 using namespace scene_draw;
 
 namespace {
 enum Picture { kBackground, kChip, kTeamMenu };
-// teammenu.bmp labels this scene shows: the three rows, then the digits 1..9 of the rounds.
-constexpr int kRowLabel = 0, kFirstDigit = 3;
+// teammenu.bmp labels this scene shows: its title and its three rows.
+constexpr int kTitleLabel = 5, kRowLabel = 6;
 }  // namespace
 
 RuleSetPartClass::RuleSetPartClass()
@@ -45,10 +45,11 @@ void RuleSetPartClass::Load()
     LoadPicture(pictures_[kChip], kImagePack, u"charachip.bmp", 0xFFFF00FF);
     SetCells(pictures_[kChip], {{853, 0, 28, 56}});
     LoadPicture(pictures_[kTeamMenu], kImagePack, u"teammenu.bmp", 0);
-    pictures_[kTeamMenu].InitRect(12);
-    for (int k = 0; k < 12; ++k) {
-        results_art::Cell c = results_art::TeamMenuLabel(k);
-        pictures_[kTeamMenu].SetRect(c.x, c.y, c.w, c.h, static_cast<uint32_t>(k));
+    pictures_[kTeamMenu].InitRect(select_art::kRuleSetLabels);
+    for (int k = 0; k < select_art::kRuleSetLabels; ++k) {
+        select_art::Cell c = select_art::TeamMenuLabel(k);
+        pictures_[kTeamMenu].SetRect(static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.w),
+                                     static_cast<float>(c.h), static_cast<uint32_t>(k));
     }
     GameSetting* gs = GameSetting::GetInstance();
     CharaManager* cm = CharaManager::GetInstance();
@@ -91,6 +92,7 @@ void RuleSetPartClass::Draw(const RuleBlock& rules, int eventIndex)
 {
     BeginFrame(0xFF000000);
     Cell(pictures_[kBackground], 0, 106, 0);
+    Cell(pictures_[kTeamMenu], kTitleLabel, 362, 170);
     for (int t = 0; t < 4; ++t)
         for (int m = 0; m < 5; ++m) {
             float x = 213.0f * t + 32.0f * m + 28;
@@ -102,8 +104,10 @@ void RuleSetPartClass::Draw(const RuleBlock& rules, int eventIndex)
         Cell(pictures_[kTeamMenu], kRowLabel + row, 326, y);
         if (row == menu_.row()) RenderClass::GetInstance()->DrawRect(300, y + 4, 14, 14, 0xFFF0C860, 0);
     }
+    // The rounds of the event as a row of pips.
     int rounds = eventIndex >= 0 && eventIndex < RuleBlock::kSlots ? rules.rounds[static_cast<size_t>(eventIndex)] : 0;
-    if (rounds >= 1 && rounds <= 9) Cell(pictures_[kTeamMenu], kFirstDigit + rounds - 1, 540, 220);
+    for (int k = 0; k < rounds && k < RuleBlock::kMaxRounds; ++k)
+        RenderClass::GetInstance()->DrawRect(470.0f + 16.0f * k, 225, 12, 14, 0xFFF0F0E0, 0);
     EndFrame();
     Present();
 }

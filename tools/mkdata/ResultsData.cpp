@@ -1,4 +1,4 @@
-// The results, staff roll and epilogue pictures: score bars, the final results' sky and parts,
+// The results, staff roll, epilogue and rule-set pictures: score bars, the final results' sky and parts,
 // the staff roll's backdrop and credits, the epilogue's seven pictures and its text strip.
 #include <cmath>
 #include <string>
@@ -228,10 +228,19 @@ void AddEpilogue(PackSet& set)
     }
 }
 
+void AddRuleSetBackdrop(PackSet& set)
+{
+    Canvas c(640, 480, 24, 0xFF181C30);
+    VerticalGradient(c, 0, 0, 640, 480, 0xFF283060, 0xFF101428);
+    Plate(c, 120, 150, 400, 40, "RULES OF THIS EVENT", 0xFF30204A, kGold, 3);
+    Add(set, "image.npf", "gsbg.bmp", c);
+}
+
 }  // namespace
 
 void AddResultsData(PackSet& set)
 {
+    AddRuleSetBackdrop(set);
     AddScoreBar(set);
     AddFinalResults(set);
     AddStaffRoll(set);
