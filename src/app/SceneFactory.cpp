@@ -7,12 +7,9 @@
 #include "scenes/InterimResultClass.h"
 #include "scenes/LastResultClass.h"
 #include "scenes/PartTitleClass.h"
-<<<<<<< HEAD
 #include "scenes/RuleSetPartClass.h"
 #include "scenes/StaffRollClass.h"
-=======
 #include "scenes/TeamSelectClass.h"
->>>>>>> main
 
 PartControlClass* CreateScene(int id)
 {
@@ -20,13 +17,8 @@ PartControlClass* CreateScene(int id)
     switch (id) {
     case 1:  return new PartSetupClass;  // start-up: reads the settings files
     case 2:  return new PartTitleClass;  // title
-<<<<<<< HEAD
-    case 3:  break;  // TeamSelectClass             team select
-    case 4:  return new RuleSetPartClass;    // rule set (no scene leads here)
-=======
     case 3:  return new TeamSelectClass;  // team select
-    case 4:  break;  // RuleSetPartClass            rule set
->>>>>>> main
+    case 4:  return new RuleSetPartClass;    // rule set (no scene leads here)
     case 5:  break;  // CharaSelectClass            member select
     case 6:  break;  // PartAthletic1               race
     case 7:  break;  // PartAthletic3               Tinkon
