@@ -10,5 +10,9 @@ void BuildAllPacks(PackSet& set)
     AddItemPictures(set);
     AddCharaPictures(set);
     AddStageData(set);
+    AddRaceRoutes(set);
+    AddRacePictures(set);
     AddEffectPictures(set);
+    AddEventHudPictures(set);
+    AddTinkonPictures(set);
 }

@@ -16,3 +16,11 @@ void AddCharaPictures(PackSet& set);
 void AddStageData(PackSet& set);
 // The shared effect pictures and the characters' effect sheets.
 void AddEffectPictures(PackSet& set);
+// The events' display pictures and the pause menu.
+void AddEventHudPictures(PackSet& set);
+// The Tinkon lane and blast pictures.
+void AddTinkonPictures(PackSet& set);
+// The race route files, one per section of each course.
+void AddRaceRoutes(PackSet& set);
+// The race's sheets and the map-object pictures of its sections.
+void AddRacePictures(PackSet& set);

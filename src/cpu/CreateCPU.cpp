@@ -1,0 +1,24 @@
+// The computer-player factory: the player of a character in an event.
+#include <new>
+
+#include "chara/CharaId.h"
+#include "chara/CreateCharaAction.h"
+#include "cpu/CPUClass.h"
+#include "cpu/GrappleCPUClass.h"
+#include "platform/ErrorReport.h"
+
+std::unique_ptr<CPUClass> CreateCPU(int charaId, int eventKind)
+{
+    if (!IsValidCharaId(charaId)) {
+        ErrorReport::Show(u"キャラクター番号が範囲外です。", "CreateCPU", charaId);
+        return nullptr;
+    }
+    switch (eventKind) {
+    case kEventRace:
+    case kEventTinkon:
+        // The race and Tinkon players are not written yet: the base gives no input.
+        return std::unique_ptr<CPUClass>(new (std::nothrow) CPUClass);
+    default:
+        return std::unique_ptr<CPUClass>(new (std::nothrow) GrappleCPUClass);
+    }
+}
