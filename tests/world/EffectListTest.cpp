@@ -4,11 +4,12 @@
 
 #include <cstring>
 
+#include "FakeEffectWorld.h"
+
 #include "world/CharaEffect.h"
 #include "world/CommonEffect.h"
 #include "world/DropBouncEffect.h"
 #include "world/EffectManager.h"
-#include "world/EffectWorld.h"
 #include "world/PowUpChara.h"
 #include "world/PowUpEffect.h"
 #include "world/StageHolder.h"
@@ -37,23 +38,6 @@ protected:
     }
 
     EffectManager* m = EffectManager::GetInstance();
-};
-
-// Bodies where a test puts them; body i exists when i < count.
-class FakeBodies : public EffectWorld {
-public:
-    FakeBodies() { EffectWorld::Install(this); }
-    ~FakeBodies() override { EffectWorld::Install(nullptr); }
-    bool BodyPosition(int index, float out[3]) override
-    {
-        asked.push_back(index);
-        if (index < 0 || index >= count) return false;
-        for (int k = 0; k < 3; ++k) out[k] = at[k];
-        return true;
-    }
-    int count = 4;
-    float at[3] = {0, 0, 0};
-    std::vector<int> asked;
 };
 
 EffectAnim Durations(std::initializer_list<int> d)
@@ -213,7 +197,7 @@ TEST_F(EffectList, CharaEffectFadeInDelayAndSound)
 
 TEST_F(EffectList, PowUpFollowsItsBodyAndCallsUpTheGlowAtAge20)
 {
-    FakeBodies bodies;
+    FakeEffectWorld bodies;
     bodies.at[0] = 300;
     bodies.at[1] = 0;
     bodies.at[2] = 200;
@@ -247,7 +231,7 @@ TEST_F(EffectList, PowUpFollowsItsBodyAndCallsUpTheGlowAtAge20)
 
 TEST_F(EffectList, PowUpNeedsABodyOfTheMainGroup)
 {
-    FakeBodies bodies;
+    FakeEffectWorld bodies;
     for (int32_t body : {-1, 4, 70000}) {
         m->SetEffect(6, 0, 0, 0, 1, body, 0, 0);
         m->SetEffect(12, 0, 0, 0, 1, body, 0, 0);
