@@ -6,6 +6,7 @@ void BuildAllPacks(PackSet& set)
 {
     AddTestPictures(set);
     AddTitleData(set);
+    AddSelectData(set);
     AddSoundData(set);
     AddItemPictures(set);
     AddCharaPictures(set);
