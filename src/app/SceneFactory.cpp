@@ -2,10 +2,10 @@
 #include "app/SceneFactory.h"
 
 #include "app/PartControlClass.h"
-#include "platform/PartSetupClass.h"
 #include "scenes/EpilogueClass.h"
 #include "scenes/InterimResultClass.h"
 #include "scenes/LastResultClass.h"
+#include "scenes/PartSetupClass.h"
 #include "scenes/PartTitleClass.h"
 #include "scenes/RuleSetPartClass.h"
 #include "scenes/StaffRollClass.h"
