@@ -3,7 +3,7 @@
 
 #include "app/PartControlClass.h"
 #include "events/PartAthletic4.h"
-#include "platform/PartSetupClass.h"
+#include "scenes/PartSetupClass.h"
 #include "scenes/PartTitleClass.h"
 #include "scenes/TeamSelectClass.h"
 
