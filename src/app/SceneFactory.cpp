@@ -2,6 +2,7 @@
 #include "app/SceneFactory.h"
 
 #include "app/PartControlClass.h"
+#include "events/PartAthletic4.h"
 #include "scenes/EpilogueClass.h"
 #include "scenes/InterimResultClass.h"
 #include "scenes/LastResultClass.h"
@@ -22,7 +23,7 @@ PartControlClass* CreateScene(int id)
     case 5:  break;  // CharaSelectClass            member select
     case 6:  break;  // PartAthletic1               race
     case 7:  break;  // PartAthletic3               Tinkon
-    case 8:  break;  // PartAthletic4               melee
+    case 8:  return new PartAthletic4;  // melee
     case 10: return new InterimResultClass;  // interim results
     case 11: return new LastResultClass;     // final results
     case 12: break;  // InterAthleticClass          between events
