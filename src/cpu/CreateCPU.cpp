@@ -5,6 +5,8 @@
 #include "chara/CreateCharaAction.h"
 #include "cpu/CPUClass.h"
 #include "cpu/GrappleCPUClass.h"
+#include "cpu/RaceCPUClass.h"
+#include "cpu/TinkonCPUClass.h"
 #include "platform/ErrorReport.h"
 
 std::unique_ptr<CPUClass> CreateCPU(int charaId, int eventKind)
@@ -14,10 +16,8 @@ std::unique_ptr<CPUClass> CreateCPU(int charaId, int eventKind)
         return nullptr;
     }
     switch (eventKind) {
-    case kEventRace:
-    case kEventTinkon:
-        // The race and Tinkon players are not written yet: the base gives no input.
-        return std::unique_ptr<CPUClass>(new (std::nothrow) CPUClass);
+    case kEventRace: return std::unique_ptr<CPUClass>(new (std::nothrow) RaceCPUClass);
+    case kEventTinkon: return std::unique_ptr<CPUClass>(new (std::nothrow) TinkonCPUClass);
     default:
         return std::unique_ptr<CPUClass>(new (std::nothrow) GrappleCPUClass);
     }

@@ -6,6 +6,7 @@ void BuildAllPacks(PackSet& set)
 {
     AddTestPictures(set);
     AddTitleData(set);
+    AddSelectData(set);
     AddSoundData(set);
     AddItemPictures(set);
     AddCharaPictures(set);
@@ -14,5 +15,7 @@ void BuildAllPacks(PackSet& set)
     AddRacePictures(set);
     AddEffectPictures(set);
     AddEventHudPictures(set);
+    AddMeleeStagePictures(set);
     AddTinkonPictures(set);
+    AddResultsData(set);
 }

@@ -6,6 +6,8 @@ class PackSet;
 void AddTestPictures(PackSet& set);
 // The title scene's pictures.
 void AddTitleData(PackSet& set);
+// The pictures of team select, member select and the between-events screen.
+void AddSelectData(PackSet& set);
 // The effect bank, the title voices and the music (members written before are kept).
 void AddSoundData(PackSet& set);
 // The pick-up weapons and items.
@@ -24,3 +26,7 @@ void AddTinkonPictures(PackSet& set);
 void AddRaceRoutes(PackSet& set);
 // The race's sheets and the map-object pictures of its sections.
 void AddRacePictures(PackSet& set);
+// The melee's own stage pictures.
+void AddMeleeStagePictures(PackSet& set);
+// The results, staff roll, epilogue and rule-set pictures.
+void AddResultsData(PackSet& set);

@@ -146,16 +146,6 @@ Canvas CourseVariant()
     return c;
 }
 
-// The small character chip: one keyed cell.
-Canvas CharaChip()
-{
-    Canvas c(28, 112, 24, kMagenta);
-    c.FillEllipse(14, 56 + 16, 9, 9, 0xFFF0D0B0);
-    c.FillRect(6, 56 + 26, 16, 26, 0xFF4070D0);
-    c.Outline(0, 56, 28, 56, 0xFF202020);
-    return c;
-}
-
 // A section's map-object picture: every cell a panel with its outline, number and the name; what
 // lies outside the cells is the colour key (magenta on the plain course, black on the variant).
 Canvas MapPicture(const RaceMapPicture& m, uint32_t variant)
@@ -196,7 +186,8 @@ void AddRacePictures(PackSet& set)
     set.Add("image.npf", "thunder.bmp", BmpWriter::Write(Thunder()));
     set.Add("image.npf", "raceparts2-1.bmp", BmpWriter::Write(CoursePlain()));
     set.Add("image.npf", "raceparts2-2.bmp", BmpWriter::Write(CourseVariant()));
-    set.Add("image.npf", "charachip.bmp", BmpWriter::Write(CharaChip()));
+    // charachip.bmp, shared with the select screens, is drawn with their pictures (the race's chip
+    // is its cell at 0, 56).
     for (uint32_t variant = 0; variant < 2; ++variant)
         for (int16_t s = 0; s < RaceSections::kSections; ++s) {
             const RaceMapPicture& m = RaceSections::MapPicture(s, variant);
