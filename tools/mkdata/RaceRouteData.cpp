@@ -55,9 +55,9 @@ std::vector<Leg> PlainRoute(int s)
     case 8: return Straight(-200, 1296, 270, 370, 250, 390);
     case 9:
         // Up the terraces into the back, one depth ramp at a time, then right past the goal.
-        return {{Box(-200, 1000, 785, 900), Box(100, 200, 740, 746)},
-                {Box(-200, 1000, 735, 784.9f), Box(200, 300, 684, 692)},
-                {Box(-200, 1000, 675, 734.9f), Box(300, 380, 620, 630)},
+        return {{Box(-200, 1000, 780, 900), Box(100, 200, 735, 741)},
+                {Box(-200, 1000, 730, 779.9f), Box(200, 300, 680, 690)},
+                {Box(-200, 1000, 675, 729.9f), Box(300, 380, 620, 630)},
                 {Box(-200, 1000, 610, 674.9f), Box(380, 420, 556, 570)},
                 {Box(-200, 1000, 540, 609.9f), Box(500, 560, 556, 570)}};
     case 10: return Straight(-200, 1296, 260, 340, 220, 380);

@@ -360,11 +360,11 @@ Layout PlainSection(int s)
         break;
     case 9:
         // Terraces climbing into the back, joined by ramps in depth a runner can climb.
-        l.regions.push_back(Flat(-200, 1000, 785, 900, 0));
-        l.regions.push_back(ZRamp(-200, 1000, 750, 785, -128, 0));
-        l.regions.push_back(Flat(-200, 1000, 735, 750, -128));
-        l.regions.push_back(ZRamp(-200, 1000, 700, 735, -256, -128));
-        l.regions.push_back(Flat(-200, 1000, 675, 700, -256));
+        l.regions.push_back(Flat(-200, 1000, 780, 900, 0));
+        l.regions.push_back(ZRamp(-200, 1000, 745, 780, -128, 0));
+        l.regions.push_back(Flat(-200, 1000, 730, 745, -128));
+        l.regions.push_back(ZRamp(-200, 1000, 695, 730, -256, -128));
+        l.regions.push_back(Flat(-200, 1000, 675, 695, -256));
         l.regions.push_back(ZRamp(-200, 1000, 640, 675, -384, -256));
         l.regions.push_back(Flat(-200, 1000, 610, 640, -384));
         l.regions.push_back(ZRamp(-200, 1000, 580, 610, -448, -384));
