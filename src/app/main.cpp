@@ -22,6 +22,7 @@
 #include "platform/RenderClass.h"
 #include "platform/ScreenTarget.h"
 #include "platform/SoundManager.h"
+#include "net/NetSession.h"
 #include "world/EffectManager.h"
 
 namespace {
@@ -54,7 +55,7 @@ int main(int, char**)
     ItemList::GetInstance();       // 15
     ArmsList::GetInstance();       // 16
     // RaceCPUData::GetInstance();   17
-    // NetSession::GetInstance();    18
+    NetSession::GetInstance();     // 18
     // TextInputData and StageHolder are made on first use.
 
     // 2-4. The window. On X11 its class is the game's own.
@@ -101,6 +102,6 @@ int main(int, char**)
     // Exit: hold the game thread between passes, close the network session, end.
     PartManager::GetInstance()->quitRequest = 1;
     PartManager::GetInstance()->WaitUntilHeld(AppWindow::kHoldTimeoutMs);
-    // NETWORK JOINS HERE: NetSession::GetInstance()->Close();
+    NetSession::GetInstance()->Close();
     EndProgram(0);
 }
