@@ -4,6 +4,7 @@
 #include "app/GameClock.h"
 #include "app/PartControlClass.h"
 #include "app/SceneFactory.h"
+#include "cpu/RaceCPUData.h"
 #include "world/StageHolder.h"
 
 #include <new>
@@ -103,7 +104,7 @@ void PartManager::ReleaseSceneData()
 {
     // Each owner adds its line here, in this order:
     StageHolder::GetInstance()->Release();
-    // ROUTES JOIN HERE:  RaceCPUData::GetInstance()->Release();
+    RaceCPUData::GetInstance()->Release();
 }
 
 void PartManager::SetSceneFactory(SceneFactory factory) { factory_ = std::move(factory); }

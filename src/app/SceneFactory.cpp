@@ -2,8 +2,9 @@
 #include "app/SceneFactory.h"
 
 #include "app/PartControlClass.h"
-#include "platform/PartSetupClass.h"
+#include "scenes/PartSetupClass.h"
 #include "scenes/PartTitleClass.h"
+#include "scenes/TeamSelectClass.h"
 
 PartControlClass* CreateScene(int id)
 {
@@ -11,7 +12,7 @@ PartControlClass* CreateScene(int id)
     switch (id) {
     case 1:  return new PartSetupClass;  // start-up: reads the settings files
     case 2:  return new PartTitleClass;  // title
-    case 3:  break;  // TeamSelectClass             team select
+    case 3:  return new TeamSelectClass;  // team select
     case 4:  break;  // RuleSetPartClass            rule set
     case 5:  break;  // CharaSelectClass            member select
     case 6:  break;  // PartAthletic1               race

@@ -1370,10 +1370,16 @@ void CharaRaceAction::ThrowHeld(const CharaActionClass& action, CharaData& recor
     w->vx = status.facing == 1 ? h : -h;
     w->angle = status.facing == 1 ? -0.34906557f : 0.34906557f;
     w->x = status.x;
+    w->y += static_cast<float>(w->gripX) * 0.5f;
     w->vy = vFactor * speed;
     w->vz = 0.0f;
+    w->transform.offsetX = 0.0f;
+    w->transform.offsetY = 0.0f;
+    // The weapon's first flight frame makes its launch: the push off the hand, the lob or rise.
     w->moving = 1;
     w->attacking = 1;
+    w->launchPending = 1;
+    w->flightFrames = 0;
     w->held = 0;
     w->owner = static_cast<uint16_t>(record.param.team);
     w->owner2 = static_cast<uint16_t>(record.param.subBody);

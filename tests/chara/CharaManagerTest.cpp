@@ -10,6 +10,7 @@
 #include "chara/CharaId.h"
 #include "chara/CharaManager.h"
 #include "platform/GameSetting.h"
+#include "world/EffectWorld.h"
 #include "TestSupport.h"
 
 namespace {
@@ -25,7 +26,7 @@ void Note(const std::string& s)
 class ScriptCPU : public CPUClass {
 public:
     explicit ScriptCPU(uint16_t word) : word_(word) {}
-    uint32_t GetInput(int32_t* requested, CharaData&, CharaData*) override
+    uint32_t GetInput(int32_t* requested, const CharaData&, const CharaData*) override
     {
         Note("cpu" + std::to_string(word_));
         *requested = 12;
@@ -110,6 +111,7 @@ protected:
 
 TEST_F(CharaManagerTest, MeleeSetsUpTheTrioAndTheStartPlaces)
 {
+    for (TeamRecord& t : cm->teams) t.members[0].team = 3;  // a stale team in the entries
     PlayEvent(8);
     for (int t = 0; t < 4; ++t) EXPECT_NE(cm->GetAction(t), nullptr);
     EXPECT_TRUE(cm->HasExtraBody(1, 0));
@@ -135,6 +137,12 @@ TEST_F(CharaManagerTest, MeleeSetsUpTheTrioAndTheStartPlaces)
         EXPECT_EQ(s.vitality, 200.0f);
         EXPECT_EQ(s.recoverCount, -1);
         EXPECT_EQ(s.lastAttackerTeam, 0xFFFF);
+    }
+    // Every body is its team, the trio's member bodies too, whatever the member entry said.
+    for (const Case& c : cases) {
+        CharaParam q;
+        cm->GetParam(q, c.index, c.group);
+        EXPECT_EQ(q.team, c.index) << c.index << c.group;
     }
     CharaParam p;
     cm->GetParam(p, 1, 1);
@@ -381,4 +389,22 @@ TEST_F(CharaManagerTest, BodiesCarryTheirOwnEffectSheets)
     PlayEvent(8);
     EXPECT_EQ(cm->GetData(0)->effectSets[0], nullptr);
     EXPECT_EQ(cm->GetData(0)->effectSets[1], nullptr);
+}
+
+TEST_F(CharaManagerTest, TheEffectListFindsTheMainBodiesThroughItsWindow)
+{
+    PlayEvent(8);
+    EffectWorld& w = EffectWorld::Get();
+    for (int i = 0; i < 4; ++i) {
+        CharaStatus s;
+        cm->GetStatus(s, i);
+        float at[3] = {0, 0, 0};
+        ASSERT_TRUE(w.BodyPosition(i, at)) << i;
+        EXPECT_EQ(at[0], s.x);
+        EXPECT_EQ(at[1], s.y);
+        EXPECT_EQ(at[2], s.z);
+    }
+    float at[3];
+    EXPECT_FALSE(w.BodyPosition(-1, at));
+    EXPECT_FALSE(w.BodyPosition(4, at));
 }

@@ -456,6 +456,60 @@ TEST_F(RaceBody, DrinkSipsFourUnitsAndStopsAt255)
     rec.DestroyHeldArms();
 }
 
+TEST_F(RaceBody, ThrownWeaponsLaunchOnTheirFirstFlightFrame)
+{
+    // After the throw's first update: pushed 20 ahead off the hand (a wand 8 up too), then its
+    // own first move. A ball leaves with the rise of 10 (less one frame of 0.25), a wand with its
+    // lob of (3.4, -5.2) (less one frame of 0.2).
+    struct Case {
+        uint16_t kind;
+        float lift;    // the launch push upwards
+        float vx, vy;  // after the first update, facing right
+    };
+    for (const Case c : {Case{ArmsList::kBall, 0.0f, 1.0f, -9.75f}, Case{ArmsList::kWand, 8.0f, 3.4f, -5.0f}}) {
+        ArmsList::GetInstance()->Clear();
+        std::unique_ptr<ArmsDataClass> w = ArmsList::GetInstance()->Create(c.kind, 0, 0);
+        ASSERT_NE(w, nullptr);
+        ArmsDataClass* weapon = w.get();
+        rec.HoldArms(w.release());
+        rec.status.state = 0;
+        rec.PushInput(0, -1);
+        action.Action(rec, nullptr, kStateWeaponThrow, nullptr);
+        for (int i = 0; i < 60 && rec.heldArms != nullptr; ++i) action.Action(rec, nullptr, -1, nullptr);
+        ASSERT_EQ(rec.heldArms, nullptr) << c.kind;
+        EXPECT_EQ(weapon->x, S().x) << "it leaves from the thrower's x";
+        const float y0 = weapon->y;
+        ArmsList::GetInstance()->Update();
+        EXPECT_FLOAT_EQ(weapon->vx, c.vx) << c.kind;
+        EXPECT_FLOAT_EQ(weapon->vy, c.vy) << c.kind;
+        EXPECT_FLOAT_EQ(weapon->x, S().x + 20.0f + c.vx) << c.kind;
+        EXPECT_FLOAT_EQ(weapon->y, y0 - c.lift + c.vy) << c.kind;
+    }
+    // A sword flies level at the throw speed from 20 ahead, released half its throw height lower.
+    float releaseY[2] = {0.0f, 0.0f};
+    for (int i = 0; i < 2; ++i) {
+        ArmsList::GetInstance()->Clear();
+        std::unique_ptr<ArmsDataClass> w = ArmsList::GetInstance()->Create(ArmsList::kSword, 0, 0);
+        ArmsDataClass* sword = w.get();
+        sword->gripX = static_cast<int16_t>(20 * i);
+        rec.HoldArms(w.release());
+        rec.status.state = 0;
+        rec.PushInput(0, -1);
+        action.Action(rec, nullptr, kStateWeaponThrow, nullptr);
+        for (int f = 0; f < 60 && rec.heldArms != nullptr; ++f) action.Action(rec, nullptr, -1, nullptr);
+        ASSERT_EQ(rec.heldArms, nullptr);
+        releaseY[i] = sword->y;
+        const float speed = sword->vx;
+        EXPECT_GT(speed, 0.0f);
+        ArmsList::GetInstance()->Update();
+        EXPECT_FLOAT_EQ(sword->x, S().x + 20.0f + speed);
+        EXPECT_EQ(sword->vy, 0.0f);
+        EXPECT_FLOAT_EQ(sword->y, releaseY[i] - 8.0f);
+    }
+    EXPECT_FLOAT_EQ(releaseY[1] - releaseY[0], 10.0f);
+    ArmsList::GetInstance()->Clear();
+}
+
 TEST_F(RaceBody, WeaponStatesWithoutAWeaponStand)
 {
     for (int state : {45, 46, 26, 27}) {

@@ -245,6 +245,40 @@ TEST_F(TinkonBody, ThrowReleasesTheWeaponIntoTheList)
     EXPECT_EQ(S().state, 0);
 }
 
+TEST_F(TinkonBody, ThrownWeaponsLaunchOnTheirFirstFlightFrame)
+{
+    // The throw state's release, then one update: 20 ahead off the hand (8 up but for the ball);
+    // a sword flies level, a ball rises at 10 (less a frame of 0.25), a wand lobs at (3.4, -5.2)
+    // (less 0.2).
+    struct Case {
+        uint16_t kind;
+        float lift;    // the launch push upwards
+        float vx, vy;  // after the first update; vx 0 = the throw speed
+    };
+    for (const Case c : {Case{ArmsList::kSword, 8.0f, 0.0f, 0.0f}, Case{ArmsList::kBall, 0.0f, 1.0f, -9.75f},
+                         Case{ArmsList::kWand, 8.0f, 3.4f, -5.0f}}) {
+        ArmsList::GetInstance()->Clear();
+        std::unique_ptr<ArmsDataClass> w = ArmsList::GetInstance()->Create(c.kind, 0, 0);
+        ASSERT_NE(w, nullptr);
+        ArmsDataClass* weapon = w.get();
+        rec.HoldArms(w.release());
+        rec.status.state = 0;
+        rec.PushInput(0, -1);
+        action.Action(rec, nullptr, kStateWeaponThrow, nullptr);
+        for (int i = 0; i < 60 && rec.heldArms != nullptr; ++i) action.Action(rec, nullptr, -1, nullptr);
+        ASSERT_EQ(rec.heldArms, nullptr) << c.kind;
+        EXPECT_EQ(weapon->x, S().x) << "it leaves from the thrower's x";
+        const float y0 = weapon->y;
+        const float vx = c.vx != 0.0f ? c.vx : weapon->vx;
+        ArmsList::GetInstance()->Update();
+        EXPECT_FLOAT_EQ(weapon->vx, vx) << c.kind;
+        EXPECT_FLOAT_EQ(weapon->vy, c.vy) << c.kind;
+        EXPECT_FLOAT_EQ(weapon->x, S().x + 20.0f + vx) << c.kind;
+        EXPECT_FLOAT_EQ(weapon->y, y0 - c.lift + c.vy) << c.kind;
+    }
+    ArmsList::GetInstance()->Clear();
+}
+
 TEST_F(TinkonBody, DownAtAJumpDropsThroughAFloorThatEndsCloseBehind)
 {
     struct Case {

@@ -26,7 +26,6 @@ protected:
         const int ids[4] = {CharaName::Tavra, CharaName::Qel, CharaName::Berolt, CharaName::Zag};
         for (int t = 0; t < 4; ++t) {
             SetCharaParam(cm->teams[t].members[0], ids[t], -1, 0);
-            cm->teams[t].members[0].team = static_cast<int16_t>(t);  // team select names the team
             cm->teams[t].members[0].carriedVitality = 200;
             cm->teams[t].memberInPlay = 0;
         }

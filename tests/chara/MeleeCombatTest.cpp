@@ -75,6 +75,19 @@ TEST_F(MeleeCombat, PunchLandsAndTheVictimReels)
     EXPECT_GT(S(1).stunClearTimer, 0) << "the stun is forgotten a little later";
 }
 
+TEST_F(MeleeCombat, EachBodyHitsTheOthers)
+{
+    // The member entries name no team: the bodies take theirs from the body table.
+    for (int t = 0; t < 4; ++t) EXPECT_EQ(cm->GetData(t)->param.team, t);
+    FaceOff();
+    Pass(0, A);
+    EXPECT_EQ(S(1).state, 12);
+    ASSERT_TRUE(RunUntil(0, kStateHitStun, 10)) << "team 1 hits team 0";
+    EXPECT_LT(S(0).vitality, 200.0f);
+    EXPECT_EQ(S(0).lastAttackerTeam, 1);
+    EXPECT_EQ(S(1).hitTeamFlags[0], 1);
+}
+
 TEST_F(MeleeCombat, HeavyHitKnocksDownAndTheBodyGetsUp)
 {
     FaceOff();
