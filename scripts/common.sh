@@ -5,7 +5,7 @@ set -euo pipefail
 HS_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 HS_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev
   fonts-ipafont-gothic libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgtest-dev
-  libbenchmark-dev)
+  libbenchmark-dev iproute2 nftables vde-switch vde-wirefilter)
 # The fuzz targets of ./run-tests' short pass and tools/fuzz: clang with libFuzzer.
 HS_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
