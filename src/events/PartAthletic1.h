@@ -71,6 +71,9 @@ public:
     void DrawBanners();
 
     uint32_t variant() const { return variant_; }
+    // Tests: the course variant without loading, and the race's sheets.
+    void SetVariant(uint32_t v) { variant_ = v; }
+    void LoadSheets();
     // Tests and tools: start the race at another section (before Load).
     void SetStartSection(int16_t s) { section = s; }
 
@@ -109,7 +112,6 @@ private:
     bool FinishWork(int& next);
     // The simulation pass of the state and its counters.
     void SimulationPass();
-    void LoadSheets();
     void ReadVariant();
 
     uint32_t variant_ = 0;
