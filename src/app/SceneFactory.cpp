@@ -4,6 +4,8 @@
 #include "app/PartControlClass.h"
 #include "platform/PartSetupClass.h"
 #include "scenes/PartTitleClass.h"
+#include "scenes/CharaSelectClass.h"
+#include "scenes/InterAthleticClass.h"
 #include "scenes/TeamSelectClass.h"
 
 PartControlClass* CreateScene(int id)
@@ -14,13 +16,13 @@ PartControlClass* CreateScene(int id)
     case 2:  return new PartTitleClass;  // title
     case 3:  return new TeamSelectClass;  // team select
     case 4:  break;  // RuleSetPartClass            rule set
-    case 5:  break;  // CharaSelectClass            member select
+    case 5:  return new CharaSelectClass;  // member select
     case 6:  break;  // PartAthletic1               race
     case 7:  break;  // PartAthletic3               Tinkon
     case 8:  break;  // PartAthletic4               melee
     case 10: break;  // InterimResultClass          interim results
     case 11: break;  // LastResultClass             final results
-    case 12: break;  // InterAthleticClass          between events
+    case 12: return new InterAthleticClass;  // between events
     case 13: break;  // StaffRollClass              staff roll
     case 14: break;  // EpilogueClass               epilogue
     case 15: break;  // NetModeClass                network menu
