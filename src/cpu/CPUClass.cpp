@@ -15,6 +15,8 @@ int CPUDraw(int n)
     return r % n;
 }
 
+int CPURaw() { return GameRandom::Next(); }
+
 int16_t CPUVitality(float vitality)
 {
     if (!(vitality == vitality)) return 0;

@@ -76,6 +76,8 @@ protected:
 
 // One draw of the game's generator modulo n (n > 0), as its own statement.
 int CPUDraw(int n);
+// One draw of the game's generator, 0..32767, for a divisor that may be 0 or negative.
+int CPURaw();
 // A status vitality as the 16-bit integer the players compare: truncated, then wrapped; NaN is 0.
 int16_t CPUVitality(float vitality);
 // |a - b| of two positions.

@@ -5,6 +5,7 @@
 #include "chara/CreateCharaAction.h"
 #include "cpu/CPUClass.h"
 #include "cpu/GrappleCPUClass.h"
+#include "cpu/RaceCPUClass.h"
 #include "platform/ErrorReport.h"
 
 std::unique_ptr<CPUClass> CreateCPU(int charaId, int eventKind)
@@ -14,9 +15,9 @@ std::unique_ptr<CPUClass> CreateCPU(int charaId, int eventKind)
         return nullptr;
     }
     switch (eventKind) {
-    case kEventRace:
+    case kEventRace: return std::unique_ptr<CPUClass>(new (std::nothrow) RaceCPUClass);
     case kEventTinkon:
-        // The race and Tinkon players are not written yet: the base gives no input.
+        // The Tinkon player is not written yet: the base gives no input.
         return std::unique_ptr<CPUClass>(new (std::nothrow) CPUClass);
     default:
         return std::unique_ptr<CPUClass>(new (std::nothrow) GrappleCPUClass);

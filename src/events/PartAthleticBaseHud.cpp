@@ -111,9 +111,10 @@ void PartAthleticBase::DrawScores(bool showChanges)
         const int column = p < 0 ? kLoss : kPlain;
         std::vector<int> d = Digits(n, 5);
         const int first = FirstShown(d);
+        // The sign first: each cell is wider than the step, so a later piece covers an earlier one's tail.
+        if (p < 0) DrawHudCell(gauge, kSmallDigit, column, kSignRow, 166 + panel + 6.0f * static_cast<float>(first) - 6, 458);
         for (int k = first; k < 5; ++k)
             DrawHudCell(gauge, kSmallDigit, column, d[static_cast<size_t>(k)], 166 + panel + 6.0f * static_cast<float>(k), 458);
-        if (p < 0) DrawHudCell(gauge, kSmallDigit, column, kSignRow, 166 + panel + 6.0f * static_cast<float>(first) - 6, 458);
     }
     if (!showChanges) return;
     for (int i = 0; i < 4; ++i) {

@@ -9,6 +9,7 @@
 #include "chara/CreateCharaAction.h"
 #include "cpu/CPUClass.h"
 #include "cpu/GrappleCPUClass.h"
+#include "cpu/RaceCPUClass.h"
 
 namespace {
 
@@ -20,7 +21,9 @@ TEST(CreateCPU, EveryCharacterHasAPlayerInEveryEvent)
             std::unique_ptr<CPUClass> cpu = CreateCPU(id, kind);
             ASSERT_NE(cpu, nullptr) << "id " << id << " kind " << kind;
             const bool melee = dynamic_cast<GrappleCPUClass*>(cpu.get()) != nullptr;
+            const bool race = dynamic_cast<RaceCPUClass*>(cpu.get()) != nullptr;
             EXPECT_EQ(melee, kind != 0 && kind != 1) << "id " << id << " kind " << kind;
+            EXPECT_EQ(race, kind == 0) << "id " << id << " kind " << kind;
         }
     }
     EXPECT_TRUE(errors.texts.empty());

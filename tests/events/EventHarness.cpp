@@ -101,6 +101,12 @@ void EventHarness::SetClockForTick(Clock clock, int behindFrames)
     }
 }
 
+void EventHarness::PressAndPoll()
+{
+    PressKeys(ticks_);
+    DInputData::GetInstance()->Poll();
+}
+
 int EventHarness::Tick(Clock clock, int behindFrames)
 {
     PressKeys(ticks_);

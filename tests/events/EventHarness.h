@@ -22,6 +22,7 @@ public:
 
     // The scene under test (owned); hashes are taken after each of its passes.
     void Attach(std::unique_ptr<PartAthleticBase> scene);
+    bool attached() const { return scene_ != nullptr; }
     template <class T, class... A>
     T& Make(A&&... args)
     {
@@ -38,6 +39,9 @@ public:
     void SetPad(int seat, uint16_t word) { pads_[static_cast<size_t>(seat)] = word; }
     void SetScript(std::function<uint16_t(int seat, int tick)> script) { script_ = std::move(script); }
     void SetEsc(bool down) { esc_ = down; }
+    // Presses the keys of the current pads and polls the input devices, without running the scene
+    // (for pieces that read the pads themselves, such as the pause menu).
+    void PressAndPoll();
 
     enum class Clock { Due, SkipDraw, Stalled, Behind };
     // One call of the scene's Run with the pads pressed and the clock set as asked: Due gives

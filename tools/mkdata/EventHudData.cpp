@@ -56,7 +56,7 @@ void AddGauge(PackSet& set)
     const uint32_t digitColour[3] = {kWhite, 0xFF60FF60, 0xFFFF6060};
     for (int col = 0; col < 3; ++col)
         for (int row = 0; row <= 10; ++row)
-            c.Text(407 + 11 * col + 2, 231 + 12 * row + 1, row == 10 ? "-" : std::string(1, char('0' + row)),
+            c.Text(407 + 11 * col, 231 + 12 * row + 1, row == 10 ? "-" : std::string(1, char('0' + row)),
                    digitColour[col], 2);
     // 3: body markers, seats 1-4 and the computer.
     static const char* kMarkers[5] = {"1P", "2P", "3P", "4P", "CPU"};
