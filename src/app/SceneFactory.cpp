@@ -2,7 +2,7 @@
 #include "app/SceneFactory.h"
 
 #include "app/PartControlClass.h"
-#include "platform/PartSetupClass.h"
+#include "scenes/PartSetupClass.h"
 #include "scenes/PartTitleClass.h"
 #include "scenes/CharaSelectClass.h"
 #include "scenes/InterAthleticClass.h"

@@ -42,10 +42,10 @@ void RuleBlock::SetEventDefaults(int slot, uint16_t event)
         roundVariant[s] = {1, 2, 0, 0, 1, 2, 0, 0, 1};
         break;
     default:
+        // An empty slot keeps its variants: only the rounds, the time and the bonus are reset.
         eventOrder[s] = kNoEvent;
         rounds[s] = 0;
         timeLimit[s] = 0;
-        roundVariant[s] = {};
         break;
     }
 }

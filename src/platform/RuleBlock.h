@@ -30,7 +30,8 @@ struct RuleBlock {
 
     // Race, Tinkon and melee in slots 0 to 2 with their defaults, every flag 0, bonus rounds on.
     static RuleBlock Defaults();
-    // Puts an event into a slot with that event's rounds, time limit, bonus flag and variants.
+    // Puts an event into a slot with that event's rounds, time limit, bonus flag and variants; no
+    // event resets only the rounds (0), the time (0) and the bonus flag (on).
     void SetEventDefaults(int slot, uint16_t event);
 
     static RuleBlock Read(ByteReader& in);
