@@ -2,6 +2,7 @@
 #include "app/SceneFactory.h"
 
 #include "app/PartControlClass.h"
+#include "events/PartAthletic4.h"
 #include "scenes/PartSetupClass.h"
 #include "scenes/PartTitleClass.h"
 #include "scenes/CharaSelectClass.h"
@@ -19,7 +20,7 @@ PartControlClass* CreateScene(int id)
     case 5:  return new CharaSelectClass;  // member select
     case 6:  break;  // PartAthletic1               race
     case 7:  break;  // PartAthletic3               Tinkon
-    case 8:  break;  // PartAthletic4               melee
+    case 8:  return new PartAthletic4;  // melee
     case 10: break;  // InterimResultClass          interim results
     case 11: break;  // LastResultClass             final results
     case 12: return new InterAthleticClass;  // between events

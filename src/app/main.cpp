@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/AppWindow.h"
+#include "app/DebugEventStart.h"
 #include "app/FrameTimer.h"
 #include "app/GameThread.h"
 #include "app/PartManager.h"
@@ -34,7 +35,7 @@ namespace {
 }
 }  // namespace
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
     // 1. The services, in this order. Each owner adds its line in its place when its class lands.
     AppWindow::GetInstance();      //  1
@@ -88,6 +89,7 @@ int main(int, char**)
 
     // 9. The first scene is the start-up scene.
     PartManager::GetInstance()->Init();
+    debug_event::Install(debug_event::Parse(argc, argv));  // a developer's short cut into one event
 
     // 11. The full-screen size is the desktop's.
     DisplayModeData::GetInstance()->SetFullScreenSize();

@@ -15,5 +15,6 @@ void BuildAllPacks(PackSet& set)
     AddRacePictures(set);
     AddEffectPictures(set);
     AddEventHudPictures(set);
+    AddMeleeStagePictures(set);
     AddTinkonPictures(set);
 }
