@@ -284,10 +284,14 @@ void TeamSelectClass::DrawGrid()
         const float y = static_cast<float>(kGridY + kCellH * (cell / 5));
         DrawCell(p[kTsChip], 4, x, y, 0x80FFFFFF);
         const TexData& sheet = sheets_[cell];
-        if (sheet.rectCount > 0 && sheet.rect) {
-            const TexRect& face = sheet.rect[0];
+        if (sheet.rectCount > 1 && sheet.rect) {
+            // The standing pose, shrunk to the chip.
+            const TexRect& pose = sheet.rect[1];
+            const float scale = 34.0f / pose.h;
+            Transform2D tr;
+            tr.scaleX = tr.scaleY = scale;
             uint32_t colour = picker_.Pickable(cell) ? 0xFFFFFFFF : 0xFF606060;
-            DrawSource(sheet, face.x, face.y, face.w, 34, x + 14, y + 1, colour);
+            DrawSource(sheet, pose.x, pose.y, pose.w, pose.h, x + 27.0f - pose.w * scale * 0.5f, y + 1, colour, 0, &tr);
         }
         uint8_t owner = picker_.owner(cell);
         if (!duplicates && owner < 4) DrawCell(p[kTsChip], 4, x, y, art::kTeamColour[owner]);

@@ -323,8 +323,11 @@ void AddPortrait(PackSet& set, const std::string& name, int stemIndex, const std
     const Look look = LookOf(stemIndex);
     Canvas pic(kPortraitWidth, kPortraitHeight, 8, 16);
     pic.palette() = PaletteFor(look, 0);
-    for (int y = 0; y < kPortraitHeight; ++y) pic.FillRect(0, y, kPortraitWidth, 1, static_cast<uint32_t>(16 + y * 200 / kPortraitHeight));
-    // The figure stands in the upper 408 rows (the window the team select shows).
+    // The figure stands in the upper 408 rows (the window the team select shows), cut out on the
+    // colour key so that the screen shows around it; a gradient strip with the name lies below.
+    pic.FillRect(0, 0, kPortraitWidth, kPortraitWindowHeight, kKey);
+    for (int y = kPortraitWindowHeight; y < kPortraitHeight; ++y)
+        pic.FillRect(0, y, kPortraitWidth, 1, static_cast<uint32_t>(16 + y * 200 / kPortraitHeight));
     DrawFigure(pic, look, 320, 404, 0, 5);
     pic.Text(320 - Canvas::TextWidth(label, 6) / 2, 414, label, kWhite, 6);
     set.Add("cgraphic.npf", name, BmpWriter::Write(pic));
