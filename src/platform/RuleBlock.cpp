@@ -107,6 +107,16 @@ bool RuleBlock::IsValid() const
     return true;
 }
 
+bool RuleBlock::AcceptsProgress(uint16_t eventIndex, uint16_t round) const
+{
+    if (!IsValid()) return false;
+    int events = 0;
+    while (events < kSlots && eventOrder[static_cast<size_t>(events)] != kNoEvent) ++events;
+    if (eventIndex > events) return false;
+    if (eventIndex == events) return round == 0;
+    return round < rounds[eventIndex];
+}
+
 float RuleBlock::RoundMultiplier(int slot, int round) const
 {
     if (slot < 0 || slot >= kSlots || !bonusRound[static_cast<size_t>(slot)]) return 1.0f;

@@ -40,6 +40,22 @@ struct RuleBlock {
     // holds an event, nothing after an empty slot, slot 3 empty), rounds and variants.
     bool IsValid() const;
 
+    // Whether a tournament position (from a peer or a damaged record) fits these rules: the event
+    // index at most the number of events (equal once every event is over, with round 0) and the
+    // round within the event's rounds. The rules themselves must be valid.
+    bool AcceptsProgress(uint16_t eventIndex, uint16_t round) const;
+    // The event of a slot; no event for a slot outside the order (an index past the last slot
+    // reads as the end of the tournament).
+    uint16_t EventAt(int slot) const
+    {
+        return slot >= 0 && slot < kSlots ? eventOrder[static_cast<size_t>(slot)] : kNoEvent;
+    }
+    // The bonus-round flag of a slot; off outside the order.
+    uint8_t BonusAt(int slot) const
+    {
+        return slot >= 0 && slot < kSlots ? bonusRound[static_cast<size_t>(slot)] : 0;
+    }
+
     // The score factor of a round: 1.0, or with bonus rounds on 1.5 for the second-to-last
     // and 2.0 for the last of three or more rounds, and 1.5 for round 1 of two.
     float RoundMultiplier(int slot, int round) const;

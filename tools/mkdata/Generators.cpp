@@ -17,4 +17,5 @@ void BuildAllPacks(PackSet& set)
     AddEventHudPictures(set);
     AddMeleeStagePictures(set);
     AddTinkonPictures(set);
+    AddResultsData(set);
 }

@@ -28,3 +28,5 @@ void AddRaceRoutes(PackSet& set);
 void AddRacePictures(PackSet& set);
 // The melee's own stage pictures.
 void AddMeleeStagePictures(PackSet& set);
+// The results, staff roll, epilogue and rule-set pictures.
+void AddResultsData(PackSet& set);
