@@ -300,6 +300,8 @@ void TeamSelectClass::DrawGrid()
     if (picker_.closed()) return;
     const float cy = static_cast<float>(kGridY + kCellH * picker_.row());
     const float cx = static_cast<float>(kGridX + kCellW * picker_.column());
+    // The cursors are drawn adding light, so their black inside leaves the chips seen.
+    RenderClass::GetInstance()->SetBlendMode(2);
     if (picker_.rules().freePick)
         DrawCell(p[kParts2], 2, cx, cy, teamColour);
     else
@@ -307,7 +309,6 @@ void TeamSelectClass::DrawGrid()
     Transform2D tr;
     tr.angle = static_cast<float>(spin_) * kDegree;
     tr.pivotFlags = 3;
-    RenderClass::GetInstance()->SetBlendMode(2);
     DrawCell(p[kParts2], 1, cx + kCellW / 2, cy + kCellH / 2, 0x80FFFFFF, RenderClass::kCentreX | RenderClass::kCentreY,
              0, 0, &tr);
     RenderClass::GetInstance()->SetBlendMode(1);
