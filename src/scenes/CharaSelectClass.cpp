@@ -213,15 +213,10 @@ int CharaSelectClass::Main()
 
 void CharaSelectClass::DrawNumber3(int value, float x, float y)
 {
-    // The last three characters of value + 1000: leading zeros left out, the units always drawn.
-    const int v = 1000 + (value < 0 ? 0 : value > 999 ? 999 : value);
-    const int d[3] = {(v / 100) % 10, (v / 10) % 10, v % 10};
-    bool lead = true;
-    for (int i = 0; i < 3; ++i) {
-        if (lead && d[i] == 0 && i < 2) continue;
-        lead = false;
-        DrawCellRow(pictures_[kParts], 5, d[i], x + 15.0f * static_cast<float>(i), y);
-    }
+    int d[3];
+    MemberSelectMenu::Number3(value, d);
+    for (int i = 0; i < 3; ++i)
+        if (d[i] >= 0) DrawCellRow(pictures_[kParts], 5, d[i], x + 15.0f * static_cast<float>(i), y);
 }
 
 void CharaSelectClass::Draw()
@@ -369,21 +364,17 @@ void CharaSelectClass::DrawTopBar()
     for (int i = 0; i < 3; ++i)
         if (rules.eventOrder[static_cast<size_t>(i)] != 0) ++n;
     for (int i = 0; i < n; ++i)
-        DrawCellRow(tp, 3, art::KindRow(rules.eventOrder[static_cast<size_t>(i)]), static_cast<float>(620 + 77 * (3 - n + i)), 16);
+        DrawCellRow(tp, 3, art::KindRow(rules.eventOrder[static_cast<size_t>(i)]), MemberSelectMenu::EventOrderX(i, n), 16);
     for (int i = 0; i < n; ++i) {
         const int r = rules.rounds[static_cast<size_t>(i)];
-        if (r >= 1 && r <= 9) DrawCellRow(tp, 5, r - 1, static_cast<float>(656 + 77 * (3 - n + i)), 16);
+        if (r >= 1 && r <= 9) DrawCellRow(tp, 5, r - 1, MemberSelectMenu::EventOrderX(i, n) + 36.0f, 16);
     }
     if (rules.memberSelectTimer) {
         DrawCell(tp, 7, 275, 40);
         DrawCell(tp, 8, 385, 40);
-        const int s = menu_.timer() / 60;
-        if (menu_.timer() >= 600) {
-            DrawCellRow(tp, 6, (s / 10) % 10, 426, 40);
-            DrawCellRow(tp, 6, s % 10, 439, 40);
-        } else {
-            DrawCellRow(tp, 6, s % 10, 433, 40);
-        }
+        MemberSelectMenu::DigitPlace places[2];
+        const int n = MemberSelectMenu::TimerDigits(menu_.timer(), places);
+        for (int i = 0; i < n; ++i) DrawCellRow(tp, 6, places[i].digit, places[i].x, 40);
     }
 }
 

@@ -227,3 +227,31 @@ TEST(MemberSelectMenu, BarsGrowOverThirtyFramesLessTheirRating)
     EXPECT_NEAR(MemberSelectMenu::BarWidth(1, 30), 115.0f, 0.01f);
     EXPECT_NEAR(MemberSelectMenu::BarWidth(5, 30), 23.0f, 0.01f);
 }
+
+TEST(MemberSelectMenu, NumbersTimerAndEventOrderArePlacedAsTheScreenShowsThem)
+{
+    struct Num {
+        int value;
+        std::array<int, 3> places;
+    };
+    for (Num n : {Num{95, {-1, 9, 5}}, Num{200, {2, 0, 0}}, Num{0, {-1, -1, 0}}, Num{7, {-1, -1, 7}},
+                  Num{105, {1, 0, 5}}}) {
+        int out[3];
+        MemberSelectMenu::Number3(n.value, out);
+        EXPECT_EQ((std::array<int, 3>{out[0], out[1], out[2]}), n.places) << n.value;
+    }
+    MemberSelectMenu::DigitPlace d[2];
+    ASSERT_EQ(MemberSelectMenu::TimerDigits(1800, d), 2);
+    EXPECT_EQ(d[0].digit, 3);
+    EXPECT_EQ(d[0].x, 426.0f);
+    EXPECT_EQ(d[1].digit, 0);
+    EXPECT_EQ(d[1].x, 439.0f);
+    ASSERT_EQ(MemberSelectMenu::TimerDigits(599, d), 1);
+    EXPECT_EQ(d[0].digit, 9);
+    EXPECT_EQ(d[0].x, 433.0f);
+    ASSERT_EQ(MemberSelectMenu::TimerDigits(59, d), 1);
+    EXPECT_EQ(d[0].digit, 0);
+    EXPECT_EQ(MemberSelectMenu::EventOrderX(0, 3), 620.0f);
+    EXPECT_EQ(MemberSelectMenu::EventOrderX(2, 3), 774.0f);
+    EXPECT_EQ(MemberSelectMenu::EventOrderX(0, 2), 697.0f);
+}
