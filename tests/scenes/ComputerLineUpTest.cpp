@@ -44,6 +44,12 @@ TEST(ComputerLineUp, ScoresFollowEachEventsFormulaScaledByVitality)
     const std::vector<Case> cases = {
         // base 200: B = 11. Race 40 - 4 - 2 - 1 - 1 - 11.
         {Kind::Race, Member(0, 200, 200, {{3, 1}, {4, 1}, {5, 1}, {7, 1}}), 2, 1, 21},
+        // Every rating of each formula in its own place: race 40 - 4 x 1 - 2 x 0 - 2 - 3 - 11.
+        {Kind::Race, Member(7, 200, 200, {{3, 2}, {4, 1}, {6, 5}, {7, 3}}), 2, 1, 20},
+        // Tinkon 35 - 4 x 1 - 2 x 1 - 2 - 11, the defence rating not counted.
+        {Kind::Tinkon, Member(8, 200, 200, {{2, 1}, {5, 2}, {6, 4}, {7, 1}}), 2, 1, 16},
+        // Melee 55 - 2 x (1 + 0 + 0) - 0 - 3 - 0 - 0 - 0 - 11.
+        {Kind::Melee, Member(9, 200, 200, {{0, 1}, {3, 3}}), 2, 1, 39},
         // Half the vitality: 29 x 0.5 = 14.5, truncated.
         {Kind::Race, Member(0, 200, 100), 2, 1, 14},
         // Tinkon 35 - 4 x 5 - 3 with base 240 (B = 3), vitality 100 + 80 of rest: 12 x 0.75 = 9.
