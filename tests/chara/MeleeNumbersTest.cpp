@@ -58,9 +58,10 @@ protected:
         return n + 1;
     }
     // Knocks body 1 down from standing: a launch with a small lift; returns when it lies.
-    void KnockDown(float landing = 0.0f, uint16_t burst = 0)
+    void KnockDown(float landing = 0.0f, uint16_t burst = 0, uint16_t mode = 0)
     {
         AttackData a;
+        a.victimDefenceMode = mode;
         a.damage = 1.0f;
         a.ignoreDefence = 1;
         a.launch = 1;
@@ -111,6 +112,7 @@ const ReceptionRow kReception[] = {
     {"no counter on a stunned body", 10,  0,  -1, 0,  1,  5,   4,    0,  0,  0,  0, 0,   10.0f,       15, 28},
     {"no counter from an object",    10,  0,  -1, 0,  1,  0,   4,    0,  0,  1,  0, 0,   10.0f,       10, 28},
     {"stun 17 and 3 staggers",       3,   0,  -1, 0,  0,  17,  0,    0,  0,  0,  0, 0,   3.0f,        20, 29},
+    {"reaching 18 staggers",         18,  0,  -1, 0,  0,  0,   0,    0,  0,  0,  0, 0,   18.0f,       18, 29},
     {"stun 16 and 1 still reels",    1,   0,  -1, 0,  0,  16,  0,    0,  0,  0,  0, 0,   1.0f,        17, 28},
     {"staggered body is sent flying", 2,  0,  -1, 0,  0,  18,  0,    0,  0,  0,  0, 0,   2.0f,        38, 31},
     {"heavy stun at 36 and more",    4,   0,  -1, 0,  0,  40,  0,    1,  0,  0,  0, 0,   4.0f,        40, 29},
@@ -448,6 +450,196 @@ TEST_F(MeleeNumbers, MashingTakesTwelveOffPerButton)
     }
     // Each two frames count 1 + 1 + 24 = 26: 90 is passed on the 7th frame pair's press.
     EXPECT_EQ(f, 7);
+}
+
+TEST_F(MeleeNumbers, PressOnALyingBody)
+{
+    // A rule-7 hit on a body lying in defence mode 2: with r below 25 the recovery count moves by
+    // r - 25; a hold time h sets it to r - h and locks the recovery; no knock-back y: the squash.
+    struct Row {
+        const char* name;
+        int recovery;     // r = 18 + 24 x index
+        uint16_t hold;
+        int16_t before, after;
+        uint8_t lock;
+    };
+    const Row rows[] = {
+        {"r 18 stays down 7 longer", 0, 0, 5, 5 + 18 - 25, 0},
+        {"r 42 is not kept down", 1, 0, 5, 5, 0},
+        {"a hold time sets r - h", 0, 10, 5, 18 - 10, 1},
+        {"a hold time on r 66", 2, 30, 5, 66 - 30, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TearDown();
+        SetUp();
+        SetRatings(0, r.recovery);
+        KnockDown(0.0f, 0, 2);
+        ASSERT_EQ(S(1).defenceMode, 2);
+        S(1).recoverCount = r.before;
+        AttackData a;
+        a.damage = 1.0f;
+        a.hitRule = 7;
+        a.holdTime = r.hold;
+        a.knockBackY = 0.0f;
+        Hit(a);
+        EXPECT_EQ(S(1).recoverCount, r.after);
+        EXPECT_EQ(S(1).recoveryLock, r.lock);
+        EXPECT_EQ(S(1).state, kStateDown);
+        EXPECT_EQ(S(1).motionTimer, 1000) << "the squash";
+        EXPECT_NEAR(200.0f - S(1).vitality, 2.0f, 1e-4f) << "rule 7 takes the whole damage: 1 + 1";
+    }
+}
+
+TEST_F(MeleeNumbers, FlightBouncesOffAWallAtThreeQuartersSpeed)
+{
+    // The fixture's wall stands at x 800; body 1 flies right at 5 into it.
+    Place(1, 760.0f, 200.0f, 0);
+    AttackData a;
+    a.damage = 1.0f;
+    a.ignoreDefence = 1;
+    a.launch = 1;
+    a.attackFacing = 1;
+    a.knockBackX = 5.0f;
+    a.knockBackY = -6.0f;
+    Hit(a);
+    ASSERT_EQ(S(1).state, kStateBlownAway);
+    float vx = Action(1).ScratchFloat(10);
+    for (int f = 0; f < 30 && vx > 0.0f && S(1).state == kStateBlownAway; ++f) {
+        Pass();
+        vx = Action(1).ScratchFloat(10);
+    }
+    EXPECT_FLOAT_EQ(vx, 5.0f * -0.75f);
+}
+
+TEST_F(MeleeNumbers, AFallingBodyIsAnAttackOfItsWeight)
+{
+    // Two attacks a frame: (w + 14) x 3 that launches, and 2w + 8 under rule 7 for lying bodies.
+    for (int16_t w : {int16_t{-1}, int16_t{0}, int16_t{1}}) {
+        SCOPED_TRACE(w);
+        TearDown();
+        SetUp();
+        cm->GetData(1)->param.weight = w;
+        S(1).fallsAsAttack = 1;
+        AttackData a;
+        a.damage = 1.0f;
+        a.launch = 1;
+        a.knockBackY = -6.0f;
+        Hit(a);
+        ASSERT_EQ(S(1).state, kStateBlownAway);
+        const uint16_t id = static_cast<uint16_t>(Action(1).scratch[3]);
+        EXPECT_NE(id, 0);
+        AttackList::GetInstance()->Clear();  // the entering frame's pair
+        const uint16_t words[4] = {0, 0, 0, 0};
+        Simulate(words);
+        float body = 0.0f, press = 0.0f;
+        int n = 0;
+        for (const AttackData* p = AttackList::GetInstance()->Head(); p != nullptr; p = p->next) {
+            if (p->attackId != id) continue;
+            ++n;
+            if (p->hitRule == 7)
+                press = p->damage;
+            else
+                body = p->damage;
+            EXPECT_EQ(p->strength, 3);
+            EXPECT_FLOAT_EQ(p->counterBonus, 6.0f);
+        }
+        AttackList::GetInstance()->Clear();
+        EXPECT_EQ(n, 2);
+        EXPECT_FLOAT_EQ(body, (static_cast<float>(w) + 14.0f) * 3.0f);
+        EXPECT_FLOAT_EQ(press, 2.0f * static_cast<float>(w) + 8.0f);
+    }
+}
+
+TEST_F(MeleeNumbers, ACarriedBodyRecoversThreeAFrame)
+{
+    struct Row {
+        uint8_t lock;
+        int16_t perFrame;
+    };
+    for (const Row& r : {Row{0, 3}, Row{1, 1}}) {
+        SCOPED_TRACE(r.lock);
+        TearDown();
+        SetUp();
+        SetRatings(0, 7);  // a long recovery: 186 frames
+        CharaStatus& s = S(1);
+        s.state = kStateCarried;
+        s.stateFrame = 5;
+        s.recoverCount = 0;
+        s.recoveryLock = r.lock;
+        s.defenceMode = 1;
+        s.airborne = 1;
+        cm->RunAction(-1, 1, -1);
+        EXPECT_EQ(S(1).recoverCount, r.perFrame);
+        cm->RunAction(-1, 1, -1);
+        EXPECT_EQ(S(1).recoverCount, 2 * r.perFrame);
+    }
+}
+
+TEST_F(MeleeNumbers, StandingThrowDamageAndLandingValue)
+{
+    // Damage max(6 - the thrower's attack rating, 1); landing value (w + 14) + 2w for the burden's
+    // weight w; the thrown body loses the damage when it lands.
+    struct Row {
+        int attack;
+        int16_t weight;
+        int damage;
+        float landing;
+    };
+    for (const Row& r : {Row{0, 0, 6, 14.0f}, Row{3, 1, 3, 17.0f}, Row{7, -1, 1, 11.0f}}) {
+        SCOPED_TRACE(r.attack);
+        TearDown();
+        SetUp();
+        Place(0, 380.0f, 200.0f, 1);
+        cm->GetData(0)->param.ratings[kRatingAttack] = r.attack;
+        cm->GetData(1)->param.weight = r.weight;
+        SetRatings(0, 7);
+        S(0).carried = 1;
+        S(1).state = kStateCarried;
+        S(1).stateFrame = 3;
+        S(1).defenceMode = 0;  // as from the lift's fifth frame on
+        S(1).airborne = 1;
+        S(1).recoverCount = 0;
+        S(1).downExtra = 300;
+        Pass();
+        Pass(kInputA);
+        ASSERT_EQ(S(0).state, kStateCarryThrow);
+        ASSERT_TRUE(RunUntil(1, kStateThrown, 12));
+        EXPECT_EQ(Action(1).scratch[0], r.damage);
+        EXPECT_FLOAT_EQ(Action(1).ScratchFloat(12), r.landing);
+        const float before = S(1).vitality;
+        ASSERT_TRUE(RunUntil(1, kStateDown, 150));
+        EXPECT_FLOAT_EQ(before - S(1).vitality, static_cast<float>(r.damage));
+    }
+}
+
+TEST_F(MeleeNumbers, IceBlockBreaksOutAfterTheRecoveryAndNinety)
+{
+    // r = 18 + 24 x the recovery index + 90, counted on the ground from a running recovery count.
+    int frames[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        TearDown();
+        SetUp();
+        SetRatings(0, k);
+        S(1).recoverCount = 0;
+        AttackData a;
+        a.damage = 1.0f;
+        a.launch = 1;
+        a.flyingKind = 6;
+        a.knockBackX = 0.0f;
+        a.knockBackY = -1.0f;
+        Hit(a);
+        ASSERT_EQ(S(1).state, kStateFrozen2);
+        int f = 0;
+        while (S(1).state == kStateFrozen2 && f < 400) {
+            Pass();
+            ++f;
+        }
+        EXPECT_EQ(S(1).state, 11) << "the immune leap";
+        frames[k] = f;
+    }
+    EXPECT_EQ(frames[1] - frames[0], 24);
+    EXPECT_NEAR(frames[0], 108, 2);
 }
 
 TEST_F(MeleeNumbers, LandingValueHurtsThroughTheDefenceTable)
