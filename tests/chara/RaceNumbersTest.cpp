@@ -147,7 +147,7 @@ TEST_F(RaceNumbers, AttackFramesDamageBoxesAndKnockBack)
             ASSERT_EQ(static_cast<int>(posted.size()), r.frames);
         const Posted& p = posted.front();
         EXPECT_EQ(p.frame, r.firstFrame);
-        EXPECT_FLOAT_EQ(p.damage, r.damage);
+        EXPECT_EQ(p.damage, r.damage) << "bit for bit: the multipliers are exact floats";
         EXPECT_FLOAT_EQ(p.bonus, r.bonus);
         EXPECT_EQ(p.effect, r.effect);
         EXPECT_FLOAT_EQ(p.kx, r.kx);
@@ -459,6 +459,36 @@ TEST_F(RaceNumbers, StunStatesLastThirtyFiveAndFiftyFrames)
         EXPECT_EQ(frames, r.frames);
         EXPECT_EQ(S().hitsTaken, 0);
         EXPECT_EQ(S().stunClearTimer, 20 - 1) << "20, one frame already counted";
+    }
+}
+
+TEST_F(RaceNumbers, StunThresholdsOfAHit)
+{
+    // stun 18 or more first becomes 36; then + trunc(d); below 36 on the ground: 28 under 18, else 29.
+    struct Row {
+        int16_t before;
+        float damage;
+        int16_t after;
+        int32_t state;
+    };
+    const Row rows[] = {{0, 5.0f, 5, 28}, {12, 5.0f, 17, 28}, {13, 5.0f, 18, 29}, {17, 1.0f, 18, 29},
+                        {18, 2.0f, 38, 31}, {30, 5.0f, 41, 31}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.before);
+        TearDown();
+        SetUp();
+        rec.status.stun = r.before;
+        AttackData a;
+        a.damage = r.damage;
+        a.ignoreDefence = 1;
+        a.ownerTeam = 1;
+        a.attackId = 9;
+        a.knockBackX = 2.0f;
+        a.knockBackY = -3.0f;
+        HitRect hurt{290, 140, 310, 200};
+        action.ReceiveAttack(rec, nullptr, a, hurt);
+        EXPECT_EQ(S().stun, r.after);
+        EXPECT_EQ(S().state, r.state);
     }
 }
 
