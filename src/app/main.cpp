@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/AppWindow.h"
+#include "app/DebugEventStart.h"
 #include "app/FrameTimer.h"
 #include "app/GameThread.h"
 #include "app/PartManager.h"
@@ -22,6 +23,7 @@
 #include "platform/RenderClass.h"
 #include "platform/ScreenTarget.h"
 #include "platform/SoundManager.h"
+#include "net/NetSession.h"
 #include "world/EffectManager.h"
 
 namespace {
@@ -34,7 +36,7 @@ namespace {
 }
 }  // namespace
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
     // 1. The services, in this order. Each owner adds its line in its place when its class lands.
     AppWindow::GetInstance();      //  1
@@ -54,7 +56,7 @@ int main(int, char**)
     ItemList::GetInstance();       // 15
     ArmsList::GetInstance();       // 16
     // RaceCPUData::GetInstance();   17
-    // NetSession::GetInstance();    18
+    NetSession::GetInstance();     // 18
     // TextInputData and StageHolder are made on first use.
 
     // 2-4. The window. On X11 its class is the game's own.
@@ -88,6 +90,7 @@ int main(int, char**)
 
     // 9. The first scene is the start-up scene.
     PartManager::GetInstance()->Init();
+    debug_event::Install(debug_event::Parse(argc, argv));  // a developer's short cut into one event
 
     // 11. The full-screen size is the desktop's.
     DisplayModeData::GetInstance()->SetFullScreenSize();
@@ -101,6 +104,6 @@ int main(int, char**)
     // Exit: hold the game thread between passes, close the network session, end.
     PartManager::GetInstance()->quitRequest = 1;
     PartManager::GetInstance()->WaitUntilHeld(AppWindow::kHoldTimeoutMs);
-    // NETWORK JOINS HERE: NetSession::GetInstance()->Close();
+    NetSession::GetInstance()->Close();
     EndProgram(0);
 }

@@ -1,5 +1,5 @@
 // Start-up scene.
-#include "platform/PartSetupClass.h"
+#include "scenes/PartSetupClass.h"
 
 #include "app/SceneFactory.h"
 #include "chara/CharaManager.h"
