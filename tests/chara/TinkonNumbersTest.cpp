@@ -80,6 +80,9 @@ const TinkonHitRow kTinkonHits[] = {
     {"raw damage takes its damage", 0, 8, 0, 1, 0, 0, 0, 0, 8.0f, 20, 29, false},
     {"heavy flag staggers a stunned body", 0, 8, 0, 0, 1, 0, 0, 20, 0.0f, 56, 29, false},
     {"launch flies at once", 0, 8, 0, 0, 0, 1, 0, 0, 0.0f, 20, 31, false},
+    {"rule 14 is no blast: fixed stun", 14, 10, 0, 0, 0, 0, 0, 0, 0.0f, 20, 29, false},
+    {"stun 18 first becomes 36", 0, 8, 0, 0, 0, 0, 0, 18, 0.0f, 56, 31, false},
+    {"stun 17 stays and staggers", 12, 0, 0, 0, 0, 0, 0, 17, 0.0f, 17, 28, false},
     {"in the air flies", 0, 8, 0, 0, 0, 0, 1, 0, 0.0f, 20, 31, false},
 };
 
@@ -175,11 +178,73 @@ TEST_F(TinkonNumbers, WalkAndJumpSpeeds)
         Step(r.hold);
         for (int i = 0; i < 6 && S().state != kStateJump; ++i) Step(static_cast<uint16_t>(r.hold | kInputJump));
         ASSERT_EQ(S().state, kStateJump);
+        EXPECT_EQ(action.ScratchFloat(11), r.vy) << "the exact float";
         const float y0 = S().y;
         const float x0 = S().x;
         Step(static_cast<uint16_t>(r.hold | kInputJump));
         EXPECT_NEAR(S().y - y0, r.vy, 1e-4f);
         EXPECT_NEAR(S().x - x0, r.vx, 0.14f) << "air control may add 0.13";
+    }
+}
+
+TEST_F(TinkonNumbers, LightStunLastsFortyFrames)
+{
+    AttackData a;
+    a.hitRule = 12;
+    a.damage = 10.0f;
+    a.ownerTeam = 2;
+    a.ownerSubBody = 0xFFFF;
+    a.attackId = 7;
+    HitRect hurt{390, 303, 410, 375};
+    action.ReceiveAttack(rec, nullptr, a, hurt);
+    ASSERT_EQ(S().state, kStateHitStun);
+    int frames = 0;
+    while (S().state == kStateHitStun && frames < 80) {
+        Step(0);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 40);
+    EXPECT_EQ(S().stunClearTimer, 20 - 1);
+}
+
+TEST_F(TinkonNumbers, AirAttackMultipliers)
+{
+    // Power 15 (rating 0 index 0: 13 + 2) x 1.5 from a standing jump.
+    for (int i = 0; i < 6 && S().state != kStateJump; ++i) Step(kInputJump);
+    ASSERT_EQ(S().state, kStateJump);
+    AttackList::GetInstance()->Clear();
+    Step(kInputA);
+    ASSERT_EQ(S().state, kStateAirAttackA);
+    float damage = 0.0f;
+    for (int f = 0; f < 30 && S().state == kStateAirAttackA && damage == 0.0f; ++f) {
+        Step(0);
+        for (const AttackData* p = AttackList::GetInstance()->Head(); p != nullptr; p = p->next)
+            if (p->ownerTeam == 0) damage = p->damage;
+        AttackList::GetInstance()->Clear();
+    }
+    EXPECT_EQ(damage, 15.0f * 1.5f);
+}
+
+TEST_F(TinkonNumbers, PickUpLastsSixFramesThenStandsOrRuns)
+{
+    struct Row {
+        uint8_t fromRun;
+        int32_t after;
+    };
+    for (const Row& r : {Row{0, kStateStand}, Row{1, kStateRun}}) {
+        SCOPED_TRACE(r.fromRun);
+        TearDown();
+        SetUp();
+        action.fromRun = r.fromRun;
+        action.StatePickUp(rec, kStatePickUp);
+        ASSERT_EQ(S().state, kStatePickUp);
+        int frames = 0;
+        while (S().state == kStatePickUp && frames < 20) {
+            Step(0);
+            ++frames;
+        }
+        EXPECT_EQ(frames, 6);
+        EXPECT_EQ(S().state, r.after);
     }
 }
 
