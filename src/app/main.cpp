@@ -23,6 +23,7 @@
 #include "platform/RenderClass.h"
 #include "platform/ScreenTarget.h"
 #include "platform/SoundManager.h"
+#include "net/NetSession.h"
 #include "world/EffectManager.h"
 
 namespace {
@@ -55,7 +56,7 @@ int main(int argc, char** argv)
     ItemList::GetInstance();       // 15
     ArmsList::GetInstance();       // 16
     // RaceCPUData::GetInstance();   17
-    // NetSession::GetInstance();    18
+    NetSession::GetInstance();     // 18
     // TextInputData and StageHolder are made on first use.
 
     // 2-4. The window. On X11 its class is the game's own.
@@ -103,6 +104,6 @@ int main(int argc, char** argv)
     // Exit: hold the game thread between passes, close the network session, end.
     PartManager::GetInstance()->quitRequest = 1;
     PartManager::GetInstance()->WaitUntilHeld(AppWindow::kHoldTimeoutMs);
-    // NETWORK JOINS HERE: NetSession::GetInstance()->Close();
+    NetSession::GetInstance()->Close();
     EndProgram(0);
 }
