@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <memory>
 
 #include "app/FrameTimer.h"
@@ -161,7 +162,12 @@ TournamentDriver::Result TournamentDriver::Run(const Options& o)
         // the scenes that draw only on time skip that draw.
         g_now += (o.draw == Draw::SkipEveryOther && pass % 2 == 1) ? 50u : 17u;
         const int asked = machine.nextId();
+        const auto start = std::chrono::steady_clock::now();
         const bool ran = machine.Frame();
+        if (o.timePasses) {
+            result.passSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            result.passScene.push_back(asked);
+        }
         if (!ran) {
             result.missingScene = asked;
             break;

@@ -29,6 +29,8 @@ public:
         // The state hashed after each pass; by default the generator, the scene and the tournament
         // record (tests add the bodies and lists).
         std::function<uint64_t()> hasher;
+        // Keep each pass's wall time and scene (for the benchmarks).
+        bool timePasses = false;
     };
 
     struct SceneVisit {
@@ -38,6 +40,8 @@ public:
     struct Result {
         std::vector<uint64_t> hashes;  // one per pass that ran a scene
         std::vector<SceneVisit> scenes;
+        std::vector<double> passSeconds;  // with timePasses: the wall time of each pass
+        std::vector<int> passScene;       // ... and the scene it ran
         int passes = 0;
         bool finished = false;   // stopped before stopScene
         int missingScene = 0;    // an id the scene table has no scene for (the run stops there)
