@@ -18,6 +18,7 @@
 #include "platform/GameRandom.h"
 #include "platform/GameSetting.h"
 #include "platform/PadBits.h"
+#include "platform/RenderClass.h"
 #include "scenes/PauseMenu.h"
 #include "world/EffectManager.h"
 
@@ -124,6 +125,7 @@ TEST_F(Melee, EliminationsShareAPlacementWithinAPassAndTheSurvivorIsSettledAtSix
     h->Tick();
     EXPECT_EQ(S(1).placement, 3);
     EXPECT_EQ(m.endCounter, 1) << "three out at the pass start: the end phase runs";
+    S(3).points = -30;
     for (int i = 0; i < 58; ++i) h->Tick();
     EXPECT_EQ(m.endCounter, 59);
     EXPECT_NE(S(3).active, 0);
@@ -132,6 +134,7 @@ TEST_F(Melee, EliminationsShareAPlacementWithinAPassAndTheSurvivorIsSettledAtSix
     EXPECT_EQ(S(3).active, 0);
     EXPECT_EQ(S(3).placement, 4);
     EXPECT_EQ(S(3).colour, 0xFFFFFFFFu);
+    EXPECT_EQ(S(3).points, 0) << "a survivor's negative score is raised to 0";
     GameSetting* gs = GameSetting::GetInstance();
     gs->humanPlayers = 0;  // nobody needs to confirm
     const int r = h->RunUntilLeave(200);
@@ -276,6 +279,38 @@ TEST_F(Melee, ARunningChannelRollsOncePerPassAndDropsWithin899Rolls)
     ASSERT_EQ(arms->Count(), 1);
     EXPECT_LT(rolls, 899);
     EXPECT_EQ(m.dropChanceA, 0u) << "idle again after its drop";
+    // A roll drops when the draw modulo (9000 - chance) is below 10; channel A rolls before B. A drop
+    // draws kind, look, x and z after its roll.
+    struct Roll {
+        bool a, b;             // channels running
+        std::vector<int> draws;
+        bool aDrops, bDrops;
+    };
+    const Roll rolls2[] = {
+        {true, false, {9, 3, 0, 0, 0}, true, false},         // 9 % 8989 < 10
+        {true, false, {10}, false, false},
+        {true, false, {8989 + 9, 3, 0, 0, 0}, true, false},  // the modulo, not the draw
+        {false, true, {9, 3, 0, 0, 0}, false, true},
+        {true, true, {10, 9, 3, 0, 0, 0}, false, true},     // A first: 10 misses, B's 9 drops
+        {true, true, {9, 3, 0, 0, 0, 10}, true, false},
+    };
+    for (const Roll& r : rolls2) {
+        arms->Clear();
+        PartAthletic4 two;
+        two.dropChanceA = r.a ? 1 : 0;  // a roll makes it 11: divisor 8989
+        two.dropChanceB = r.b ? 1 : 0;
+        GameRandom::ClearScript();
+        if (r.draws.size() == 1) GameRandom::Script({r.draws[0]});
+        if (r.draws.size() == 5) GameRandom::Script({r.draws[0], r.draws[1], r.draws[2], r.draws[3], r.draws[4]});
+        if (r.draws.size() == 6)
+            GameRandom::Script({r.draws[0], r.draws[1], r.draws[2], r.draws[3], r.draws[4], r.draws[5]});
+        two.UpdateWeaponDrops(5, 1);
+        EXPECT_EQ(GameRandom::ScriptLeft(), 0) << "first draw " << r.draws[0];
+        EXPECT_EQ(arms->Count(), (r.aDrops ? 1 : 0) + (r.bDrops ? 1 : 0)) << "first draw " << r.draws[0];
+        EXPECT_EQ(r.a && two.dropChanceA == 0, r.aDrops) << "first draw " << r.draws[0];
+        EXPECT_EQ(r.b && two.dropChanceB == 0, r.bDrops) << "first draw " << r.draws[0];
+        GameRandom::ClearScript();
+    }
     // A roll that cannot fail: the divisor has reached 1.
     arms->Clear();
     PartAthletic4 certain;
@@ -529,6 +564,40 @@ TEST_F(Melee, ComputerPlayersPlayARoundToItsEnd)
     for (int16_t t : gs->progress.teamTotal) total += t;
     EXPECT_GE(total, 10 + 50 + 100 + 200 - 200) << "placement points were given";
     EXPECT_EQ(m.fadeLevel, 276);
+}
+
+}  // namespace
+
+namespace {
+
+class MeleeDraw : public Melee {
+protected:
+    uint32_t At(int x, int y) { return RenderClass::GetInstance()->ReadPixels(x, y, 1, 1).at(0); }
+};
+
+// The draw orders of both states through the device, for stage 2 (columns, wrapped veils, glow).
+TEST_F(MeleeDraw, BothStatesDrawTheStageTheBodiesAndTheDisplay)
+{
+    GameSetting::GetInstance()->rules.roundVariant[2][0] = 2;
+    PartAthletic4& m = Start(true);
+    ASSERT_TRUE(h->deviceOpen());
+    PartControlClass::SetPresentForTest([] { return 0; });
+    m.drawing = false;
+    for (int i = 0; i < 64; ++i) h->Tick();
+    m.drawing = true;
+    h->Tick();  // count-in, f = 65: banner, markers
+    // The gate's top corner (stage 2, cell 0, depth 297), clear of the banner's pieces.
+    EXPECT_EQ(At(210, 30), 0xFF504038u) << "the gate's top (stage 2, cell 0) at depth 297";
+    const uint32_t panel = At(17 + 100, 470);
+    EXPECT_NE(panel & 0xFFFFFF, 0u) << "the frame's panels";
+    m.drawing = false;
+    CountIn(m);
+    for (int i = 0; i < 60; ++i) h->Tick();  // past the start banner
+    m.drawing = true;
+    for (int i = 0; i < 3; ++i) h->Tick();
+    EXPECT_EQ(At(300, 30), 0xFF504038u);
+    EXPECT_EQ(At(17 + 100, 470), panel) << "the display again in the match";
+    PartControlClass::SetPresentForTest(nullptr);
 }
 
 }  // namespace
