@@ -2,6 +2,7 @@
 #include "app/SceneFactory.h"
 
 #include "app/PartControlClass.h"
+#include "events/PartAthletic3.h"
 #include "platform/PartSetupClass.h"
 #include "scenes/PartTitleClass.h"
 
@@ -15,7 +16,7 @@ PartControlClass* CreateScene(int id)
     case 4:  break;  // RuleSetPartClass            rule set
     case 5:  break;  // CharaSelectClass            member select
     case 6:  break;  // PartAthletic1               race
-    case 7:  break;  // PartAthletic3               Tinkon
+    case 7:  return new PartAthletic3;  // Tinkon
     case 8:  break;  // PartAthletic4               melee
     case 10: break;  // InterimResultClass          interim results
     case 11: break;  // LastResultClass             final results

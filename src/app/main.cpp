@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/AppWindow.h"
+#include "app/DebugStart.h"
 #include "app/FrameTimer.h"
 #include "app/GameThread.h"
 #include "app/PartManager.h"
@@ -34,8 +35,10 @@ namespace {
 }
 }  // namespace
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
+    debug_start::Parse(argc, argv);
+
     // 1. The services, in this order. Each owner adds its line in its place when its class lands.
     AppWindow::GetInstance();      //  1
     D3DDeviceData::GetInstance();  //  2

@@ -1,6 +1,7 @@
 // Start-up scene.
 #include "platform/PartSetupClass.h"
 
+#include "app/DebugStart.h"
 #include "app/SceneFactory.h"
 #include "chara/CharaManager.h"
 #include "platform/DInputData.h"
@@ -10,6 +11,7 @@
 int PartSetupClass::Run()
 {
     if (subState == 0) LoadSettingFiles();
+    if (const int event = debug_start::TakeEventScene()) return event;
     return SceneId::kTitle;
 }
 
