@@ -5,6 +5,7 @@
 #include "events/PartAthletic3.h"
 #include "platform/PartSetupClass.h"
 #include "scenes/PartTitleClass.h"
+#include "scenes/TeamSelectClass.h"
 
 PartControlClass* CreateScene(int id)
 {
@@ -12,7 +13,7 @@ PartControlClass* CreateScene(int id)
     switch (id) {
     case 1:  return new PartSetupClass;  // start-up: reads the settings files
     case 2:  return new PartTitleClass;  // title
-    case 3:  break;  // TeamSelectClass             team select
+    case 3:  return new TeamSelectClass;  // team select
     case 4:  break;  // RuleSetPartClass            rule set
     case 5:  break;  // CharaSelectClass            member select
     case 6:  break;  // PartAthletic1               race

@@ -5,6 +5,7 @@
 #include "chara/CharaId.h"
 #include "chara/CharaRaceAction.h"
 #include "chara/CharaTinkonAction.h"
+#include "platform/ErrorReport.h"
 
 namespace {
 
@@ -43,7 +44,11 @@ constexpr Maker kTinkon = Make<CharaTinkonAction>;
 void CreateCharaAction(std::unique_ptr<CharaActionClass>& slot, int charaId, int eventKind)
 {
     slot.reset();
-    if (!IsValidCharaId(charaId)) return;
+    if (!IsValidCharaId(charaId)) {
+        // The id can come from a peer's team select: refuse it, say so, and index nothing with it.
+        ErrorReport::Show(u"キャラクター番号が範囲外です。", "CreateCharaAction", charaId);
+        return;
+    }
     if (eventKind == kEventRace)
         slot = kRace();
     else if (eventKind == kEventTinkon)

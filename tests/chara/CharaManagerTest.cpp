@@ -25,7 +25,7 @@ void Note(const std::string& s)
 class ScriptCPU : public CPUClass {
 public:
     explicit ScriptCPU(uint16_t word) : word_(word) {}
-    uint32_t GetInput(int32_t* requested, CharaData&, CharaData*) override
+    uint32_t GetInput(int32_t* requested, const CharaData&, const CharaData*) override
     {
         Note("cpu" + std::to_string(word_));
         *requested = 12;

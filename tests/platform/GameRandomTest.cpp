@@ -23,3 +23,21 @@ TEST(GameRandom, StateRoundTripsAndValuesStayInRange)
     GameRandom::SetState(s);
     EXPECT_EQ(GameRandom::Next(), a);
 }
+
+TEST(GameRandom, ScriptedValuesComeFirstAndEveryDrawIsCounted)
+{
+    GameRandom::Seed(1);
+    const uint64_t before = GameRandom::DrawCount();
+    GameRandom::Script({5, 0, 32767});
+    EXPECT_EQ(GameRandom::ScriptLeft(), 3);
+    EXPECT_EQ(GameRandom::Next(), 5);
+    EXPECT_EQ(GameRandom::Next(), 0);
+    EXPECT_EQ(GameRandom::Next(), 32767);
+    EXPECT_EQ(GameRandom::ScriptLeft(), 0);
+    // The state did not move: the run-time sequence goes on from the seed.
+    EXPECT_EQ(GameRandom::Next(), 41);
+    EXPECT_EQ(GameRandom::DrawCount() - before, 4u);
+    GameRandom::Script({9, 9});
+    GameRandom::ClearScript();
+    EXPECT_EQ(GameRandom::Next(), 18467);
+}

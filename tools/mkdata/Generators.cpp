@@ -6,11 +6,14 @@ void BuildAllPacks(PackSet& set)
 {
     AddTestPictures(set);
     AddTitleData(set);
+    AddSelectData(set);
     AddSoundData(set);
     AddItemPictures(set);
     AddCharaPictures(set);
     AddStageData(set);
     AddRaceRoutes(set);
+    AddRacePictures(set);
     AddEffectPictures(set);
+    AddEventHudPictures(set);
     AddTinkonPictures(set);
 }

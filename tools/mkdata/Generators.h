@@ -6,6 +6,8 @@ class PackSet;
 void AddTestPictures(PackSet& set);
 // The title scene's pictures.
 void AddTitleData(PackSet& set);
+// The pictures of team select, member select and the between-events screen.
+void AddSelectData(PackSet& set);
 // The effect bank, the title voices and the music (members written before are kept).
 void AddSoundData(PackSet& set);
 // The pick-up weapons and items.
@@ -16,7 +18,11 @@ void AddCharaPictures(PackSet& set);
 void AddStageData(PackSet& set);
 // The shared effect pictures and the characters' effect sheets.
 void AddEffectPictures(PackSet& set);
+// The events' display pictures and the pause menu.
+void AddEventHudPictures(PackSet& set);
 // The Tinkon lane and blast pictures.
 void AddTinkonPictures(PackSet& set);
 // The race route files, one per section of each course.
 void AddRaceRoutes(PackSet& set);
+// The race's sheets and the map-object pictures of its sections.
+void AddRacePictures(PackSet& set);

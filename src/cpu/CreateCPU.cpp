@@ -1,0 +1,25 @@
+// The computer-player factory: the player of a character in an event.
+#include <new>
+
+#include "chara/CharaId.h"
+#include "chara/CreateCharaAction.h"
+#include "cpu/CPUClass.h"
+#include "cpu/GrappleCPUClass.h"
+#include "cpu/RaceCPUClass.h"
+#include "platform/ErrorReport.h"
+
+std::unique_ptr<CPUClass> CreateCPU(int charaId, int eventKind)
+{
+    if (!IsValidCharaId(charaId)) {
+        ErrorReport::Show(u"キャラクター番号が範囲外です。", "CreateCPU", charaId);
+        return nullptr;
+    }
+    switch (eventKind) {
+    case kEventRace: return std::unique_ptr<CPUClass>(new (std::nothrow) RaceCPUClass);
+    case kEventTinkon:
+        // The Tinkon player is not written yet: the base gives no input.
+        return std::unique_ptr<CPUClass>(new (std::nothrow) CPUClass);
+    default:
+        return std::unique_ptr<CPUClass>(new (std::nothrow) GrappleCPUClass);
+    }
+}
