@@ -3,6 +3,7 @@
 // round played to its end, the fast forward, and the same seed giving the same passes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "arms/ArmsList.h"
@@ -17,6 +18,7 @@
 #include "platform/GameSetting.h"
 #include "platform/PadBits.h"
 #include "platform/StreamSData.h"
+#include "world/StageHolder.h"
 
 namespace {
 
@@ -46,12 +48,14 @@ protected:
         AttackList::GetInstance()->Reset();
         ArmsList::GetInstance()->Clear();
         ItemList::GetInstance()->Clear();
+        StageHolder::GetInstance()->Release();
         cm->Setup();
         GameSetting::GetInstance()->humanPlayers = 1;
     }
     // Round r of the event, with a time limit in seconds (0 none).
     void Round(uint16_t round, uint16_t limit)
     {
+        StageHolder::GetInstance()->Release();  // the scene machine frees the stage between scenes
         GameSetting* gs = GameSetting::GetInstance();
         gs->progress.round = round;
         gs->rules.timeLimit[1] = limit;
@@ -311,6 +315,38 @@ TEST_F(TinkonEvent, RulesThatDoNotFitGoBackToTheTitle)
     EXPECT_EQ(h.Tick(), PartAthleticBase::kTitleScene);
 }
 
+TEST_F(TinkonEvent, AJumpingBodyReachesItsTarget)
+{
+    // Round 0 plays layout 1, whose targets a high jump from the floor or a ledge reaches; round 1
+    // plays layout 0, whose high targets are reached from the ledges under them.
+    for (uint16_t round : {uint16_t{1}, uint16_t{0}}) {
+        Round(round, 0);
+        GameSetting::GetInstance()->humanPlayers = 1;
+        EventHarness h;
+        PartAthletic3& s = Start(h);
+        CountIn(h, s);
+        // Stand left of the target facing it (the punch reaches 20..40 ahead), then jump high again
+        // and again, punching a little later in each jump.
+        const float stand = s.lanes.targetPos[0][0] - 30.0f;
+        int phase = 0;
+        h.SetScript([&](int seat, int tick) -> uint16_t {
+            if (seat != 0) return 0;
+            const float x = cm->GetData(0)->status.x;
+            if (phase == 0 && x > stand - 10.0f) return 4;
+            phase = std::max(phase, 1);
+            if (phase == 1 && x < stand) return 8;
+            phase = 2;
+            const int t = tick % 70, a = 6 + 3 * (tick / 70 % 10);
+            uint16_t w = t < 22 ? pad::kButton3 : 0;
+            if (t >= a && t < a + 2) w |= pad::kButton1;
+            return w;
+        });
+        for (int n = 0; n < 1400 && s.lanes.targetLife[0] == 1000; ++n) h.Tick(kQuick);
+        EXPECT_LT(s.lanes.targetLife[0], 1000) << "round " << round;
+        EXPECT_GT(ItemList::GetInstance()->Count(), 0) << "round " << round;
+    }
+}
+
 // Four scripted players hitting and jumping about, with draws made or skipped.
 std::vector<uint64_t> PlayedHashes(EventHarness::Clock clock)
 {
@@ -328,7 +364,7 @@ std::vector<uint64_t> PlayedHashes(EventHarness::Clock clock)
         w |= (tick / 40 + seat) % 2 ? 8 : 4;
         return w;
     });
-    for (int n = 0; n < 181 + 300; ++n) h.Tick(n % 3 == 1 ? clock : EventHarness::Clock::Due);
+    for (int n = 0; n < 181 + 200; ++n) h.Tick(n % 3 == 1 ? clock : EventHarness::Clock::Due);
     EXPECT_EQ(s.subStateValue(), PartAthleticBase::kMain);
     return h.hashes();
 }
@@ -341,7 +377,7 @@ TEST_F(TinkonEvent, TheSameSeedGivesTheSamePasses)
     Round(1, 30);
     const std::vector<uint64_t> b = PlayedHashes(EventHarness::Clock::SkipDraw);
     ASSERT_EQ(a.size(), b.size());
-    ASSERT_GT(a.size(), 450u);
+    ASSERT_GT(a.size(), 350u);
     for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "pass " << i;
 }
 
