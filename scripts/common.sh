@@ -5,7 +5,7 @@ set -euo pipefail
 HS_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 HS_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev
   fonts-ipafont-gothic libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgtest-dev
-  libbenchmark-dev)
+  libbenchmark-dev iproute2 nftables vde-switch vde-wirefilter)
 
 hs_install_packages() {
   local missing=()

@@ -3,8 +3,14 @@
 
 #include "app/PartControlClass.h"
 #include "events/PartAthletic3.h"
-#include "platform/PartSetupClass.h"
+#include "events/PartAthletic4.h"
+#include "scenes/EpilogueClass.h"
+#include "scenes/InterimResultClass.h"
+#include "scenes/LastResultClass.h"
+#include "scenes/PartSetupClass.h"
 #include "scenes/PartTitleClass.h"
+#include "scenes/RuleSetPartClass.h"
+#include "scenes/StaffRollClass.h"
 #include "scenes/TeamSelectClass.h"
 
 PartControlClass* CreateScene(int id)
@@ -14,16 +20,16 @@ PartControlClass* CreateScene(int id)
     case 1:  return new PartSetupClass;  // start-up: reads the settings files
     case 2:  return new PartTitleClass;  // title
     case 3:  return new TeamSelectClass;  // team select
-    case 4:  break;  // RuleSetPartClass            rule set
+    case 4:  return new RuleSetPartClass;    // rule set (no scene leads here)
     case 5:  break;  // CharaSelectClass            member select
     case 6:  break;  // PartAthletic1               race
-    case 7:  return new PartAthletic3;  // Tinkon
-    case 8:  break;  // PartAthletic4               melee
-    case 10: break;  // InterimResultClass          interim results
-    case 11: break;  // LastResultClass             final results
+    case 7:  return new PartAthletic3;       // Tinkon
+    case 8:  return new PartAthletic4;  // melee
+    case 10: return new InterimResultClass;  // interim results
+    case 11: return new LastResultClass;     // final results
     case 12: break;  // InterAthleticClass          between events
-    case 13: break;  // StaffRollClass              staff roll
-    case 14: break;  // EpilogueClass               epilogue
+    case 13: return new StaffRollClass;      // staff roll
+    case 14: return new EpilogueClass;       // epilogue
     case 15: break;  // NetModeClass                network menu
     case 16: break;  // NetLobbyClass               lobby, host
     case 17: break;  // NetLobbyClient              lobby, client

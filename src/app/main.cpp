@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "app/AppWindow.h"
-#include "app/DebugStart.h"
+#include "app/DebugEventStart.h"
 #include "app/FrameTimer.h"
 #include "app/GameThread.h"
 #include "app/PartManager.h"
@@ -23,6 +23,7 @@
 #include "platform/RenderClass.h"
 #include "platform/ScreenTarget.h"
 #include "platform/SoundManager.h"
+#include "net/NetSession.h"
 #include "world/EffectManager.h"
 
 namespace {
@@ -37,8 +38,6 @@ namespace {
 
 int main(int argc, char** argv)
 {
-    debug_start::Parse(argc, argv);
-
     // 1. The services, in this order. Each owner adds its line in its place when its class lands.
     AppWindow::GetInstance();      //  1
     D3DDeviceData::GetInstance();  //  2
@@ -57,7 +56,7 @@ int main(int argc, char** argv)
     ItemList::GetInstance();       // 15
     ArmsList::GetInstance();       // 16
     // RaceCPUData::GetInstance();   17
-    // NetSession::GetInstance();    18
+    NetSession::GetInstance();     // 18
     // TextInputData and StageHolder are made on first use.
 
     // 2-4. The window. On X11 its class is the game's own.
@@ -91,6 +90,7 @@ int main(int argc, char** argv)
 
     // 9. The first scene is the start-up scene.
     PartManager::GetInstance()->Init();
+    debug_event::Install(debug_event::Parse(argc, argv));  // a developer's short cut into one event
 
     // 11. The full-screen size is the desktop's.
     DisplayModeData::GetInstance()->SetFullScreenSize();
@@ -104,6 +104,6 @@ int main(int argc, char** argv)
     // Exit: hold the game thread between passes, close the network session, end.
     PartManager::GetInstance()->quitRequest = 1;
     PartManager::GetInstance()->WaitUntilHeld(AppWindow::kHoldTimeoutMs);
-    // NETWORK JOINS HERE: NetSession::GetInstance()->Close();
+    NetSession::GetInstance()->Close();
     EndProgram(0);
 }

@@ -6,6 +6,7 @@
 
 #include "arms/ArmsList.h"
 #include "chara/AttackList.h"
+#include "chara/CharaEffectWorld.h"
 #include "chara/CharaId.h"
 #include "chara/CharaMotion.h"
 #include "chara/CharaOpen.h"
@@ -48,7 +49,12 @@ void FreeStatusChains(CharaData& rec)
 
 }  // namespace
 
-CharaManager::CharaManager() { Setup(); }
+CharaManager::CharaManager()
+{
+    Setup();
+    // Effects that follow a body find it through the effect list's own window.
+    EffectWorld::SetGameWorld(&CharaEffectWorld::Instance());
+}
 
 void CharaManager::Setup()
 {

@@ -6,6 +6,7 @@
 #include "cpu/CPUClass.h"
 #include "cpu/GrappleCPUClass.h"
 #include "cpu/RaceCPUClass.h"
+#include "cpu/TinkonCPUClass.h"
 #include "platform/ErrorReport.h"
 
 std::unique_ptr<CPUClass> CreateCPU(int charaId, int eventKind)
@@ -16,9 +17,7 @@ std::unique_ptr<CPUClass> CreateCPU(int charaId, int eventKind)
     }
     switch (eventKind) {
     case kEventRace: return std::unique_ptr<CPUClass>(new (std::nothrow) RaceCPUClass);
-    case kEventTinkon:
-        // The Tinkon player is not written yet: the base gives no input.
-        return std::unique_ptr<CPUClass>(new (std::nothrow) CPUClass);
+    case kEventTinkon: return std::unique_ptr<CPUClass>(new (std::nothrow) TinkonCPUClass);
     default:
         return std::unique_ptr<CPUClass>(new (std::nothrow) GrappleCPUClass);
     }

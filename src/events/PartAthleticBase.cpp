@@ -182,7 +182,7 @@ int PartAthleticBase::RunTick(const std::function<PassOutcome()>& pass, const st
     CharaManager* cm = CharaManager::GetInstance();
     for (int i = 0; i < 4; ++i) cm->GetStatus(statusCopy[static_cast<size_t>(i)], i);
     SendFrame();
-    if (timer->IsDraw()) draw();
+    if (timer->IsDraw() && drawing) draw();
     return nextScene;
 }
 

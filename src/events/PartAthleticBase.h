@@ -79,8 +79,10 @@ public:
     // indexes with them (the rules can come from a file or from a network host).
     static bool RulesFitEvent(int eventScene);
 
-    // Tests: called after every simulation pass, before the attack list is cleared.
+    // Tests: called after every simulation pass, before the attack list is cleared; and whether
+    // ticks draw at all (long simulated rounds run without the device).
     std::function<void()> passObserver;
+    bool drawing = true;
 
     // Fields the tests and the networked variants reach.
     uint8_t catchUp = 0;        // set by a spectator that is behind: up to five passes this tick

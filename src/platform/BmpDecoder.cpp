@@ -116,13 +116,16 @@ BmpDecoder::Error BmpDecoder::Decode(std::span<const uint8_t> bytes, uint32_t co
 BmpDecoder::PaletteError BmpDecoder::ReplacePalette(std::span<uint8_t> bytes, const uint8_t* palette)
 {
     ByteReader r(bytes);
-    r.Seek(14);
-    uint32_t infoSize = r.U32();
     r.Seek(28);
     uint16_t bitCount = r.U16();
     if (!r.ok() || bitCount != 8) return PaletteError::NotIndexed;
-    uint64_t start = kFileHeader + static_cast<uint64_t>(infoSize);
-    if (start + 1024 > bytes.size()) return PaletteError::TableOutside;
+    // The whole header must hold (an info header of at least 40 bytes among the rest), the table
+    // must have all 256 entries, and it must end before the pixels and the member.
+    Header h;
+    if (ReadHeader(bytes, h) != BmpDecoder::Error::None) return PaletteError::TableOutside;
+    if (h.clrUsed != 0 && h.clrUsed != 256) return PaletteError::NotIndexed;
+    const uint64_t start = kFileHeader + static_cast<uint64_t>(h.infoSize);
+    if (start + 1024 > bytes.size() || start + 1024 > h.offBits) return PaletteError::TableOutside;
     for (size_t i = 0; i < 256; ++i) {
         uint8_t* e = bytes.data() + start + 4 * i;
         e[0] = palette[4 * i + 2];

@@ -28,8 +28,9 @@ public:
 
     enum class PaletteError { None, NotIndexed, TableOutside };
     // Overwrites the 256-entry colour table of an 8-bit picture with `palette` (256 entries of red,
-    // green, blue, alpha), stored blue, green, red, alpha as the file keeps them. On an error the
-    // bytes are left as they were.
+    // green, blue, alpha), stored blue, green, red, alpha as the file keeps them. NotIndexed: not
+    // 8-bit, or a table of other than 256 entries; TableOutside: a damaged header, or a table that
+    // runs into the pixels or past the member. On an error the bytes are left as they were.
     static PaletteError ReplacePalette(std::span<uint8_t> bytes, const uint8_t* palette);
 
     // The smallest power of two not below v (1 for 0).

@@ -17,3 +17,5 @@ void Option2Record::Write(ByteWriter& out) const
     out.U16(altStagePicture);
     out.Bytes(reserved);
 }
+
+void Option2Record::Sanitize() { altStagePicture = altStagePicture == 1 ? 1 : 0; }

@@ -15,6 +15,8 @@ struct Option2Record {
 
     static Option2Record Read(ByteReader& in);
     void Write(ByteWriter& out) const;
+    // The flag is 1 or 0 (anything but 1 is off); the reserved bytes stay as read.
+    void Sanitize();
 
     bool operator==(const Option2Record&) const = default;
 };

@@ -52,6 +52,7 @@ void OptionRecord::Write(ByteWriter& out) const
 void OptionRecord::Sanitize()
 {
     versionText.back() = 0;
+    fullScreen = fullScreen == 1 ? 1 : 0;  // only 1 asks for full screen
     musicVolume = std::min<uint16_t>(musicVolume, 10);
     effectsVolume = std::min<uint16_t>(effectsVolume, 10);
     voiceCount = std::min<uint32_t>(voiceCount, 999999999u);

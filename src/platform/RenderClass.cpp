@@ -381,7 +381,7 @@ void RenderClass::ComputeSpriteQuad(const SpriteDesc& desc, float x, float y, fl
 
 void RenderClass::Queue(const ScreenVertex* fan, uint32_t count, unsigned texture, bool noCull)
 {
-    if (count < 3 || !EnsureDevice()) return;
+    if (count < 3 || discardDraws_ || !EnsureDevice()) return;
     DrawState s = state_;
     s.texture = texture;
     // A draw that must not be culled keeps the cull state (and so its run): it is turned to face
@@ -465,7 +465,7 @@ void RenderClass::DrawPolygon(const float* points, const uint32_t* colours, uint
 void RenderClass::Clear(uint32_t flags, uint32_t colour, float depth)
 {
     Flush();
-    if (!EnsureDevice()) return;
+    if (discardDraws_ || !EnsureDevice()) return;
     GLbitfield bits = 0;
     if (flags & D3DDeviceData::kClearTarget) {
         glClearColor(((colour >> 16) & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, (colour & 0xFF) / 255.0f,

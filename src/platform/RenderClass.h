@@ -47,6 +47,10 @@ public:
     void SetZWriteEnable(bool on);
     bool zWriteEnable() const { return state_.zwrite; }
     uint32_t blendMode() const { return state_.blend; }
+    // Tests and the tournament driver: while set, every draw and clear is dropped before it reaches
+    // the device (the scenes still run their draw passes, which change no game state). Game thread.
+    void SetDiscardDraws(bool on) { discardDraws_ = on; }
+    bool discardDraws() const { return discardDraws_; }
     uint32_t texFilter() const { return state_.filter; }
 
     // One textured quad; see ComputeSpriteQuad. A null texture draws white.
@@ -126,6 +130,7 @@ private:
     };
 
     DrawState state_;        // what the callers set
+    bool discardDraws_ = false;
     DrawState deviceState_;  // what the device has
     bool statesSet_ = false;
     bool deviceDirty_ = true;

@@ -42,10 +42,10 @@ void RuleBlock::SetEventDefaults(int slot, uint16_t event)
         roundVariant[s] = {1, 2, 0, 0, 1, 2, 0, 0, 1};
         break;
     default:
+        // An empty slot keeps its variants: only the rounds, the time and the bonus are reset.
         eventOrder[s] = kNoEvent;
         rounds[s] = 0;
         timeLimit[s] = 0;
-        roundVariant[s] = {};
         break;
     }
 }
@@ -105,6 +105,16 @@ bool RuleBlock::IsValid() const
             if (v > MaxVariant(e)) return false;
     }
     return true;
+}
+
+bool RuleBlock::AcceptsProgress(uint16_t eventIndex, uint16_t round) const
+{
+    if (!IsValid()) return false;
+    int events = 0;
+    while (events < kSlots && eventOrder[static_cast<size_t>(events)] != kNoEvent) ++events;
+    if (eventIndex > events) return false;
+    if (eventIndex == events) return round == 0;
+    return round < rounds[eventIndex];
 }
 
 float RuleBlock::RoundMultiplier(int slot, int round) const

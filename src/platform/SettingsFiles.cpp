@@ -135,7 +135,9 @@ SettingsFiles::LoadResult SettingsFiles::LoadAll(GameSetting& settings, int joys
     {
         auto bytes = LoadWhole(folder / kOption2File, Option2Bytes(Option2Record{}), kOptionMessages);
         ByteReader in(bytes);
-        settings.option2 = Option2Record::Read(in);
+        Option2Record r = Option2Record::Read(in);
+        r.Sanitize();
+        settings.option2 = r;
     }
     return result;
 }

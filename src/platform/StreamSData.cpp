@@ -60,7 +60,10 @@ void StreamSData::Pause(uint32_t rewind)
         reader_->OnPosition(0, &spare_, *format_);
         buffer_->SetCurrentPosition(0);
     }
-    StartThread();
+    // The old thread's last fill marked the stream prepared; the new thread's first fill has to
+    // come before the next Play, or that Play starts on what the old thread left in the buffer.
+    prepared.store(0);
+    if (!StartThread()) Fail();  // reported; Play answers at once from now on
 }
 
 bool StreamSData::SetSoundData()

@@ -252,13 +252,18 @@ uint16_t PartTitleClass::MenuBits() const
 
 bool PartTitleClass::EscQuits()
 {
-    uint8_t keys[256] = {};
-    DInputData::GetInstance()->GetKeyState(keys);
-    bool down = keys[1] != 0;
-    bool quit = down && escHeld_ == 0;
-    escHeld_ = down ? 1 : 0;
+    const uint8_t before = escHeld_;
+    NoteEsc();
+    const bool quit = escHeld_ != 0 && before == 0;
     if (quit) Quit();
     return quit;
+}
+
+void PartTitleClass::NoteEsc()
+{
+    uint8_t keys[256] = {};
+    DInputData::GetInstance()->GetKeyState(keys);
+    escHeld_ = keys[1] != 0 ? 1 : 0;
 }
 
 void PartTitleClass::Quit() { AppWindow::GetInstance()->RequestQuit(); }
@@ -374,6 +379,7 @@ void PartTitleClass::BackToMainMenu()
 int PartTitleClass::GameSetup()
 {
     if (!BeginFrame()) return 0;
+    NoteEsc();
     GameSetting* gs = GameSetting::GetInstance();
     RuleBlock rules = gs->rules;
     GameSetupMenu::Result r = setup_.Step(MenuBits(), rules, gs->humanPlayers, gs->cpuPlayers);
@@ -398,6 +404,7 @@ int PartTitleClass::GameSetup()
 int PartTitleClass::KeyConfig()
 {
     if (!BeginFrame()) return 0;
+    NoteEsc();
     GameSetting* gs = GameSetting::GetInstance();
     KeyConfigRecord* seats = gs->GetPlayerKeys();
     OptionsFrameInput in;

@@ -33,6 +33,10 @@ public:
     // The title's own keys: arrows, Enter, Esc, right Shift and right Ctrl as buttons 1-4.
     static KeyConfigRecord OwnKeys();
 
+protected:
+    // Ends the program (the window's quit request).
+    virtual void Quit();
+
 private:
     int Load();
     int Intro();
@@ -47,7 +51,9 @@ private:
     uint16_t MenuBits() const;
     // Esc newly pressed in the intro, the prologue or the main menu: the program ends.
     bool EscQuits();
-    void Quit();
+    // Keeps the Esc memory current in the states where Esc does not quit (it backs out of them),
+    // so that an Esc still held on the way back is not taken for a new one.
+    void NoteEsc();
     void StartMusic();
     void PlaySounds(const menu::SoundRequests& sounds);
     void ApplyVolumes(uint16_t music, uint16_t effects);

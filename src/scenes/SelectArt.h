@@ -34,10 +34,13 @@ constexpr Cell kCellFrame = {0, 409, 54, 36};
 constexpr int kNameW = 760, kNameH = 360;
 constexpr Cell NamePlate(int charaId) { return {1 + 152 * (charaId % 5), 1 + 40 * (charaId / 5), 150, 38}; }
 
-// teammenu.bmp: the label of the picking player, 1 to 4, then the computer's.
-constexpr int kTeamMenuW = 128, kTeamMenuH = 130;
+// teammenu.bmp: the label of the picking player, 1 to 4, then the computer's; below them the
+// rule-set scene's labels (5 its title, 6-8 its rows).
+constexpr int kTeamMenuW = 128, kTeamMenuH = 312;
 constexpr Cell TeamMenuLabel(int k) { return {0, 26 * k, 128, 24}; }
 constexpr int kTeamMenuLabels = 5;
+constexpr int kRuleSetLabels = 12;  // the rule-set scene lays all twelve
+constexpr const char* kRuleSetTexts[7] = {"RULE SET", "ROUNDS", "RESET TO 5", "START", "", "", ""};
 
 // csparts2.bmp: the row cursor, the spinning mark and the cell cursor.
 constexpr int kParts2W = 272, kParts2H = 96;

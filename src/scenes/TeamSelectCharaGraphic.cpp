@@ -23,7 +23,17 @@ void TeamSelectCharaGraphic::SetSource(std::shared_ptr<PortraitSource> source) {
 
 bool TeamSelectCharaGraphic::StartThread()
 {
-    if (started_) return false;
+    if (started_) {
+        // Portraits kept from an earlier visit are used again.
+        if (!releaseRequested_) return false;
+        // A release asked for during loading: while the loader still runs the portraits are wanted
+        // again after all; once it has finished the release is made now, and everything loads anew.
+        if (!done_.load()) {
+            releaseRequested_ = false;
+            return false;
+        }
+        ReleaseNow();
+    }
     Join();
     for (Slot& s : slots_) {
         s.state.store(kEmpty);

@@ -45,8 +45,9 @@ public:
     void SetSource(std::shared_ptr<PortraitSource> source);
     bool hasSource() const { return source_ != nullptr; }
 
-    // Starts the loader unless portraits exist already (then false). Shows a message when the thread
-    // cannot be made.
+    // Starts the loader unless portraits exist already (then false). A release deferred during
+    // loading is made first when the loader has finished, or called off while it still runs. Shows
+    // a message when the thread cannot be made.
     bool StartThread();
     // Game thread, once a frame: makes textures of decoded portraits, runs a deferred release.
     void Pump();

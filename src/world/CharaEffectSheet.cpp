@@ -3,7 +3,6 @@
 
 #include <memory>
 
-#include "chara/CharaId.h"
 #include "platform/PackFile.h"
 #include "platform/RenderClass.h"
 #include "platform/Utf16.h"
@@ -20,6 +19,7 @@ struct Row {
     bool image01;
     int cells;
     int anims;  // -1: as many as cells, animation i the held cell i
+    bool secondSheet = false;  // a second sheet (_ef2.bmp) besides the first
 };
 
 constexpr Row kRows[] = {
@@ -28,7 +28,7 @@ constexpr Row kRows[] = {
     {7, "pirena", true, 4, -1},      {8, "lorquenta", false, 20, 15}, {10, "imbral", false, 22, 12},
     {11, "pomelt", false, 5, -1},    {12, "kessa", false, 3, -1},    {13, "qyv", false, 2, -1},
     {14, "wiss", false, 1, -1},      {15, "delvra", false, 43, 28},  {16, "goska", false, 12, -1},
-    {17, "lisrec", true, 6, -1},     {19, "quantrel", false, 2, -1}, {20, "tarnwisp", false, 7, 1},
+    {17, "lisrec", true, 6, -1},     {19, "quantrel", false, 2, -1}, {20, "tarnwisp", false, 7, 1, true},
     {21, "druvesk", false, 3, -1},   {23, "vathe", false, 3, 2},     {24, "corlap", false, 2, -1},
     {25, "berolt", true, 18, 9},     {26, "dentra", true, 19, 15},   {27, "helwy", false, 12, 8},
     {28, "oru", false, 1, -1},       {30, "nuvene", true, 7, -1},    {31, "vandle", false, 6, -1},
@@ -210,10 +210,9 @@ std::vector<EffectAnim> AnimsOf(int id, int sheet, int cells, int anims)
 
 bool CharaEffectSheet::Find(uint32_t charaId, int32_t sheet, CharaEffectSheetDef& out)
 {
-    if (!IsValidCharaId(static_cast<int>(charaId))) return false;
     const Row* row = FindRow(charaId);
     if (!row) return false;
-    if (sheet == 1 && charaId != CharaName::Tarnwisp) return false;
+    if (sheet == 1 && !row->secondSheet) return false;
     if (sheet != 0 && sheet != 1) return false;
     out.name = std::string(row->name) + (sheet == 1 ? "_ef2.bmp" : "_ef.bmp");
     out.pack = row->image01 ? kImage01 : kImage;

@@ -1,9 +1,8 @@
 // The stat-up mark that follows a body.
 #include "world/PowUpEffect.h"
 
-#include "chara/CharaManager.h"
-#include "chara/CharaStatus.h"
 #include "world/EffectManager.h"
+#include "world/EffectWorld.h"
 
 PowUpEffect::PowUpEffect()
 {
@@ -13,15 +12,8 @@ PowUpEffect::PowUpEffect()
 
 bool PowUpEffect::BodyPosition(int index, float out[3])
 {
-    if (index < 0 || index >= CharaManager::kBodies) return false;
-    CharaManager* m = CharaManager::GetInstance();
-    if (m->GetData(index) == nullptr) return false;
-    CharaStatus s;
-    m->GetStatus(s, index);
-    out[0] = s.x;
-    out[1] = s.y;
-    out[2] = s.z;
-    return true;
+    if (index < 0 || index >= kMainBodies) return false;
+    return EffectWorld::Get().BodyPosition(index, out);
 }
 
 bool PowUpEffect::Update()

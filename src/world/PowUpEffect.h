@@ -7,6 +7,7 @@ public:
     PowUpEffect();
     bool Update() override;
 
+    static constexpr int kMainBodies = 4;
     // The position of main body `index`, or false when there is no such body.
     static bool BodyPosition(int index, float out[3]);
 };

@@ -19,6 +19,14 @@ int StageObject::ParamWordCount(int32_t type)
     }
 }
 
+bool StageObject::ParamIsFloat(int32_t type, int i)
+{
+    if (i < 0 || i >= ParamWordCount(type)) return false;
+    if (type == StageType::Background) return false;
+    if (type == StageType::Wall) return i < 2;
+    return true;
+}
+
 void StageObject::InitParams()
 {
     params.assign(static_cast<size_t>(ParamWordCount(type)), 0u);

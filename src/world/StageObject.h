@@ -31,6 +31,8 @@ struct StageObject {
 
     // The number of parameter words a record of this type carries.
     static int ParamWordCount(int32_t type);
+    // Whether parameter word i of this type holds a number (else indices or an orientation).
+    static bool ParamIsFloat(int32_t type, int i);
 
     // Parameter word i as a float or as raw bits; 0 past the end of the block.
     float ParamF(size_t i) const

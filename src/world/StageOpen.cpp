@@ -1,6 +1,7 @@
 // Stage files: the record parser and the per-event file and picture tables.
 #include "world/StageOpen.h"
 
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -47,13 +48,22 @@ bool StageOpen::ParseStage(StageData& stage, std::span<const uint8_t> image)
         if (c < '0' || c > '9') break;
         count = count * 10 + static_cast<uint32_t>(c - '0');
     }
-    // Check every record against the image before anything is kept.
+    // Check every record against the image before anything is kept: it must be there whole, and
+    // every number in it finite (one NaN floor would spread to every body that lands on it).
     bool whole = image.size() >= kCountBytes;
     ByteReader r(image);
     r.Skip(kCountBytes);
     for (uint32_t i = 0; whole && i < count; ++i) {
-        int32_t type = r.I32();
-        whole = r.Skip(kRecordHead - 4 + 4 * static_cast<size_t>(StageObject::ParamWordCount(type)));
+        const int32_t type = r.I32();
+        bool finite = true;
+        for (int k = 0; k < 3; ++k) finite = std::isfinite(r.F32()) && finite;
+        r.Skip(4);
+        const int words = StageObject::ParamWordCount(type);
+        for (int k = 0; k < words; ++k) {
+            const float f = r.F32();
+            if (StageObject::ParamIsFloat(type, k)) finite = std::isfinite(f) && finite;
+        }
+        whole = r.ok() && finite;
     }
     if (!whole) {
         stage.InitStageData(0);

@@ -10,6 +10,7 @@
 #include "chara/CharaId.h"
 #include "chara/CharaManager.h"
 #include "platform/GameSetting.h"
+#include "world/EffectWorld.h"
 #include "TestSupport.h"
 
 namespace {
@@ -388,4 +389,22 @@ TEST_F(CharaManagerTest, BodiesCarryTheirOwnEffectSheets)
     PlayEvent(8);
     EXPECT_EQ(cm->GetData(0)->effectSets[0], nullptr);
     EXPECT_EQ(cm->GetData(0)->effectSets[1], nullptr);
+}
+
+TEST_F(CharaManagerTest, TheEffectListFindsTheMainBodiesThroughItsWindow)
+{
+    PlayEvent(8);
+    EffectWorld& w = EffectWorld::Get();
+    for (int i = 0; i < 4; ++i) {
+        CharaStatus s;
+        cm->GetStatus(s, i);
+        float at[3] = {0, 0, 0};
+        ASSERT_TRUE(w.BodyPosition(i, at)) << i;
+        EXPECT_EQ(at[0], s.x);
+        EXPECT_EQ(at[1], s.y);
+        EXPECT_EQ(at[2], s.z);
+    }
+    float at[3];
+    EXPECT_FALSE(w.BodyPosition(-1, at));
+    EXPECT_FALSE(w.BodyPosition(4, at));
 }

@@ -10,6 +10,7 @@
 #include "cpu/CPUClass.h"
 #include "cpu/GrappleCPUClass.h"
 #include "cpu/RaceCPUClass.h"
+#include "cpu/TinkonCPUClass.h"
 
 namespace {
 
@@ -23,7 +24,9 @@ TEST(CreateCPU, EveryCharacterHasAPlayerInEveryEvent)
             const bool melee = dynamic_cast<GrappleCPUClass*>(cpu.get()) != nullptr;
             const bool race = dynamic_cast<RaceCPUClass*>(cpu.get()) != nullptr;
             EXPECT_EQ(melee, kind != 0 && kind != 1) << "id " << id << " kind " << kind;
+            const bool tinkon = dynamic_cast<TinkonCPUClass*>(cpu.get()) != nullptr;
             EXPECT_EQ(race, kind == 0) << "id " << id << " kind " << kind;
+            EXPECT_EQ(tinkon, kind == 1) << "id " << id << " kind " << kind;
         }
     }
     EXPECT_TRUE(errors.texts.empty());

@@ -413,6 +413,7 @@ TEST_F(GrappleCPUTest, AttackBandAndRanges)
         {0.0f, -20.0f, 0, 0, 0, 0},          // behind
         {0.0f, 20.0f, kStateHitStun, 0, 0, 0},         // reeling: gives up only on 0 of four
         {0.0f, 20.0f, kStateHitStun2, 0, 3, kInputA},
+        {0.0f, 20.0f, kStateHitStun, 0, 4, 0},         // one in four: 4 gives up too
         {0.0f, 20.0f, 0, 1, -1, 0},          // not open
         {0.0f, 20.0f, 0, 4, -1, 0},
         {0.0f, 35.9f, kStateDown, 2, 1, kInputA},     // lying: A or B by one draw
@@ -455,6 +456,14 @@ TEST_F(GrappleCPUTest, AttackFacingLeftMirrorsTheRanges)
         GameRandom::Script({0});
         int32_t requested = -1;
         EXPECT_EQ(cpu.Attack(&requested, Own(), records), c.word) << "dx " << c.dx;
+    }
+    // Both ranges with equal ratings: the second button.
+    Own().param.ratings[kRatingPress] = 2;
+    S(1).x = 400.0f - 45.0f;
+    GameRandom::Script({0});
+    {
+        int32_t requested = -1;
+        EXPECT_EQ(cpu.Attack(&requested, Own(), records), kInputA);
     }
     // Both ranges with rating 1 below rating 0: the first button.
     Own().param.ratings[kRatingPress] = 1;
@@ -617,7 +626,14 @@ TEST_F(GrappleCPUTest, JumpsAtTheRightDistance)
     EXPECT_EQ(cpu.Jump(&requested, Own(), records), kInputJump);
     GameRandom::Script({3});
     EXPECT_EQ(cpu.Jump(&requested, Own(), records), 0u);
+    S(1).x = 400.0f + 260.0f;
+    GameRandom::Script({8});
+    EXPECT_EQ(cpu.Jump(&requested, Own(), records), kInputJump);
     S(1).x = 400.0f + 220.0f;
+    StartCounting();
+    EXPECT_EQ(cpu.Jump(&requested, Own(), records), 0u);
+    EXPECT_EQ(Draws(), 0u);
+    S(1).x = 400.0f + 260.5f;
     StartCounting();
     EXPECT_EQ(cpu.Jump(&requested, Own(), records), 0u);
     EXPECT_EQ(Draws(), 0u);

@@ -2,6 +2,7 @@
 // header check; and the cell table of TexData.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "BmpWriter.h"
@@ -194,6 +195,46 @@ TEST(BmpDecoder, PaletteSwapWritesBgrAndRefusesOtherPictures)
     EXPECT_EQ(shifted, shiftedBefore);
     std::vector<uint8_t> tiny(20, 0);
     EXPECT_EQ(BmpDecoder::ReplacePalette(tiny, palette), BmpDecoder::PaletteError::NotIndexed);
+}
+
+TEST(BmpDecoder, PaletteSwapLeavesDamagedPicturesAlone)
+{
+    uint8_t palette[1024];
+    for (int i = 0; i < 1024; ++i) palette[i] = 0xAB;
+    const std::vector<uint32_t> table16(16, 0x00102030);
+    const std::vector<uint32_t> table256(256, 0x00102030);
+    // Big enough that a table written regardless would land on the pixels, not past the end.
+    std::vector<std::vector<uint8_t>> rows(32, std::vector<uint8_t>(64));
+    for (size_t y = 0; y < rows.size(); ++y)
+        for (size_t x = 0; x < 64; ++x) rows[y][x] = static_cast<uint8_t>(y * 64 + x);
+    const std::vector<uint8_t> good = MakeBmp(8, 64, 32, table256, rows);
+    auto with = [](std::vector<uint8_t> b, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bmp;
+        BmpDecoder::PaletteError want;
+    } cases[] = {
+        {"a 16-entry table", MakeBmp(8, 64, 32, table16, rows), BmpDecoder::PaletteError::NotIndexed},
+        {"a 16-entry table, colour count 0", with(MakeBmp(8, 64, 32, table16, rows), 46, 0),
+         BmpDecoder::PaletteError::TableOutside},
+        {"info header size 0", with(good, 14, 0), BmpDecoder::PaletteError::TableOutside},
+        {"info header size 12", with(good, 14, 12), BmpDecoder::PaletteError::TableOutside},
+        {"pixels inside the table", with(good, 10, 14 + 40 + 1000), BmpDecoder::PaletteError::TableOutside},
+        {"table cut short", std::vector<uint8_t>(good.begin(), good.begin() + 14 + 40 + 1000),
+         BmpDecoder::PaletteError::TableOutside},
+    };
+    for (Case& c : cases) {
+        const std::vector<uint8_t> before = c.bmp;
+        EXPECT_EQ(BmpDecoder::ReplacePalette(c.bmp, palette), c.want) << c.name;
+        EXPECT_EQ(c.bmp, before) << c.name << ": the bytes are left as they were";
+    }
+    std::vector<uint8_t> ok = good;
+    ASSERT_EQ(BmpDecoder::ReplacePalette(ok, palette), BmpDecoder::PaletteError::None);
+    EXPECT_TRUE(std::equal(ok.begin() + 14 + 40 + 1024, ok.end(), good.begin() + 14 + 40 + 1024))
+        << "the pixels are untouched";
 }
 
 TEST(TexData, CellTableBounds)

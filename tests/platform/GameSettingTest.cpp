@@ -75,6 +75,27 @@ TEST(RuleBlock, ChecksWhatPicksScenesAndIndexesTables)
     }
 }
 
+TEST(RuleBlock, AnEventIndexPastTheOrderIsRefusedAndReadsAsNoEvent)
+{
+    RuleBlock r = RuleBlock::Defaults();
+    struct Case {
+        uint16_t index, round;
+        bool ok;
+    } cases[] = {{0, 0, true}, {0, 1, true}, {0, 2, false}, {2, 3, true}, {2, 4, false},
+                 {3, 0, true}, {3, 1, false}, {4, 0, false}, {65535, 0, false}};
+    for (const Case& c : cases) EXPECT_EQ(r.AcceptsProgress(c.index, c.round), c.ok) << c.index << "/" << c.round;
+    RuleBlock bad = r;
+    bad.SetEventDefaults(3, RuleBlock::kRace);  // slot 3 holding an event: refused whole
+    EXPECT_FALSE(bad.IsValid());
+    EXPECT_FALSE(bad.AcceptsProgress(3, 0));
+    EXPECT_EQ(r.EventAt(2), RuleBlock::kMelee);
+    EXPECT_EQ(r.EventAt(3), RuleBlock::kNoEvent);
+    EXPECT_EQ(r.EventAt(4), RuleBlock::kNoEvent);
+    EXPECT_EQ(r.EventAt(-1), RuleBlock::kNoEvent);
+    EXPECT_EQ(r.BonusAt(3), 1);
+    EXPECT_EQ(r.BonusAt(4), 0);
+}
+
 TEST(RuleBlock, RoundMultiplierTable)
 {
     struct Case {

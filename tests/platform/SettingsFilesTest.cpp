@@ -219,8 +219,15 @@ TEST(SettingsFiles, ValuesOutOfRangeAreCheckedOnLoad)
     WriteFileBytes(dir.file("NetMode.dat"), net);
     std::vector<uint8_t> opt = GoldenOption();
     for (size_t i = 4; i < 260; ++i) opt[i] = 'x';  // version text without its terminator
+    opt[260] = 0xFF;                                // full screen 0xFFFF: not 1, so off
+    opt[261] = 0xFF;
     opt[262] = 99;                                  // music volume
     WriteFileBytes(dir.file("Option.dat"), opt);
+    std::vector<uint8_t> opt2(Option2Record::kSize, 0);
+    opt2[0] = 0xFF;  // the alternate picture flag 0xFFFF: off
+    opt2[1] = 0xFF;
+    opt2[5] = 0x77;  // reserved bytes stay as read
+    WriteFileBytes(dir.file("Option2.dat"), opt2);
     Loaded l;
     LoadFrom(dir, 0, l);
     EXPECT_TRUE(l.reports.empty());
@@ -231,6 +238,11 @@ TEST(SettingsFiles, ValuesOutOfRangeAreCheckedOnLoad)
     EXPECT_EQ(NetModeRecord::Text(l.settings.netMode.playerName).size(), 31u);
     EXPECT_EQ(l.settings.option.versionText.back(), 0);
     EXPECT_EQ(l.settings.option.musicVolume, 10);
+    EXPECT_EQ(l.settings.option.fullScreen, 0);
+    EXPECT_EQ(l.settings.fullScreen(), 0);
+    EXPECT_FALSE(l.result.fullScreenRequested);
+    EXPECT_EQ(l.settings.option2.altStagePicture, 0);
+    EXPECT_EQ(l.settings.option2.reserved[3], 0x77);
 
     net = GoldenNetMode();
     net[4] = 11;

@@ -1,6 +1,8 @@
 // The game set-up screen: list rows, the event editor's limits and invariants, defaults, start and leave.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "scenes/GameSetupMenu.h"
 
 namespace {
@@ -145,13 +147,21 @@ TEST(GameSetupMenu, EmptyingSlotOneEmptiesSlotTwoAndNarrowsTheColumns)
     ASSERT_EQ(s.menu.column(), 1);
     s.ToDetailRow(1);
     s.Tap(menu::kRight);  // Tinkon -> melee
+    s.ToDetailRow(5);
+    s.Tap(menu::kRight);  // round 0's variant 1 -> 2
+    s.ToDetailRow(1);
     s.Tap(menu::kRight);  // melee -> none
     EXPECT_EQ(s.rules.eventOrder[1], 0);
     EXPECT_EQ(s.rules.eventOrder[2], 0);
     EXPECT_EQ(s.rules.rounds[1], 0);
     EXPECT_EQ(s.rules.rounds[2], 0);
+    EXPECT_EQ(s.rules.timeLimit[1], 0);
     EXPECT_EQ(s.rules.timeLimit[2], 0);
     EXPECT_EQ(s.rules.bonusRound[2], 1);
+    // Only the rounds, the time and the bonus are reset: the nine variants stay as they were.
+    const std::array<uint16_t, 9> slot1 = {2, 2, 0, 0, 1, 2, 0, 0, 1}, melee = {1, 2, 0, 0, 1, 2, 0, 0, 1};
+    EXPECT_EQ(s.rules.roundVariant[1], slot1);
+    EXPECT_EQ(s.rules.roundVariant[2], melee);
     s.ToDetailRow(0);
     std::vector<int> columns;
     for (int i = 0; i < 4; ++i) {

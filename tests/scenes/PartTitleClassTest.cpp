@@ -28,6 +28,10 @@ class TitleProbe : public PartTitleClass {
 public:
     explicit TitleProbe(int from) { prevId = from; }
     int state() const { return subState; }
+    int quits = 0;
+
+protected:
+    void Quit() override { ++quits; }  // counted, not acted on: the tests share one window
 };
 
 class TitleScene : public ::testing::Test {
@@ -178,6 +182,32 @@ TEST_F(TitleScene, OptionsBindKeysAndLeavingWritesTheSettingsFiles)
     ASSERT_EQ(opt.size(), OptionRecord::kSize);
     EXPECT_EQ(opt[264], 6);  // effects volume one up
     EXPECT_EQ(ReadFileBytes(dir.file("Option2.dat")).size(), Option2Record::kSize);
+}
+
+TEST_F(TitleScene, EscHeldToLeaveASubMenuDoesNotQuit)
+{
+    struct Case {
+        int downs;  // rows down from the first to the entry
+        int state;
+    };
+    for (const Case c : {Case{0, PartTitleClass::kGameSetup}, Case{2, PartTitleClass::kKeyConfig}}) {
+        TitleProbe title(15);
+        Frames(title, 41);
+        for (int i = 0; i < c.downs; ++i) Tap(title, kDown);
+        Tap(title, kEnter);
+        Frames(title, 25);
+        ASSERT_EQ(title.state(), c.state);
+        // Esc backs out and is still held for a moment after the main menu is back.
+        Key(kEsc, true);
+        Frames(title, 40);
+        EXPECT_EQ(title.state(), PartTitleClass::kMainMenu) << c.state;
+        Key(kEsc, false);
+        Frames(title, 2);
+        EXPECT_EQ(title.quits, 0) << c.state;
+        // A new Esc in the main menu still ends the program.
+        Tap(title, kEsc);
+        EXPECT_EQ(title.quits, 1) << c.state;
+    }
 }
 
 TEST_F(TitleScene, StartingATournamentHandsOverToTeamSelect)

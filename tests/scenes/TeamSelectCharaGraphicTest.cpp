@@ -140,6 +140,35 @@ TEST(TeamSelectCharaGraphic, ReleaseDuringLoadingWaitsForTheLoaderThenFreesOnThe
     EXPECT_NE(l.g->GetTex(44), nullptr);
 }
 
+TEST(TeamSelectCharaGraphic, AStartAfterADeferredReleaseHasPortraits)
+{
+    // The release is asked for while loading; the next visit starts the loader before (or after)
+    // the loader has finished and before a frame has pumped. Either way its portraits arrive.
+    for (const bool finished : {true, false}) {
+        SCOPED_TRACE(finished ? "loader finished" : "loader still running");
+        Loader l;
+        l.source->holdAt = 10;
+        ASSERT_TRUE(l.g->StartThread());
+        l.g->Release();
+        ASSERT_TRUE(l.g->releaseRequested());
+        if (finished) {
+            l.source->Let();
+            l.g->Join();
+            EXPECT_TRUE(l.g->StartThread()) << "loads again";
+        } else {
+            EXPECT_FALSE(l.g->StartThread()) << "the load in progress goes on";
+            EXPECT_FALSE(l.g->releaseRequested());
+            l.source->Let();
+        }
+        l.g->Join();
+        l.PumpAll();
+        EXPECT_TRUE(l.g->hasPortraits());
+        EXPECT_NE(l.g->GetTex(3), nullptr);
+        EXPECT_NE(l.g->GetTex(44), nullptr);
+        EXPECT_NE(l.g->GetExtraTex(0), nullptr);
+    }
+}
+
 TEST(TeamSelectCharaGraphic, APortraitThatCannotBeReadStaysEmpty)
 {
     Loader l;

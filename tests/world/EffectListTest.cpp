@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "chara/CharaManager.h"
-#include "chara/CharaStatus.h"
+#include "FakeEffectWorld.h"
+
 #include "world/CharaEffect.h"
 #include "world/CommonEffect.h"
 #include "world/DropBouncEffect.h"
@@ -197,14 +197,10 @@ TEST_F(EffectList, CharaEffectFadeInDelayAndSound)
 
 TEST_F(EffectList, PowUpFollowsItsBodyAndCallsUpTheGlowAtAge20)
 {
-    CharaManager* cm = CharaManager::GetInstance();
-    CharaStatus s;
-    cm->GetStatus(s, 1);
-    CharaStatus keep = s;
-    s.x = 300;
-    s.y = 0;
-    s.z = 200;
-    cm->SetStatus(s, 1);
+    FakeEffectWorld bodies;
+    bodies.at[0] = 300;
+    bodies.at[1] = 0;
+    bodies.at[2] = 200;
     m->SetEffect(7, 0, 0, 200, 1, 1, 0, 0);
     ASSERT_EQ(m->Effects().size(), 1u);
     EffectData* mark = m->Effects().front().get();
@@ -212,7 +208,9 @@ TEST_F(EffectList, PowUpFollowsItsBodyAndCallsUpTheGlowAtAge20)
     EXPECT_FLOAT_EQ(mark->pos[1], -88.0f);
     EXPECT_FLOAT_EQ(mark->pos[0], 300.0f);
     EXPECT_EQ(m->Effects().size(), 1u);
+    bodies.at[0] = 310;  // the body moves: the mark goes with it
     m->Update();  // age 20
+    EXPECT_FLOAT_EQ(mark->pos[0], 310.0f);
     EXPECT_FLOAT_EQ(mark->pos[1], -90.0f);
     ASSERT_EQ(m->Effects().size(), 2u);
     const EffectData* glow = m->Effects().front().get();
@@ -228,20 +226,28 @@ TEST_F(EffectList, PowUpFollowsItsBodyAndCallsUpTheGlowAtAge20)
     m->Update();
     EXPECT_EQ(m->Effects().size(), 1u);
     EXPECT_EQ(m->Effects().front()->animIndex, 11);
-    cm->SetStatus(keep, 1);
+    for (int index : bodies.asked) EXPECT_EQ(index, 1) << "only its own body is asked for";
 }
 
 TEST_F(EffectList, PowUpNeedsABodyOfTheMainGroup)
 {
+    FakeEffectWorld bodies;
     for (int32_t body : {-1, 4, 70000}) {
         m->SetEffect(6, 0, 0, 0, 1, body, 0, 0);
         m->SetEffect(12, 0, 0, 0, 1, body, 0, 0);
     }
     EXPECT_TRUE(m->Effects().empty());
+    EXPECT_TRUE(bodies.asked.empty()) << "indices outside 0..3 are never asked for";
     auto* e = new PowUpChara();
     e->body = -1;
     e->life = 40;
     m->Add(e);
+    m->Update();
+    EXPECT_TRUE(m->Effects().empty());
+    // A body that has left: the mark made for it ends at its next update.
+    m->SetEffect(7, 0, 0, 0, 1, 2, 0, 0);
+    ASSERT_EQ(m->Effects().size(), 1u);
+    bodies.count = 2;
     m->Update();
     EXPECT_TRUE(m->Effects().empty());
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "FakeEffectWorld.h"
 #include "platform/GameRandom.h"
 #include "world/DropBouncEffect.h"
 #include "world/EffectManager.h"
@@ -30,6 +31,7 @@ protected:
     }
     void TearDown() override { m->Clear(); }
     EffectManager* m = EffectManager::GetInstance();
+    FakeEffectWorld bodies;  // the stat-up marks follow body 0
 };
 
 }  // namespace

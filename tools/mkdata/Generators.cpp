@@ -15,5 +15,7 @@ void BuildAllPacks(PackSet& set)
     AddRacePictures(set);
     AddEffectPictures(set);
     AddEventHudPictures(set);
+    AddMeleeStagePictures(set);
     AddTinkonPictures(set);
+    AddResultsData(set);
 }

@@ -26,3 +26,7 @@ void AddTinkonPictures(PackSet& set);
 void AddRaceRoutes(PackSet& set);
 // The race's sheets and the map-object pictures of its sections.
 void AddRacePictures(PackSet& set);
+// The melee's own stage pictures.
+void AddMeleeStagePictures(PackSet& set);
+// The results, staff roll, epilogue and rule-set pictures.
+void AddResultsData(PackSet& set);

@@ -20,6 +20,7 @@ constexpr float kAnyHeight = 1000.0f;
 struct Leg {
     RouteFileWriter::Rect area;
     RouteFileWriter::Rect target;
+    int16_t node = -1;  // the area's node: -1 the leg's index; 100 + n sets the progress back to n
 };
 
 RouteFileWriter::Rect Box(float x0, float x1, float z0, float z1, float y = kAnyHeight)
@@ -75,10 +76,11 @@ std::vector<Leg> VariantRoute(int s)
     case 3: return Straight(-200, 1280, 197, 207, 188, 340);  // along the bridge, beside the block
     case 4:
         // On the back terrace; round the block on the depth ramp's lip, then back.
+        // The lip is followed until the block lies behind, or a runner turning back in runs into it.
         return {{Box(-200, 599.9f, 100, 230), Box(800, 830, 120, 140)},
-                {Box(600, 899.9f, 100, 230), Box(1000, 1030, 160, 163)},
-                {Box(900, 1099.9f, 100, 230), Box(1300, 1330, 120, 140)},
-                {Box(1100, 1400, 100, 230), Box(1360, 1380, 120, 140)}};
+                {Box(600, 1059.9f, 100, 230), Box(1070, 1100, 160, 163)},
+                {Box(1060, 1199.9f, 100, 230), Box(1300, 1330, 120, 140)},
+                {Box(1200, 1400, 100, 230), Box(1360, 1380, 120, 140)}};
     case 5: return Straight(-200, 1280, 160, 270, 110, 290);
     case 6: return Straight(-200, 1280, 140, 170, 130, 260);  // behind the sunken stretch
     case 7: return Straight(-200, 1280, 160, 280, 140, 300);
@@ -90,9 +92,12 @@ std::vector<Leg> VariantRoute(int s)
                 {Box(700, 859.9f, 230, 304), Box(-150, -100, 250, 280)}};
     case 10:
         // Left along the low floor, back up the depth ramp at the far end, right along the ledge.
+        // The turn right waits for the top of the depth ramp: from its slope the ledge lies overhead,
+        // so a runner knocked back onto the slope climbs it again first.
         return {{Box(100, 1300, 272, 340), Box(-60, -20, 290, 320)},
                 {Box(-100, 99.9f, 272, 340), Box(-60, -20, 210, 225)},
-                {Box(-100, 99.9f, 200, 271.9f), Box(900, 960, 225, 250)}};
+                {Box(-100, 99.9f, 240, 271.9f), Box(-60, -20, 210, 225), 101},
+                {Box(-100, 99.9f, 200, 239.9f), Box(900, 960, 225, 250), 2}};
     case 11: return Straight(-200, 1280, 260, 370, 240, 390);
     case 12: return Straight(-200, 1280, 520, 600, 490, 630);  // off the high start to the ground
     default: return {};
@@ -102,8 +107,10 @@ std::vector<Leg> VariantRoute(int s)
 std::vector<uint8_t> RouteFile(const std::vector<Leg>& legs)
 {
     RouteFileWriter w;
-    for (size_t n = 0; n < legs.size(); ++n) w.Area(legs[n].area, static_cast<int16_t>(n), 0);
-    for (size_t n = 0; n < legs.size(); ++n) w.Target(legs[n].target, kAnyRunner, kAlways, static_cast<uint16_t>(n), 0);
+    auto node = [&](size_t n) { return legs[n].node < 0 ? static_cast<int16_t>(n) : legs[n].node; };
+    for (size_t n = 0; n < legs.size(); ++n) w.Area(legs[n].area, node(n), 0);
+    for (size_t n = 0; n < legs.size(); ++n)
+        w.Target(legs[n].target, kAnyRunner, kAlways, static_cast<uint16_t>(node(n) % 100), 0);
     return w.Bytes();
 }
 

@@ -202,6 +202,11 @@ void AddTeamMenu(PackSet& set)
         Panel(c, l.x, l.y, l.w, l.h, Mix(colour, 0xFF0C0C18, 0.6f), colour);
         InCell(c, l, labels[k], kCream, 2);
     }
+    for (int k = select_art::kTeamMenuLabels; k < select_art::kRuleSetLabels; ++k) {
+        Cell l = select_art::TeamMenuLabel(k);
+        Panel(c, l.x, l.y, l.w, l.h, 0xFF1C2038, kGold);
+        InCell(c, l, select_art::kRuleSetTexts[k - select_art::kTeamMenuLabels], kCream, 2);
+    }
     Add(set, "image.npf", "teammenu.bmp", c);
 }
 

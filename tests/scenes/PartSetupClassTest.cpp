@@ -4,7 +4,7 @@
 #include "TestSupport.h"
 #include "app/SceneFactory.h"
 #include "platform/GameSetting.h"
-#include "platform/PartSetupClass.h"
+#include "scenes/PartSetupClass.h"
 
 namespace {
 class SetupProbe : public PartSetupClass {

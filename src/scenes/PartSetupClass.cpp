@@ -1,7 +1,6 @@
 // Start-up scene.
-#include "platform/PartSetupClass.h"
+#include "scenes/PartSetupClass.h"
 
-#include "app/DebugStart.h"
 #include "app/SceneFactory.h"
 #include "chara/CharaManager.h"
 #include "platform/DInputData.h"
@@ -11,7 +10,6 @@
 int PartSetupClass::Run()
 {
     if (subState == 0) LoadSettingFiles();
-    if (const int event = debug_start::TakeEventScene()) return event;
     return SceneId::kTitle;
 }
 

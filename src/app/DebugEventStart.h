@@ -1,0 +1,22 @@
+// A developer's short cut: `--event=N` (6 race, 7 Tinkon, 8 melee; `--stage=V` picks the round's
+// variant, `--humans=H` the human players) skips the title and the selects and opens that event with
+// a ready-made line-up, so an event can be played and looked at before the whole flow exists.
+#pragma once
+#include <string_view>
+
+namespace debug_event {
+
+struct Request {
+    int event = 0;    // 0: no short cut
+    int stage = 0;
+    int humans = 1;
+};
+
+// Reads the arguments; unknown ones are ignored, values out of range leave the defaults.
+Request Parse(int argc, char** argv);
+// Fills the settings and the team records for one round of the requested event.
+void PrepareTournament(const Request& r);
+// Makes the scene machine open the event where the title would come after the start-up scene.
+void Install(const Request& r);
+
+}  // namespace debug_event

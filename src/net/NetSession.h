@@ -1,0 +1,33 @@
+// The network session: the one point of access to network play, owning the current endpoint.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "net/NetMessages.h"
+#include "net/WinSockUDP.h"
+#include "platform/Singleton.h"
+
+class NetSession : public Singleton<NetSession> {
+public:
+    // Datagrams one RecvAll reads at the most, so that a flood cannot hold the game thread.
+    static constexpr int kMaxDatagramsPerPass = 1024;
+
+    // Takes the endpoint; false (taking nothing) when one is attached already or it is null.
+    bool Attach(std::unique_ptr<WinSockUDP> endpoint);
+    // 0 started, -1 the sockets cannot be started, -2 the socket cannot be opened (or bound).
+    int32_t Start();
+    // Reads every waiting datagram: 0, or -1 a receive error (its box shown), -2 no socket.
+    int32_t RecvAll();
+    void Send();
+    void Close();
+
+    WinSockUDP* endpoint() { return endpoint_.get(); }
+    uint16_t memberId = 0;
+    std::array<net::Name, 4> names{};
+
+private:
+    friend class Singleton<NetSession>;
+    NetSession() = default;
+    std::unique_ptr<WinSockUDP> endpoint_;
+};

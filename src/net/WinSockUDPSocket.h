@@ -1,0 +1,61 @@
+// The socket of a network endpoint with its send and receive queues and the datagram splitter.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "net/NetPacket.h"
+#include "platform/UdpSocket.h"
+
+class WinSockUDPSocket {
+public:
+    static constexpr int kSocketBuffer = 32768;
+    static constexpr size_t kDatagramCapacity = 65536;
+    // Messages waiting to leave; past this the newest are dropped (a peer that never drains them
+    // must not grow the queue for ever).
+    static constexpr size_t kMaxSendQueue = 512;
+    // Received messages not yet handled; a datagram that would pass this is dropped.
+    static constexpr size_t kMaxRecvQueue = 4096;
+
+    explicit WinSockUDPSocket(uint16_t port);
+    ~WinSockUDPSocket();
+
+    bool Create();
+    // Binds every interface at `port`; closes the socket when that fails.
+    bool Bind();
+    // Binds one address (tests use 127.0.0.1 with port 0 for a free port).
+    bool BindTo(NetAddress local);
+    bool SetNonBlocking(bool on);
+    bool IsOpen() const { return socket_.IsOpen(); }
+    NetAddress LocalAddress() const { return socket_.LocalAddress(); }
+
+    void PushSendPacket(std::unique_ptr<NetPacket> packet);
+    // Sends the queue, one datagram a message, until it is empty or the socket is full. A message
+    // that cannot be sent for any other reason is dropped: the layers above send again.
+    void SendQueue();
+    std::unique_ptr<NetPacket> PopRecvPacket();
+    // Reads one datagram: 1 one was taken (its messages queued, or the whole datagram dropped as
+    // malformed or not from `onlyFrom`), 0 nothing waiting, -1 a socket error. A datagram is
+    // split on its own: its messages must frame it exactly, each 5..2048 bytes and well formed,
+    // and nothing is carried over to the next one.
+    int RecvQueue(const NetAddress* onlyFrom);
+    void ClearSendQueue() { sendQueue_.clear(); }
+    void ClearRecvQueue() { recvQueue_.clear(); }
+
+    size_t sendQueueSize() const { return sendQueue_.size(); }
+    size_t recvQueueSize() const { return recvQueue_.size(); }
+    uint32_t droppedDatagrams() const { return droppedDatagrams_; }
+    uint32_t droppedSends() const { return droppedSends_; }
+    int lastError() const { return socket_.lastError(); }
+
+private:
+    UdpSocket socket_;
+    uint16_t port_;
+    std::deque<std::unique_ptr<NetPacket>> sendQueue_;
+    std::deque<std::unique_ptr<NetPacket>> recvQueue_;
+    std::vector<uint8_t> recvBuffer_;
+    uint32_t droppedDatagrams_ = 0;
+    uint32_t droppedSends_ = 0;
+};

@@ -1,0 +1,44 @@
+// The developer's short cut into one event: its arguments and the line-up it prepares.
+#include <gtest/gtest.h>
+
+#include "app/DebugEventStart.h"
+#include "chara/CharaManager.h"
+#include "events/PartAthleticBase.h"
+#include "platform/GameSetting.h"
+
+TEST(DebugEventStart, ArgumentsAndRanges)
+{
+    char prog[] = "halvenstrome", ev[] = "--event=8", st[] = "--stage=2", hu[] = "--humans=0", bad[] = "--event=99",
+         junk[] = "--stage=x";
+    char* a[] = {prog, ev, st, hu};
+    debug_event::Request r = debug_event::Parse(4, a);
+    EXPECT_EQ(r.event, 8);
+    EXPECT_EQ(r.stage, 2);
+    EXPECT_EQ(r.humans, 0);
+    char* b[] = {prog, bad, junk};
+    r = debug_event::Parse(3, b);
+    EXPECT_EQ(r.event, 0) << "out of range: no short cut";
+    EXPECT_EQ(r.stage, 0);
+    EXPECT_EQ(r.humans, 1);
+}
+
+TEST(DebugEventStart, PreparesARoundTheEventAccepts)
+{
+    debug_event::Request r;
+    r.event = 8;
+    r.stage = 1;
+    r.humans = 2;
+    debug_event::PrepareTournament(r);
+    GameSetting* gs = GameSetting::GetInstance();
+    EXPECT_TRUE(PartAthleticBase::RulesFitEvent(8));
+    EXPECT_EQ(gs->rules.roundVariant[gs->progress.eventIndex][0], 1);
+    EXPECT_EQ(gs->humanPlayers, 2);
+    CharaManager* cm = CharaManager::GetInstance();
+    for (int t = 0; t < 4; ++t) {
+        EXPECT_TRUE(IsValidCharaId(cm->teams[t].InPlay().charaId));
+        EXPECT_EQ(cm->teams[t].InPlay().team, t);
+        EXPECT_GT(cm->teams[t].InPlay().carriedVitality, 0);
+    }
+    cm->Setup();
+    gs->humanPlayers = 1;
+}

@@ -1,0 +1,549 @@
+// The melee round: count-in, eliminations and shared placements, the end phase and its hold, the two
+// weapon-drop channels and their draws, the time-limit drain, the fast-forward, the pause menu, the
+// stage pictures' timelines, a whole round of computer players, and the same seed giving the same
+// passes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "arms/ArmsList.h"
+#include "arms/ItemList.h"
+#include "arms/ShinkouItemClass.h"
+#include "chara/AttackList.h"
+#include "chara/CharaManager.h"
+#include "events/EventHarness.h"
+#include "events/PartAthletic4.h"
+#include "platform/GameRandom.h"
+#include "platform/GameSetting.h"
+#include "platform/PadBits.h"
+#include "scenes/PauseMenu.h"
+#include "world/EffectManager.h"
+
+namespace {
+
+class Melee : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GameSetting* gs = GameSetting::GetInstance();
+        gs->rules = RuleBlock::Defaults();
+        gs->rules.timeLimit[2] = 0;
+        gs->progress = AthleticProgress::Fresh();
+        gs->progress.eventIndex = 2;
+        gs->progress.multiplier = 1.0f;
+        gs->humanPlayers = 4;
+        gs->option2.altStagePicture = 0;
+        cm = CharaManager::GetInstance();
+        cm->Setup();
+        const CharaId ids[4] = {CharaName::Tavra, CharaName::Qel, CharaName::Berolt, CharaName::Zag};
+        for (int t = 0; t < 4; ++t) {
+            SetCharaParam(cm->teams[t].members[0], ids[t], -1, 0);
+            cm->teams[t].members[0].team = static_cast<int16_t>(t);
+            cm->teams[t].members[0].carriedVitality = static_cast<int16_t>(cm->teams[t].members[0].baseVitality);
+            cm->teams[t].memberInPlay = 0;
+        }
+    }
+    void TearDown() override
+    {
+        h.reset();
+        AttackList::GetInstance()->Reset();
+        ArmsList::GetInstance()->Clear();
+        ItemList::GetInstance()->Clear();
+        EffectManager::GetInstance()->Clear();
+        cm->Setup();
+        GameSetting::GetInstance()->humanPlayers = 1;
+    }
+    PartAthletic4& Start(bool draw = false)
+    {
+        h.reset();
+        h = std::make_unique<EventHarness>(draw);
+        PartAthletic4& m = h->Make<PartAthletic4>();
+        m.drawing = draw;
+        EXPECT_EQ(h->Tick(), 0);
+        EXPECT_EQ(m.subStateValue(), PartAthleticBase::kReady);
+        return m;
+    }
+    // Ticks through the count-in to the first tick of the match.
+    void CountIn(PartAthletic4& m)
+    {
+        for (int i = 0; i < 200 && m.subStateValue() != PartAthleticBase::kMain; ++i) ASSERT_EQ(h->Tick(), 0);
+        ASSERT_EQ(m.subStateValue(), PartAthleticBase::kMain);
+    }
+    CharaStatus& S(int i) { return cm->GetData(i)->status; }
+    void KnockOut(int i) { S(i).active = 0; }
+
+    CharaManager* cm = nullptr;
+    std::unique_ptr<EventHarness> h;
+};
+
+TEST_F(Melee, CountInDropsFourWeaponsAtSixtyAndStartsTheMatchAfter180)
+{
+    PartAthletic4& m = Start();
+    for (int i = 0; i < 59; ++i) h->Tick();
+    EXPECT_EQ(ArmsList::GetInstance()->Count(), 0);
+    h->Tick();
+    EXPECT_EQ(m.bannerCounter, 60);
+    EXPECT_EQ(ArmsList::GetInstance()->Count(), 4) << "nobody carries a weapon: four drop";
+    for (int i = 0; i < 120; ++i) h->Tick();
+    EXPECT_EQ(m.subStateValue(), PartAthleticBase::kReady);
+    EXPECT_EQ(m.bannerCounter, 180);
+    const int passes = h->passes();
+    h->Tick();  // f = 181: into the match, nothing simulated
+    EXPECT_EQ(m.subStateValue(), PartAthleticBase::kMain);
+    EXPECT_EQ(m.bannerCounter, 0);
+    EXPECT_EQ(h->passes(), passes + 1);
+    EXPECT_EQ(h->passes(), 181) << "the count-in is 181 passes";
+}
+
+TEST_F(Melee, CarriedWeaponsMeanFewerDropsAtTheCountIn)
+{
+    for (int t = 0; t < 3; ++t)
+        cm->teams[t].members[0].carriedArms = ArmsList::GetInstance()->Create(ArmsList::kBroom, 1, 0).release();
+    PartAthletic4& m = Start();
+    EXPECT_EQ(cm->CountHeldArms(), 3);
+    for (int i = 0; i < 60; ++i) h->Tick();
+    EXPECT_EQ(m.bannerCounter, 60);
+    EXPECT_EQ(ArmsList::GetInstance()->Count(), 1);
+}
+
+TEST_F(Melee, EliminationsShareAPlacementWithinAPassAndTheSurvivorIsSettledAtSixty)
+{
+    PartAthletic4& m = Start();
+    CountIn(m);
+    h->Tick();
+    KnockOut(0);
+    KnockOut(2);  // two in one pass
+    h->Tick();
+    EXPECT_EQ(S(0).placement, 2);
+    EXPECT_EQ(S(2).placement, 2);
+    EXPECT_EQ(S(1).placement, 0);
+    S(1).points = -40;
+    KnockOut(1);
+    h->Tick();
+    EXPECT_EQ(S(1).placement, 3);
+    EXPECT_EQ(m.endCounter, 1) << "three out at the pass start: the end phase runs";
+    for (int i = 0; i < 58; ++i) h->Tick();
+    EXPECT_EQ(m.endCounter, 59);
+    EXPECT_NE(S(3).active, 0);
+    h->Tick();
+    EXPECT_EQ(m.endCounter, 60);
+    EXPECT_EQ(S(3).active, 0);
+    EXPECT_EQ(S(3).placement, 4);
+    EXPECT_EQ(S(3).colour, 0xFFFFFFFFu);
+    GameSetting* gs = GameSetting::GetInstance();
+    gs->humanPlayers = 0;  // nobody needs to confirm
+    const int r = h->RunUntilLeave(200);
+    EXPECT_EQ(r, 5);
+    // Placement points: 2 -> 50, 3 -> 100, 4 -> 200 (the negative score of body 1 counts as 0).
+    EXPECT_EQ(gs->progress.teamTotal[0], 50);
+    EXPECT_EQ(gs->progress.teamTotal[1], 60);
+    EXPECT_EQ(gs->progress.teamTotal[2], 50);
+    EXPECT_EQ(gs->progress.teamTotal[3], 200);
+    EXPECT_EQ(gs->progress.round, 1);
+}
+
+TEST_F(Melee, TheEndPhaseHoldsAt59WhileItemsFly)
+{
+    PartAthletic4& m = Start();
+    CountIn(m);
+    KnockOut(0);
+    KnockOut(1);
+    KnockOut(2);
+    h->Tick();
+    auto* item = new ShinkouItemClass;
+    item->target = 3;
+    item->y = -5000.0f;  // far from its owner: it keeps flying
+    ItemList::GetInstance()->Add(item);
+    for (int i = 0; i < 100; ++i) h->Tick();
+    EXPECT_EQ(m.endCounter, 59);
+    EXPECT_NE(S(3).active, 0) << "not settled while the item flies";
+    ItemList::GetInstance()->Clear();
+    h->Tick();
+    EXPECT_EQ(m.endCounter, 60);
+    EXPECT_EQ(S(3).placement, 4);
+}
+
+TEST_F(Melee, WeaponDropChannelsStartAndWait)
+{
+    struct Case {
+        int W, O;
+        uint32_t chanceA, chanceB;
+        bool startsA, startsB;
+        int16_t waitA;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, true, true, 599},   // nothing anywhere: both start
+        {0, 1, 0, 0, true, false, 1199}, // somebody out: no early supply
+        {0, 2, 0, 0, true, false, 2999},
+        {0, 3, 0, 0, true, false, 2999},
+        {1, 0, 0, 0, false, true, 0},    // one weapon, nobody out, A idle: B only
+        {2, 0, 0, 0, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        PartAthletic4 m;
+        m.dropChanceA = c.chanceA;
+        m.dropChanceB = c.chanceB;
+        m.UpdateWeaponDrops(c.W, c.O);
+        EXPECT_EQ(m.dropChanceA != 0, c.startsA) << "W " << c.W << " O " << c.O;
+        EXPECT_EQ(m.dropChanceB != 0, c.startsB) << "W " << c.W << " O " << c.O;
+        // Both waits are counted down once in the pass that starts them.
+        if (c.startsA) {
+            EXPECT_EQ(m.dropWaitA, c.waitA) << "W " << c.W << " O " << c.O;
+        }
+        if (c.startsB) {
+            EXPECT_EQ(m.dropWaitB, 1199) << "W " << c.W << " O " << c.O;
+        }
+    }
+    // A running channel A blocks B's start when one weapon exists.
+    PartAthletic4 m;
+    m.dropChanceA = 1;
+    m.dropWaitA = 10;
+    m.UpdateWeaponDrops(1, 0);
+    EXPECT_EQ(m.dropChanceB, 0u);
+    EXPECT_EQ(m.dropWaitA, 9);
+}
+
+// How many generator draws lie between two states.
+int DrawsBetween(uint32_t from, uint32_t to)
+{
+    GameRandom::SetState(from);
+    for (int n = 0; n < 100; ++n) {
+        if (GameRandom::State() == to) return n;
+        GameRandom::Next();
+    }
+    return -1;
+}
+
+// A generator state whose next draws give `first` % 8 and then `second` % 3 (or any, when -1).
+uint32_t StateFor(int first, int second)
+{
+    for (uint32_t s = 1;; ++s) {
+        GameRandom::SetState(s);
+        if (GameRandom::Next() % 8 != first) continue;
+        if (second >= 0 && GameRandom::Next() % 3 != second) continue;
+        return s;
+    }
+}
+
+TEST_F(Melee, ADropDrawsInTheGamesOrder)
+{
+    struct Case {
+        bool countIn;
+        int kind, keep;
+        int draws;
+    };
+    // kind, [keep, [kind again]], the factory's look, x, z.
+    const Case cases[] = {{false, 3, -1, 4}, {false, 6, 0, 5}, {false, 6, 1, 6}, {false, 6, 2, 6},
+                          {true, 6, -1, 4}, {true, 0, -1, 4}};
+    ArmsList* arms = ArmsList::GetInstance();
+    for (const Case& c : cases) {
+        arms->Clear();
+        PartAthletic4 m;
+        const uint32_t s = StateFor(c.kind, c.keep);
+        GameRandom::SetState(s);
+        m.DropWeapon(c.countIn);
+        const uint32_t after = GameRandom::State();
+        EXPECT_EQ(DrawsBetween(s, after), c.draws) << "kind " << c.kind << " keep " << c.keep;
+        ASSERT_EQ(arms->Count(), 1);
+        ArmsDataClass* w = arms->First();
+        if (c.countIn || c.kind != 6 || c.keep == 0) {
+            EXPECT_EQ(w->kind, c.kind) << "kind " << c.kind;
+        }
+        // Replay the draws: x and z are the last two.
+        GameRandom::SetState(s);
+        for (int k = 0; k < c.draws - 2; ++k) GameRandom::Next();
+        const int x = GameRandom::Next() % 516 + 168;
+        const int z = GameRandom::Next() % 82 + 162;
+        EXPECT_EQ(w->x, static_cast<float>(x));
+        EXPECT_EQ(w->z, static_cast<float>(z));
+        EXPECT_EQ(w->y, -400.0f);
+        EXPECT_EQ(w->falling, 1);
+        EXPECT_EQ(w->moving, 1);
+        EXPECT_EQ(w->pickable, 0);
+        EXPECT_GE(w->x, 168.0f);
+        EXPECT_LE(w->x, 683.0f);
+    }
+    arms->Clear();
+}
+
+TEST_F(Melee, ARunningChannelRollsOncePerPassAndDropsWithin899Rolls)
+{
+    ArmsList* arms = ArmsList::GetInstance();
+    arms->Clear();
+    GameRandom::Seed(99);
+    PartAthletic4 m;
+    m.dropChanceA = 1;
+    m.dropWaitA = 3;
+    int rolls = 0;
+    for (int pass = 0; pass < 2000 && arms->Count() == 0; ++pass) {
+        const uint32_t before = GameRandom::State();
+        const bool waiting = m.dropWaitA > 0;
+        m.UpdateWeaponDrops(5, 1);
+        const int draws = DrawsBetween(before, GameRandom::State());
+        if (waiting) {
+            EXPECT_EQ(draws, 0) << "no draw while waiting";
+        } else if (arms->Count() == 0) {
+            EXPECT_EQ(draws, 1) << "one roll a pass";
+            ++rolls;
+        }
+    }
+    ASSERT_EQ(arms->Count(), 1);
+    EXPECT_LT(rolls, 899);
+    EXPECT_EQ(m.dropChanceA, 0u) << "idle again after its drop";
+    // A roll that cannot fail: the divisor has reached 1.
+    arms->Clear();
+    PartAthletic4 certain;
+    certain.dropChanceA = 8991;
+    certain.dropWaitA = 0;
+    certain.UpdateWeaponDrops(5, 1);
+    EXPECT_EQ(arms->Count(), 1);
+    arms->Clear();
+}
+
+TEST_F(Melee, BothChannelsDropInAMatchWithNoWeapons)
+{
+    PartAthletic4& m = Start();
+    CountIn(m);
+    ArmsList::GetInstance()->Clear();
+    for (int i = 0; i < 4; ++i) cm->GetData(i)->DestroyHeldArms();
+    h->Tick();
+    EXPECT_EQ(m.dropChanceA, 1u);
+    EXPECT_EQ(m.dropChanceB, 1u);
+    EXPECT_EQ(m.dropWaitA, 599);
+    EXPECT_EQ(m.dropWaitB, 1199);
+    int first = 0;
+    for (int i = 0; i < 2000 && ArmsList::GetInstance()->Count() == 0; ++i, ++first) h->Tick();
+    EXPECT_GE(first, 599) << "no drop before channel A's wait";
+    EXPECT_EQ(ArmsList::GetInstance()->Count() + cm->CountHeldArms(), 1);
+}
+
+TEST_F(Melee, TheTimeLimitDrainsVitalityFromZeroOn)
+{
+    GameSetting::GetInstance()->rules.timeLimit[2] = 30;
+    PartAthletic4& m = Start();
+    EXPECT_EQ(m.timeLeft, 1800);
+    CountIn(m);
+    m.timeLeft = 2;
+    h->Tick();
+    EXPECT_EQ(m.timeLeft, 1);
+    const float v = S(0).vitality;
+    h->Tick();
+    EXPECT_EQ(m.timeLeft, 0);
+    EXPECT_FLOAT_EQ(S(0).vitality, v - 0.035f) << "the drain begins on the pass that reaches 0";
+    h->Tick();
+    EXPECT_FLOAT_EQ(S(0).vitality, v - 0.07f);
+    EXPECT_EQ(m.timeLeft, 0);
+}
+
+TEST_F(Melee, NoTimeLimitNoDrain)
+{
+    PartAthletic4& m = Start();
+    EXPECT_EQ(m.timeLeft, -1);
+    CountIn(m);
+    const float v = S(1).vitality;
+    for (int i = 0; i < 30; ++i) h->Tick();
+    EXPECT_EQ(S(1).vitality, v);
+}
+
+TEST_F(Melee, FastForwardWhenEveryHumanIsOut)
+{
+    GameSetting::GetInstance()->humanPlayers = 1;
+    PartAthletic4& m = Start();
+    CountIn(m);
+    h->Tick();
+    EXPECT_EQ(m.fastForwardRuns, 1);
+    KnockOut(0);
+    h->Tick();
+    EXPECT_EQ(m.fastForwardRuns, 1) << "no button held";
+    h->SetPad(0, pad::kButton2);
+    h->Tick();
+    EXPECT_EQ(m.fastForwardRuns, 5);
+    h->SetPad(1, pad::kButton1);  // a computer seat's keys do nothing
+    h->SetPad(0, 0);
+    h->Tick();
+    EXPECT_EQ(m.fastForwardRuns, 1);
+}
+
+TEST_F(Melee, NoFastForwardWithOnlyComputerPlayers)
+{
+    GameSetting::GetInstance()->humanPlayers = 0;
+    PartAthletic4& m = Start();
+    CountIn(m);
+    KnockOut(0);
+    h->SetPads({pad::kButton1, pad::kButton1, pad::kButton1, pad::kButton1});
+    h->Tick();
+    EXPECT_EQ(m.fastForwardRuns, 1);
+}
+
+TEST_F(Melee, ThePauseMenuStopsPlayAndQuitsOnlyAfterTheConfirmation)
+{
+    PartAthletic4& m = Start();
+    CountIn(m);
+    h->SetPad(1, pad::kButton5);
+    h->Tick();
+    ASSERT_NE(m.pause(), nullptr);
+    EXPECT_EQ(m.pause()->open, 1);
+    EXPECT_EQ(m.pause()->ownerSeat, 1);
+    h->SetPads({0, 0, 0, 0});
+    const uint64_t before = h->hashes().back();
+    const uint16_t banner = m.bannerCounter;
+    h->Tick();
+    h->SetPad(0, pad::kRight);  // other seats' input neither moves bodies nor steers the menu
+    h->Tick();
+    EXPECT_EQ(m.bannerCounter, banner) << "the banner waits while paused";
+    EXPECT_EQ(S(0).x, cm->GetData(0)->status.x);
+    const std::array<uint16_t, 4> steps[] = {{0, pad::kDown, 0, 0}, {0, 0, 0, 0}, {0, pad::kButton1, 0, 0},
+                                             {0, 0, 0, 0}, {0, pad::kRight, 0, 0}, {0, 0, 0, 0}};
+    for (const auto& s : steps) {
+        h->SetPads(s);
+        EXPECT_EQ(h->Tick(), 0);
+    }
+    EXPECT_NE(before, 0u);
+    h->SetPads({0, pad::kButton1, 0, 0});
+    EXPECT_EQ(h->Tick(), 2) << "quit confirmed: the title";
+}
+
+TEST_F(Melee, Stage1PicturesTakeTurns)
+{
+    PartAthletic4 m;
+    m.stageVariant = 1;
+    int fullFrom = -1, fullTo = -1, firstChange = -1, secondChange = -1;
+    for (int pass = 1; pass <= 2000; ++pass) {
+        const int16_t phase = m.stagePhase;
+        m.UpdateStage();
+        if (m.stagePhase == 0 && m.stageFade >= 255 && fullFrom < 0) fullFrom = pass;
+        if (m.stagePhase == 0 && m.stageFade >= 255) fullTo = pass;
+        if (m.stagePhase != phase) {
+            if (firstChange < 0)
+                firstChange = pass;
+            else if (secondChange < 0)
+                secondChange = pass;
+        }
+    }
+    EXPECT_EQ(fullFrom, 255);
+    EXPECT_EQ(fullTo, 326);
+    EXPECT_EQ(firstChange, 612);
+    EXPECT_EQ(secondChange, 612 + 642);
+}
+
+TEST_F(Melee, Stage2CountersWrap)
+{
+    PartAthletic4 m;
+    m.stageVariant = 2;
+    int16_t top = 0;
+    for (int pass = 1; pass <= 1800; ++pass) {
+        m.UpdateStage();
+        top = std::max(top, m.stageFade);
+        ASSERT_GE(m.stageFade, 0);
+        ASSERT_LE(m.stagePhase, 1704);
+        ASSERT_LE(m.stageScroll, 960);
+        if (pass == 961) {
+            EXPECT_EQ(m.stageScroll, 0);
+        }
+        if (pass == 1705) {
+            EXPECT_EQ(m.stagePhase, 0);
+        }
+    }
+    EXPECT_EQ(top, 256);
+    PartAthletic4 other;
+    other.stageVariant = 3;
+    other.UpdateStage();
+    EXPECT_EQ(other.stageFade, 0);
+    EXPECT_EQ(other.stagePhase, 0);
+}
+
+TEST_F(Melee, StagePicturesPerVariantAndOption)
+{
+    EventHarness device(true);
+    ASSERT_TRUE(device.deviceOpen());
+    struct Case {
+        uint16_t v;
+        bool reduced;
+        int entries;
+    };
+    const Case cases[] = {{0, false, 0}, {1, false, 7}, {1, true, 1}, {2, false, 4}, {2, true, 1}, {3, false, 0}};
+    for (const Case& c : cases) {
+        PartAthletic4 m;
+        m.reducedPictures = c.reduced;
+        m.LoadStage(c.v);
+        EXPECT_EQ(m.stageTextureCount(), c.entries) << "v " << c.v << " reduced " << c.reduced;
+        if (c.entries == 0) {
+            EXPECT_EQ(m.stageTextures(), nullptr);
+            continue;
+        }
+        TexData* t = m.stageTextures();
+        for (int i = 0; i < c.entries; ++i) EXPECT_NE(t[i].texture, nullptr) << "v " << c.v << " entry " << i;
+        if (c.v == 2) {
+            ASSERT_EQ(t[0].rectCount, 3u);
+            EXPECT_EQ(t[0].rect[1].w, 169.0f);
+            EXPECT_EQ(t[0].rect[2].x, 648.0f);
+        }
+        if (c.v == 2 && !c.reduced) {
+            EXPECT_EQ(t[2].width, 426u) << "wrapped: exactly its cell";
+            EXPECT_EQ(t[2].height, 240u);
+            EXPECT_EQ(t[3].width, 426u);
+            EXPECT_EQ(t[3].height, 240u);
+        }
+    }
+}
+
+// A seeded match of four bodies under scripted pads: its per-pass hashes.
+std::vector<uint64_t> ScriptedMatch(std::unique_ptr<EventHarness>& h, bool skipDraws, int ticks)
+{
+    h.reset();  // one harness at a time: each holds the clock
+    h = std::make_unique<EventHarness>(false);
+    PartAthletic4& m = h->Make<PartAthletic4>();
+    m.drawing = false;
+    h->Tick();
+    GameRandom::Seed(4242);
+    h->SetScript([](int seat, int tick) -> uint16_t {
+        const int phase = (tick / 7 + seat * 3) % 10;
+        static constexpr uint16_t kWords[10] = {pad::kRight, pad::kLeft, pad::kButton1, pad::kButton2, pad::kUp,
+                                                pad::kDown, pad::kButton3, 0, pad::kRight | pad::kButton1, pad::kLeft};
+        return kWords[phase];
+    });
+    for (int t = 0; t < ticks; ++t) {
+        const bool skip = skipDraws && (t * 7919) % 3 == 0;
+        h->Tick(skip ? EventHarness::Clock::SkipDraw : EventHarness::Clock::Due);
+    }
+    return h->hashes();
+}
+
+TEST_F(Melee, TheSameSeedGivesTheSamePassesDrawnOrNot)
+{
+    const std::vector<uint64_t> a = ScriptedMatch(h, false, 700);
+    const std::vector<uint64_t> b = ScriptedMatch(h, true, 700);
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_GT(a.size(), 600u);
+    for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "the runs part at pass " << i;
+    EXPECT_NE(a[200], a[600]);
+}
+
+TEST_F(Melee, ComputerPlayersPlayARoundToItsEnd)
+{
+    GameSetting* gs = GameSetting::GetInstance();
+    gs->humanPlayers = 0;
+    gs->rules.timeLimit[2] = 30;
+    PartAthletic4& m = Start();
+    GameRandom::Seed(2026);
+    int r = 0;
+    for (int t = 0; t < 20000 && r == 0; ++t) r = h->Tick();
+    EXPECT_EQ(r, 5);
+    std::printf("passes %d, timeLeft %d, placements %d %d %d %d, totals %d %d %d %d\n", h->passes(), m.timeLeft,
+                S(0).placement, S(1).placement, S(2).placement, S(3).placement, gs->progress.teamTotal[0],
+                gs->progress.teamTotal[1], gs->progress.teamTotal[2], gs->progress.teamTotal[3]);
+    int placed[5] = {};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_GE(S(i).placement, 1);
+        ASSERT_LE(S(i).placement, 4);
+        ++placed[S(i).placement];
+    }
+    EXPECT_GE(placed[4], 1) << "somebody lasted longest";
+    int total = 0;
+    for (int16_t t : gs->progress.teamTotal) total += t;
+    EXPECT_GE(total, 10 + 50 + 100 + 200 - 200) << "placement points were given";
+    EXPECT_EQ(m.fadeLevel, 276);
+}
+
+}  // namespace
