@@ -6,10 +6,12 @@ HS_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 HS_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev
   fonts-ipafont-gothic libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgtest-dev
   libbenchmark-dev iproute2 nftables vde-switch vde-wirefilter)
+# The fuzz targets of ./run-tests' short pass and tools/fuzz: clang with libFuzzer.
+HS_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 hs_install_packages() {
   local missing=()
-  for p in "${HS_PACKAGES[@]}"; do
+  for p in "${HS_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -44,4 +46,24 @@ hs_make_data() {
   mkdir -p "$HS_ROOT/data"
   "$dir/mkdata" "$HS_ROOT/data"
   echo "$id" > "$stamp"
+}
+
+# The fuzz build (clang, libFuzzer, ASan, UBSan) in build/fuzz, and the seeds that DIR's data builder
+# writes into build/fuzz/seeds when the builder has changed.
+hs_fuzz_build() {
+  local builder=$1
+  local dir="$HS_ROOT/build/fuzz"
+  if [ ! -f "$dir/build.ninja" ]; then
+    local -a args=(-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang)
+    command -v ccache >/dev/null && args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    cmake -S "$HS_ROOT/tests/fuzz" -B "$dir" -G Ninja "${args[@]}"
+  fi
+  cmake --build "$dir" --parallel "${HS_JOBS:-$(nproc)}"
+  local stamp="$dir/seeds/.builder" id
+  id=$(sha256sum "$builder/mkdata" | cut -d' ' -f1)
+  if [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$id" ]; then
+    rm -rf "$dir/seeds"
+    "$builder/mkdata" --fuzz-seeds "$dir/seeds"
+    echo "$id" > "$stamp"
+  fi
 }

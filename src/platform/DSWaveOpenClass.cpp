@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/ByteReader.h"
-#include "platform/Utf16.h"
+#include "platform/PackFile.h"
 
 namespace {
 
@@ -21,8 +21,7 @@ class MemberFile {
 public:
     MemberFile(std::u16string_view path, uint32_t size, uint32_t offset) : size_(size), offset_(offset)
     {
-        std::string native = utf16::ToNativePath(path);
-        file_.reset(std::fopen(native.c_str(), "rb"));
+        file_.reset(PackOpen(path));
     }
     bool ok() const { return file_ != nullptr; }
     uint32_t size() const { return size_; }

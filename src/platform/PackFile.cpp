@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -15,6 +17,18 @@
 namespace {
 
 enum class Reader { Whole, Chunked, Find };
+
+// Pack images served from memory, by native path.
+std::mutex& ImagesLock()
+{
+    static std::mutex m;
+    return m;
+}
+std::map<std::string, std::vector<uint8_t>>& Images()
+{
+    static std::map<std::string, std::vector<uint8_t>> images;
+    return images;
+}
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -52,8 +66,7 @@ Found Lookup(std::u16string_view packPath, std::u16string_view memberName, Reade
 {
     const Messages& m = MessagesFor(r);
     Found found;
-    std::string path = utf16::ToNativePath(packPath);
-    File f(std::fopen(path.c_str(), "rb"));
+    File f(PackOpen(packPath));
     if (!f) {
         ErrorReport::Show(m.open);
         return found;
@@ -147,4 +160,32 @@ uint32_t PackFindMember(std::u16string_view packPath, std::u16string_view member
     if (!f.file) return 0;
     offset = f.offset;
     return f.size;
+}
+
+std::FILE* PackOpen(std::u16string_view packPath)
+{
+    const std::string path = utf16::ToNativePath(packPath);
+    {
+        std::lock_guard<std::mutex> lock(ImagesLock());
+        auto it = Images().find(path);
+        if (it != Images().end()) {
+            std::vector<uint8_t>& image = it->second;
+            // An empty image reads as an empty file.
+            if (image.empty()) return std::fopen("/dev/null", "rb");
+            return fmemopen(image.data(), image.size(), "rb");
+        }
+    }
+    return std::fopen(path.c_str(), "rb");
+}
+
+void PackSetMemoryImage(std::u16string_view packPath, std::span<const uint8_t> image)
+{
+    std::lock_guard<std::mutex> lock(ImagesLock());
+    Images()[utf16::ToNativePath(packPath)].assign(image.begin(), image.end());
+}
+
+void PackClearMemoryImage(std::u16string_view packPath)
+{
+    std::lock_guard<std::mutex> lock(ImagesLock());
+    Images().erase(utf16::ToNativePath(packPath));
 }

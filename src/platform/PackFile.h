@@ -1,6 +1,8 @@
 // Readers of the npf pack files: whole member, chunked member, and member lookup.
 #pragma once
 #include <cstdint>
+#include <cstdio>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -16,3 +18,12 @@ uint32_t PackReadMember(std::u16string_view packPath, std::u16string_view member
 uint32_t PackReadMemberChunked(std::u16string_view packPath, std::u16string_view memberName,
                                std::vector<uint8_t>& out, uint32_t chunkSize);
 uint32_t PackFindMember(std::u16string_view packPath, std::u16string_view memberName, uint32_t& offset);
+
+// Opens a pack file for reading ("rb"): its image in memory when one is set for the path (below),
+// else the file on disk; null when neither opens. Every pack and WAV member reader opens through it.
+std::FILE* PackOpen(std::u16string_view packPath);
+// Serves a copy of `image` in place of the pack file at packPath, for every reader (tests and the
+// fuzz targets read damaged packs this way). Not while a reader of that path has it open.
+void PackSetMemoryImage(std::u16string_view packPath, std::span<const uint8_t> image);
+// Takes the memory image of the path away: the file on disk is read again.
+void PackClearMemoryImage(std::u16string_view packPath);

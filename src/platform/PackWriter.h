@@ -11,6 +11,12 @@ public:
     bool Has(const std::string& name) const;
     size_t Count() const { return members_.size(); }
     std::vector<uint8_t> Build() const;
+    // Calls f(name, data) for every member, in the order they were added.
+    template <class F>
+    void ForEachMember(F&& f) const
+    {
+        for (const Member& m : members_) f(m.name, m.data);
+    }
 
 private:
     struct Member {

@@ -16,7 +16,6 @@
 namespace {
 
 constexpr size_t kCountBytes = 4;
-constexpr size_t kRecordHead = 20;  // type, x, y, z and one word we do not read
 
 std::string TwoDigits(const char* prefix, int n, const char* suffix)
 {
@@ -57,7 +56,7 @@ bool StageOpen::ParseStage(StageData& stage, std::span<const uint8_t> image)
         const int32_t type = r.I32();
         bool finite = true;
         for (int k = 0; k < 3; ++k) finite = std::isfinite(r.F32()) && finite;
-        r.Skip(4);
+        r.Skip(4);  // the head ends with a word we do not read
         const int words = StageObject::ParamWordCount(type);
         for (int k = 0; k < words; ++k) {
             const float f = r.F32();

@@ -43,6 +43,21 @@ public:
         BeginDraw();
         RenderClass::GetInstance()->SetZWriteEnable(false);
     }
+    // The banner sheet likewise, with ten bits for each coordinate.
+    void PrepareParts()
+    {
+        TexData& parts = *statePartsTex;
+        delete parts.texture;
+        std::vector<uint32_t> texels(848 * 768);
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 848; ++x)
+                texels[static_cast<size_t>(y * 848 + x)] = 0xFF000000u | (static_cast<uint32_t>(x) << 10) | static_cast<uint32_t>(y);
+        parts.texture = DeviceTexture::Create(848, 768, texels.data());
+        ASSERT_TRUE(parts.GetSize());
+    }
+    using PartAthleticBase::DrawBadge;
+    using PartAthleticBase::DrawBodyMarkers;
+    using PartAthleticBase::DrawCountInBanner;
     using PartAthleticBase::DrawPanelParts;
     using PartAthleticBase::DrawPanelState;
     using PartAthleticBase::DrawScores;
@@ -287,6 +302,49 @@ TEST_F(EventHud, BoostBlinkCountsAndWraps)
     hud->DrawPanelState();
     EXPECT_EQ(hud->boostBlink[0], 0);
     cm->Setup();
+}
+
+TEST_F(EventHud, CountInBannerPiecesLate)
+{
+    hud->PrepareParts();
+    auto parts = [&](int x, int y) {
+        const uint32_t c = At(x, y);
+        return Source{static_cast<int>((c >> 10) & 0x3FF), static_cast<int>(c & 0x3FF)};
+    };
+    hud->DrawCountInBanner(59);
+    EXPECT_EQ(At(426, 204) & 0xFFFFFF, 0u) << "nothing before 60";
+    hud->DrawCountInBanner(170);
+    // f = 170: the strips have met at 426 and are opaque; the left bar and its end are at 204 + 250.
+    Source strip = parts(450, 430);
+    EXPECT_EQ(strip.x, 120);
+    EXPECT_EQ(strip.y, 576 + 96 + 81) << "the fourth strip: cell 0 moved down 3 x 192";
+    Source end = parts(346, 454);
+    EXPECT_EQ(end.x, 192 + 8);
+    EXPECT_EQ(end.y, 512 + 128);
+    Source bar = parts(320, 454);
+    EXPECT_EQ(bar.x, 768 + 14);
+    EXPECT_EQ(bar.y, 240);
+}
+
+TEST_F(EventHud, BodyMarkersAndBadges)
+{
+    GameSetting::GetInstance()->humanPlayers = 1;
+    hud->cam[0] = 8;
+    hud->cam[1] = 0;
+    hud->statusCopy[0].x = 200;
+    hud->statusCopy[0].z = 200;
+    hud->statusCopy[1].x = 500;
+    hud->statusCopy[1].z = 200;
+    for (int i = 2; i < 4; ++i) hud->statusCopy[i].y = 5000;  // out of sight
+    hud->DrawBodyMarkers();
+    // Centred on x, bottom at y + z + 24 - 70; seat 0 is human (row 0), seat 1 a computer (row 4).
+    EXPECT_EQ(Drawn(200, 120).x, 482 + 21);
+    EXPECT_EQ(Drawn(200, 120).y, 188 + 2);
+    EXPECT_EQ(Drawn(500, 120).y, 188 + 4 * 36 + 2);
+    EXPECT_EQ(Drawn(200, 155).x, -1) << "the marker ends above the body";
+    hud->DrawBadge(2, 4 - 1);
+    EXPECT_EQ(Drawn(45 + 418, 412).x, 524);
+    EXPECT_EQ(Drawn(45 + 418, 412).y, 3 * 64);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// A hash of the simulation state an event scene leaves after a pass: bodies, held and loose
-// weapons, items, effects, the attack list, camera, scores and the random generator.
+// A hash of the simulation state an event scene leaves after a pass: the event world of StateHash
+// (bodies, weapons, items, effects, attacks, generator), the team totals, camera and counters.
 #pragma once
 #include <cstdint>
 

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "arms/ArmsList.h"
 #include "arms/ItemList.h"
@@ -204,66 +205,50 @@ TEST_F(Melee, WeaponDropChannelsStartAndWait)
     EXPECT_EQ(m.dropWaitA, 9);
 }
 
-// How many generator draws lie between two states.
-int DrawsBetween(uint32_t from, uint32_t to)
-{
-    GameRandom::SetState(from);
-    for (int n = 0; n < 100; ++n) {
-        if (GameRandom::State() == to) return n;
-        GameRandom::Next();
-    }
-    return -1;
-}
-
-// A generator state whose next draws give `first` % 8 and then `second` % 3 (or any, when -1).
-uint32_t StateFor(int first, int second)
-{
-    for (uint32_t s = 1;; ++s) {
-        GameRandom::SetState(s);
-        if (GameRandom::Next() % 8 != first) continue;
-        if (second >= 0 && GameRandom::Next() % 3 != second) continue;
-        return s;
-    }
-}
-
 TEST_F(Melee, ADropDrawsInTheGamesOrder)
 {
     struct Case {
         bool countIn;
-        int kind, keep;
+        std::vector<int> script;  // kind, [keep, [kind again]], the factory's look, x, z
+        int kind;
         int draws;
     };
-    // kind, [keep, [kind again]], the factory's look, x, z.
-    const Case cases[] = {{false, 3, -1, 4}, {false, 6, 0, 5}, {false, 6, 1, 6}, {false, 6, 2, 6},
-                          {true, 6, -1, 4}, {true, 0, -1, 4}};
+    const Case cases[] = {
+        {false, {3, 2, 100, 50}, 3, 4},
+        {false, {6, 0, 1, 100, 50}, 6, 5},      // the wand stays one time in three
+        {false, {6, 1, 11, 0, 100, 50}, 3, 6},  // otherwise the kind is drawn once more
+        {false, {14, 5, 6, 0, 100, 50}, 6, 6},  // and whatever that gives stands, a wand too
+        {true, {6, 1, 100, 50}, 6, 4},          // the count-in keeps its first kind
+        {true, {8, 0, 0, 0}, 0, 4},
+    };
     ArmsList* arms = ArmsList::GetInstance();
     for (const Case& c : cases) {
         arms->Clear();
         PartAthletic4 m;
-        const uint32_t s = StateFor(c.kind, c.keep);
-        GameRandom::SetState(s);
+        GameRandom::ClearScript();
+        switch (c.script.size()) {
+        case 4: GameRandom::Script({c.script[0], c.script[1], c.script[2], c.script[3]}); break;
+        case 5: GameRandom::Script({c.script[0], c.script[1], c.script[2], c.script[3], c.script[4]}); break;
+        default:
+            GameRandom::Script({c.script[0], c.script[1], c.script[2], c.script[3], c.script[4], c.script[5]});
+            break;
+        }
+        const uint64_t before = GameRandom::DrawCount();
         m.DropWeapon(c.countIn);
-        const uint32_t after = GameRandom::State();
-        EXPECT_EQ(DrawsBetween(s, after), c.draws) << "kind " << c.kind << " keep " << c.keep;
+        EXPECT_EQ(GameRandom::DrawCount() - before, static_cast<uint64_t>(c.draws)) << "script " << c.script[0];
+        EXPECT_EQ(GameRandom::ScriptLeft(), 0);
         ASSERT_EQ(arms->Count(), 1);
         ArmsDataClass* w = arms->First();
-        if (c.countIn || c.kind != 6 || c.keep == 0) {
-            EXPECT_EQ(w->kind, c.kind) << "kind " << c.kind;
-        }
-        // Replay the draws: x and z are the last two.
-        GameRandom::SetState(s);
-        for (int k = 0; k < c.draws - 2; ++k) GameRandom::Next();
-        const int x = GameRandom::Next() % 516 + 168;
-        const int z = GameRandom::Next() % 82 + 162;
-        EXPECT_EQ(w->x, static_cast<float>(x));
-        EXPECT_EQ(w->z, static_cast<float>(z));
+        EXPECT_EQ(w->kind, c.kind);
+        const int x = c.script[c.script.size() - 2], z = c.script.back();
+        EXPECT_EQ(w->x, static_cast<float>(x % 516 + 168));
+        EXPECT_EQ(w->z, static_cast<float>(z % 82 + 162));
         EXPECT_EQ(w->y, -400.0f);
         EXPECT_EQ(w->falling, 1);
         EXPECT_EQ(w->moving, 1);
         EXPECT_EQ(w->pickable, 0);
-        EXPECT_GE(w->x, 168.0f);
-        EXPECT_LE(w->x, 683.0f);
     }
+    GameRandom::ClearScript();
     arms->Clear();
 }
 
@@ -277,14 +262,14 @@ TEST_F(Melee, ARunningChannelRollsOncePerPassAndDropsWithin899Rolls)
     m.dropWaitA = 3;
     int rolls = 0;
     for (int pass = 0; pass < 2000 && arms->Count() == 0; ++pass) {
-        const uint32_t before = GameRandom::State();
+        const uint64_t before = GameRandom::DrawCount();
         const bool waiting = m.dropWaitA > 0;
         m.UpdateWeaponDrops(5, 1);
-        const int draws = DrawsBetween(before, GameRandom::State());
+        const uint64_t draws = GameRandom::DrawCount() - before;
         if (waiting) {
-            EXPECT_EQ(draws, 0) << "no draw while waiting";
+            EXPECT_EQ(draws, 0u) << "no draw while waiting";
         } else if (arms->Count() == 0) {
-            EXPECT_EQ(draws, 1) << "one roll a pass";
+            EXPECT_EQ(draws, 1u) << "one roll a pass";
             ++rolls;
         }
     }

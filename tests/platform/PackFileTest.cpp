@@ -115,9 +115,20 @@ TEST_F(PackFileTest, FailuresReportTheirMessageAndReturnZero)
          u"パックファイルが壊れています(4)。"},
     };
     int n = 0;
+    // Each damaged pack on disk, then the same bytes served from memory in place of a pack file.
+    for (const bool memory : {false, true})
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.what);
-        std::u16string pack = c.image.empty() ? Path("absent.npf") : Make("f" + std::to_string(n++) + ".npf", c.image);
+        SCOPED_TRACE(memory ? "in memory" : "on disk");
+        std::u16string pack;
+        if (c.image.empty()) {
+            pack = Path("absent.npf");
+        } else if (memory) {
+            pack = Path("memory.npf");
+            PackSetMemoryImage(pack, c.image);
+        } else {
+            pack = Make("f" + std::to_string(n++) + ".npf", c.image);
+        }
         std::vector<uint8_t> buf{1};
         errors.texts.clear();
         EXPECT_EQ(PackReadMember(pack, c.member, buf), 0u);
@@ -136,7 +147,31 @@ TEST_F(PackFileTest, FailuresReportTheirMessageAndReturnZero)
         EXPECT_EQ(offset, 12345u);
         ASSERT_EQ(errors.texts.size(), 1u);
         EXPECT_EQ(errors.texts[0], c.wholeMessage);
+        PackClearMemoryImage(pack);
     }
+}
+
+TEST_F(PackFileTest, AMemoryImageStandsInForThePackFile)
+{
+    PackWriter w;
+    w.Add("a", Bytes({1, 2, 3}));
+    w.Add("b", std::vector<uint8_t>(70000, 5));
+    const std::u16string pack = MakeGood();  // on disk: other members
+    PackSetMemoryImage(pack, w.Build());
+    std::vector<uint8_t> buf;
+    EXPECT_EQ(PackReadMember(pack, u"a", buf), 3u);
+    EXPECT_EQ(buf, Bytes({1, 2, 3}));
+    EXPECT_EQ(PackReadMemberChunked(pack, u"b", buf, 50000), 70000u);
+    EXPECT_EQ(buf, std::vector<uint8_t>(70000, 5));
+    EXPECT_EQ(PackReadMember(pack, u"Item.bmp", buf), 0u) << "the file on disk is not read";
+    PackClearMemoryImage(pack);
+    EXPECT_EQ(PackReadMember(pack, u"Item.bmp", buf), 5u);
+    // An empty image reads as an empty file.
+    PackSetMemoryImage(pack, {});
+    errors.texts.clear();
+    EXPECT_EQ(PackReadMember(pack, u"a", buf), 0u);
+    EXPECT_EQ(errors.texts, std::vector<std::u16string>{u"パックファイル数が不正です。"});
+    PackClearMemoryImage(pack);
 }
 
 TEST_F(PackFileTest, NameOfSixtyThreeBytesIsFound)

@@ -16,6 +16,13 @@ public:
     std::map<std::string, std::vector<uint8_t>> Build() const;
     // Writes every pack into dir (through a temporary file and a rename); false on any failure.
     bool WriteTo(const std::string& dir) const;
+    // Calls f(pack, name, data) for every member, packs by name, members in the order added.
+    template <class F>
+    void ForEachMember(F&& f) const
+    {
+        for (const auto& [pack, writer] : packs_)
+            writer.ForEachMember([&](const std::string& name, const std::vector<uint8_t>& data) { f(pack, name, data); });
+    }
 
 private:
     std::map<std::string, PackWriter> packs_;
@@ -23,3 +30,7 @@ private:
 
 // Runs every generator into the set: the whole data/ folder.
 void BuildAllPacks(PackSet& set);
+
+// Writes the fuzz targets' seed corpora into dir/<target>: real members of the set, the settings
+// files' defaults, and a few damaged files of each kind. False when a file cannot be written.
+bool WriteFuzzSeeds(const PackSet& set, const std::string& dir);
