@@ -47,6 +47,25 @@ void WinSockUDPSocket::SendQueue()
     }
 }
 
+bool WinSockUDPSocket::SplitDatagram(std::span<const uint8_t> datagram, std::vector<Piece>* pieces)
+{
+    pieces->clear();
+    const size_t size = datagram.size();
+    if (size == 0) return false;
+    size_t pos = 0;
+    while (pos < size) {
+        if (size - pos < NetPacket::kMinTotal) return false;
+        const uint8_t* p = datagram.data() + pos;
+        const size_t total = (size_t{p[0]} << 24) | (size_t{p[1]} << 16) | (size_t{p[2]} << 8) | p[3];
+        if (total < NetPacket::kMinTotal || total > NetPacket::kMaxTotal || total > size - pos) return false;
+        if (!NetPacketMaker::IsWellFormed(datagram.subspan(pos + NetPacket::kHeader, total - NetPacket::kHeader)))
+            return false;
+        pieces->push_back({pos + NetPacket::kHeader, total - NetPacket::kHeader});
+        pos += total;
+    }
+    return true;
+}
+
 std::unique_ptr<NetPacket> WinSockUDPSocket::PopRecvPacket()
 {
     if (recvQueue_.empty()) return nullptr;
@@ -63,24 +82,9 @@ int WinSockUDPSocket::RecvQueue(const NetAddress* onlyFrom)
     if (r == UdpSocket::RecvResult::Nothing) return 0;
     if (r == UdpSocket::RecvResult::Failed) return -1;
 
-    bool good = size <= recvBuffer_.size() && size > 0 && (!onlyFrom || *onlyFrom == from);
-    // Frame the whole datagram before anything of it is delivered.
-    struct Piece { size_t at, length; };
     std::vector<Piece> pieces;
-    size_t pos = 0;
-    while (good && pos < size) {
-        if (size - pos < NetPacket::kMinTotal) { good = false; break; }
-        const uint8_t* p = recvBuffer_.data() + pos;
-        const size_t total = (size_t{p[0]} << 24) | (size_t{p[1]} << 16) | (size_t{p[2]} << 8) | p[3];
-        if (total < NetPacket::kMinTotal || total > NetPacket::kMaxTotal || total > size - pos) {
-            good = false;
-            break;
-        }
-        std::span<const uint8_t> payload(p + NetPacket::kHeader, total - NetPacket::kHeader);
-        if (!NetPacketMaker::IsWellFormed(payload)) { good = false; break; }
-        pieces.push_back({pos + NetPacket::kHeader, total - NetPacket::kHeader});
-        pos += total;
-    }
+    bool good = size <= recvBuffer_.size() && (!onlyFrom || *onlyFrom == from) &&
+                SplitDatagram(std::span<const uint8_t>(recvBuffer_.data(), size), &pieces);
     if (good && recvQueue_.size() + pieces.size() > kMaxRecvQueue) good = false;
     if (!good) {
         ++droppedDatagrams_;

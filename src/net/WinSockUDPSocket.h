@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "net/NetPacket.h"
@@ -41,6 +42,13 @@ public:
     // split on its own: its messages must frame it exactly, each 5..2048 bytes and well formed,
     // and nothing is carried over to the next one.
     int RecvQueue(const NetAddress* onlyFrom);
+    // Splits one datagram into its messages (offset and length of each payload); false when the
+    // datagram is malformed, which drops it whole.
+    struct Piece {
+        size_t at, length;
+    };
+    static bool SplitDatagram(std::span<const uint8_t> datagram, std::vector<Piece>* pieces);
+
     void ClearSendQueue() { sendQueue_.clear(); }
     void ClearRecvQueue() { recvQueue_.clear(); }
 

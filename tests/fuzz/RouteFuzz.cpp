@@ -1,4 +1,4 @@
-// Race route files: the record parser, then every query the race's runners ask, probed at each record.
+// Race route files: the record parser, then every query the race's runners ask, probed at records.
 #include "FuzzSupport.h"
 #include "cpu/RaceCPUData.h"
 
@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     FUZZ_CHECK(slot->Count() == counted);
     FUZZ_CHECK(routes->Count() == counted);
-    for (int32_t i = 0; i < slot->Count(); ++i) {
+    // Every query walks all records: probing at the first few keeps a run linear in the file.
+    for (int32_t i = 0; i < slot->Count() && i < 16; ++i) {
         const RouteRecord* r = routes->Record(i);
         FUZZ_CHECK(r != nullptr);
         RouteProbe p;

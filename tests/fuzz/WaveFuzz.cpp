@@ -1,10 +1,12 @@
-// WAV members: the format, the data chunk's size and reads of it, inside a pack served from memory.
+// WAV members: the format, the data chunk's size and reads of it, inside a pack served from memory,
+// and the sound made of them played through the mixer as the sound bank plays it.
 #include <algorithm>
 #include <vector>
 
 #include "FuzzSupport.h"
 #include "platform/DSWaveOpenClass.h"
 #include "platform/PackFile.h"
+#include "platform/SoundMixer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -25,6 +27,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<uint8_t> out;
     const uint32_t whole = reader.ReadData(pack, out, format, 0, memberSize, memberOffset, 0, &spare);
     FUZZ_CHECK(whole == out.size() && whole == dataSize);
+    {
+        SoundMixer mixer;
+        std::unique_ptr<SoundBuffer> sound = mixer.CreateBuffer(format, whole);
+        if (sound) {
+            FUZZ_CHECK(format.IsPlayable());
+            FUZZ_CHECK(sound->Write(0, out.data(), whole));
+            sound->Play(true);
+            int16_t pcm[2 * 300];
+            mixer.Render(pcm, 300);
+            sound->Stop();
+        }
+    }
     // A stream's reads: pieces from a few positions, one past the end.
     for (uint32_t at : {0u, 7u, dataSize / 2, dataSize, dataSize + 1}) {
         const uint32_t got = reader.ReadData(pack, out, format, 100, memberSize, memberOffset, at, &spare);

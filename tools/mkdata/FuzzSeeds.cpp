@@ -12,6 +12,8 @@
 #include "BmpWriter.h"
 #include "Canvas.h"
 #include "PackSet.h"
+#include "net/NetPacket.h"
+#include "net/NetPacketMaker.h"
 #include "platform/ByteWriter.h"
 #include "platform/NetModeRecord.h"
 #include "platform/Option2Record.h"
@@ -202,6 +204,43 @@ void SettingsSeeds(Seeds& s)
     }
 }
 
+// Datagrams as peers send them: one message of every kind, several in one, and damaged ones.
+void DatagramSeeds(Seeds& s)
+{
+    uint8_t buf[NetPacketMaker::kBufferSize] = {};
+    std::vector<Bytes> messages;
+    auto add = [&](int n) {
+        NetPacket p(buf, static_cast<size_t>(n));
+        messages.push_back(p.data);
+        std::fill(std::begin(buf), std::end(buf), uint8_t{0});
+    };
+    InputRecord recs[40];
+    for (int i = 0; i < 40; ++i) recs[i] = InputRecord::FromWord(static_cast<uint32_t>(40 - i), static_cast<uint16_t>(i * 37));
+    add(NetPacketMaker::MakeInput(buf, recs, 10));
+    add(NetPacketMaker::MakeInputAll(buf, recs, 4, 10));
+    add(NetPacketMaker::MakeWatchSync(buf, {120, 108}));
+    add(NetPacketMaker::MakeLogin(buf, NetPacketMaker::MakeName(u"Brackwen Quillmoor", 12), 12, 4, net::kProtocolVersion));
+    add(NetPacketMaker::MakeLogin(buf, NetPacketMaker::MakeName(u"Spectator", 12), 3, 5, net::kProtocolVersion));
+    add(NetPacketMaker::MakeLoginOk(buf, 2));
+    for (uint8_t k : {7, 9, 10, 11, 17, 18}) add(NetPacketMaker::MakeKind(buf, k));
+    add(NetPacketMaker::MakeSceneStart(buf, 4321));
+    add(NetPacketMaker::MakeLobbyStart(buf, {5, 4321, 3, {1, 0, 2, 3}}));
+    add(NetPacketMaker::MakeLobbyState(buf, net::LobbyState{}));
+    add(NetPacketMaker::MakeMemberStatus(buf, {1, 1}));
+    add(NetPacketMaker::MakeSetup(buf, net::Setup{}));
+    Bytes all;
+    for (size_t i = 0; i < messages.size(); ++i) {
+        s.Add("DatagramFuzz", "kind-" + std::to_string(messages[i][4]), messages[i]);
+        all.insert(all.end(), messages[i].begin(), messages[i].end());
+    }
+    s.Add("DatagramFuzz", "every-kind", all);
+    Bytes cut = messages[0];
+    cut[3] = 0xFF;
+    s.Add("DatagramFuzz", "damaged-cut", cut);
+    s.Add("DatagramFuzz", "damaged-length-zero", Bytes{0, 0, 0, 0, 1, 2, 3});
+    s.Add("DatagramFuzz", "damaged-tail", Bytes{0, 0, 0, 5, 9, 0, 0});
+}
+
 }  // namespace
 
 bool WriteFuzzSeeds(const PackSet& set, const std::string& dir)
@@ -221,5 +260,6 @@ bool WriteFuzzSeeds(const PackSet& set, const std::string& dir)
     RecordSeeds(s, "StageFuzz", stages);
     RecordSeeds(s, "RouteFuzz", routes);
     SettingsSeeds(s);
+    DatagramSeeds(s);
     return s.ok();
 }
