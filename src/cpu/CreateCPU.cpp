@@ -4,7 +4,7 @@
 #include "chara/CharaId.h"
 #include "chara/CreateCharaAction.h"
 #include "cpu/CPUClass.h"
-#include "cpu/GrappleCPUClass.h"
+#include "cpu/MeleeTacticCPU.h"
 #include "cpu/RaceCPUClass.h"
 #include "cpu/TinkonCPUClass.h"
 #include "platform/ErrorReport.h"
@@ -18,7 +18,6 @@ std::unique_ptr<CPUClass> CreateCPU(int charaId, int eventKind)
     switch (eventKind) {
     case kEventRace: return std::unique_ptr<CPUClass>(new (std::nothrow) RaceCPUClass);
     case kEventTinkon: return std::unique_ptr<CPUClass>(new (std::nothrow) TinkonCPUClass);
-    default:
-        return std::unique_ptr<CPUClass>(new (std::nothrow) GrappleCPUClass);
+    default: return std::unique_ptr<CPUClass>(NewMeleeTacticCPU(charaId));
     }
 }

@@ -124,6 +124,7 @@ TEST_F(Melee, EliminationsShareAPlacementWithinAPassAndTheSurvivorIsSettledAtSix
     h->Tick();
     EXPECT_EQ(S(1).placement, 3);
     EXPECT_EQ(m.endCounter, 1) << "three out at the pass start: the end phase runs";
+    S(3).points = -30;
     for (int i = 0; i < 58; ++i) h->Tick();
     EXPECT_EQ(m.endCounter, 59);
     EXPECT_NE(S(3).active, 0);
@@ -132,6 +133,7 @@ TEST_F(Melee, EliminationsShareAPlacementWithinAPassAndTheSurvivorIsSettledAtSix
     EXPECT_EQ(S(3).active, 0);
     EXPECT_EQ(S(3).placement, 4);
     EXPECT_EQ(S(3).colour, 0xFFFFFFFFu);
+    EXPECT_EQ(S(3).points, 0) << "a survivor's negative score is raised to 0";
     GameSetting* gs = GameSetting::GetInstance();
     gs->humanPlayers = 0;  // nobody needs to confirm
     const int r = h->RunUntilLeave(200);
@@ -276,6 +278,38 @@ TEST_F(Melee, ARunningChannelRollsOncePerPassAndDropsWithin899Rolls)
     ASSERT_EQ(arms->Count(), 1);
     EXPECT_LT(rolls, 899);
     EXPECT_EQ(m.dropChanceA, 0u) << "idle again after its drop";
+    // A roll drops when the draw modulo (9000 - chance) is below 10; channel A rolls before B. A drop
+    // draws kind, look, x and z after its roll.
+    struct Roll {
+        bool a, b;             // channels running
+        std::vector<int> draws;
+        bool aDrops, bDrops;
+    };
+    const Roll rolls2[] = {
+        {true, false, {9, 3, 0, 0, 0}, true, false},         // 9 % 8989 < 10
+        {true, false, {10}, false, false},
+        {true, false, {8989 + 9, 3, 0, 0, 0}, true, false},  // the modulo, not the draw
+        {false, true, {9, 3, 0, 0, 0}, false, true},
+        {true, true, {10, 9, 3, 0, 0, 0}, false, true},     // A first: 10 misses, B's 9 drops
+        {true, true, {9, 3, 0, 0, 0, 10}, true, false},
+    };
+    for (const Roll& r : rolls2) {
+        arms->Clear();
+        PartAthletic4 two;
+        two.dropChanceA = r.a ? 1 : 0;  // a roll makes it 11: divisor 8989
+        two.dropChanceB = r.b ? 1 : 0;
+        GameRandom::ClearScript();
+        if (r.draws.size() == 1) GameRandom::Script({r.draws[0]});
+        if (r.draws.size() == 5) GameRandom::Script({r.draws[0], r.draws[1], r.draws[2], r.draws[3], r.draws[4]});
+        if (r.draws.size() == 6)
+            GameRandom::Script({r.draws[0], r.draws[1], r.draws[2], r.draws[3], r.draws[4], r.draws[5]});
+        two.UpdateWeaponDrops(5, 1);
+        EXPECT_EQ(GameRandom::ScriptLeft(), 0) << "first draw " << r.draws[0];
+        EXPECT_EQ(arms->Count(), (r.aDrops ? 1 : 0) + (r.bDrops ? 1 : 0)) << "first draw " << r.draws[0];
+        EXPECT_EQ(r.a && two.dropChanceA == 0, r.aDrops) << "first draw " << r.draws[0];
+        EXPECT_EQ(r.b && two.dropChanceB == 0, r.bDrops) << "first draw " << r.draws[0];
+        GameRandom::ClearScript();
+    }
     // A roll that cannot fail: the divisor has reached 1.
     arms->Clear();
     PartAthletic4 certain;

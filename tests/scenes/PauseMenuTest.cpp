@@ -2,11 +2,14 @@
 // and its pads read from the seats' own controllers.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "events/EventHarness.h"
 #include "platform/PadBits.h"
+#include "platform/RenderClass.h"
+#include "platform/ScreenTarget.h"
 #include "scenes/PauseMenu.h"
 
 namespace {
@@ -114,6 +117,47 @@ TEST(PauseMenu, UpdateReadsEachSeatsOwnController)
     EXPECT_FALSE(m.Update());
     EXPECT_EQ(m.open, 1) << "locked: nothing is read";
     EXPECT_EQ(m.prevBits[2], 0) << "nor remembered";
+}
+
+}  // namespace
+
+namespace {
+
+// The menu drawn over a white screen through the offscreen device.
+class PauseMenuDraw : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        harness = std::make_unique<EventHarness>(true);
+        ASSERT_TRUE(harness->deviceOpen());
+        RenderClass* r = RenderClass::GetInstance();
+        r->ResetRenderTarget();
+        ScreenTarget::GetInstance()->Begin();
+        r->Clear(3, 0xFFFFFFFF, 1.0f);
+        r->SetBlendMode(1);
+        r->SetZWriteEnable(false);
+        r->SetTexFilter(0, RenderClass::kFilterPoint);
+    }
+    void TearDown() override { RenderClass::GetInstance()->ResetRenderTarget(); }
+    uint32_t At(int x, int y) { return RenderClass::GetInstance()->ReadPixels(x, y, 1, 1).at(0); }
+    std::unique_ptr<EventHarness> harness;
+};
+
+TEST_F(PauseMenuDraw, DimsAboveThePanelsInEventsAndEverythingInSelects)
+{
+    PauseMenu m;
+    ASSERT_TRUE(m.InitTexture());
+    m.open = 1;
+    m.Draw(false);
+    const uint32_t dim = At(10, 10) & 0xFF;
+    EXPECT_GE(dim, 0x7E);
+    EXPECT_LE(dim, 0x80) << "half black over the playfield";
+    EXPECT_EQ(At(10, 450), 0xFFFFFFFFu) << "the panels stay bright in the events";
+    EXPECT_EQ(At(150, 190), 0xFF1C2C48u) << "the window at y 165, centred";
+    RenderClass::GetInstance()->Clear(3, 0xFFFFFFFF, 1.0f);
+    m.Draw(true);
+    EXPECT_LE(At(10, 450) & 0xFF, 0x80u) << "the select scenes dim the whole screen";
+    EXPECT_EQ(At(150, 36 + 190), 0xFF1C2C48u) << "and draw 36 pixels lower";
 }
 
 }  // namespace

@@ -167,7 +167,12 @@ void AddPauseMenu(PackSet& set)
     };
     const Word words[6] = {{141, "CONTINUE", 0xFFA0A0A0}, {161, "QUIT", 0xFFA0A0A0}, {201, "NO         YES", kWhite},
                            {61, "CONTINUE", 0xFFFFE080},  {81, "QUIT", 0xFFFFE080},   {101, "QUIT THE GAME?", kWhite}};
-    for (const Word& w : words) InBox(c, 1, w.y, 310, 18, w.text, w.colour, 2);
+    // Words sit on the colour of the lines they are drawn over; the lit ones on a brighter bar.
+    for (int k = 0; k < 6; ++k) {
+        const Word& w = words[k];
+        c.FillRect(1, w.y, 310, 18, k == 3 || k == 4 ? 0xFF405078 : 0xFF283858);
+        InBox(c, 1, w.y, 310, 18, w.text, w.colour, 2);
+    }
     c.FillRect(1, 121, 155, 18, 0xFF806020);
     InBox(c, 1, 121, 155, 18, "NO", kWhite, 2);
     c.FillRect(156, 121, 155, 18, 0xFF806020);
