@@ -96,8 +96,7 @@ void PartAthletic4::Load()
     const uint16_t limit = rules.timeLimit[e];
     if (limit != 0) timeLeft = static_cast<int32_t>(limit) * 60;
     ApplyVolumes();
-    CharaManager* cmRef = cm;
-    for (int i = 0; i < 4; ++i) cmRef->GetStatus(statusCopy[static_cast<size_t>(i)], i);
+    for (int i = 0; i < 4; ++i) cm->GetStatus(statusCopy[static_cast<size_t>(i)], i);
     FrameTimer::GetInstance()->Init();
     subState = kReady;
 }

@@ -18,6 +18,7 @@
 #include "platform/GameRandom.h"
 #include "platform/GameSetting.h"
 #include "platform/PadBits.h"
+#include "platform/RenderClass.h"
 #include "scenes/PauseMenu.h"
 #include "world/EffectManager.h"
 
@@ -563,6 +564,40 @@ TEST_F(Melee, ComputerPlayersPlayARoundToItsEnd)
     for (int16_t t : gs->progress.teamTotal) total += t;
     EXPECT_GE(total, 10 + 50 + 100 + 200 - 200) << "placement points were given";
     EXPECT_EQ(m.fadeLevel, 276);
+}
+
+}  // namespace
+
+namespace {
+
+class MeleeDraw : public Melee {
+protected:
+    uint32_t At(int x, int y) { return RenderClass::GetInstance()->ReadPixels(x, y, 1, 1).at(0); }
+};
+
+// The draw orders of both states through the device, for stage 2 (columns, wrapped veils, glow).
+TEST_F(MeleeDraw, BothStatesDrawTheStageTheBodiesAndTheDisplay)
+{
+    GameSetting::GetInstance()->rules.roundVariant[2][0] = 2;
+    PartAthletic4& m = Start(true);
+    ASSERT_TRUE(h->deviceOpen());
+    PartControlClass::SetPresentForTest([] { return 0; });
+    m.drawing = false;
+    for (int i = 0; i < 64; ++i) h->Tick();
+    m.drawing = true;
+    h->Tick();  // count-in, f = 65: banner, markers
+    // The gate's top corner (stage 2, cell 0, depth 297), clear of the banner's pieces.
+    EXPECT_EQ(At(210, 30), 0xFF504038u) << "the gate's top (stage 2, cell 0) at depth 297";
+    const uint32_t panel = At(17 + 100, 470);
+    EXPECT_NE(panel & 0xFFFFFF, 0u) << "the frame's panels";
+    m.drawing = false;
+    CountIn(m);
+    for (int i = 0; i < 60; ++i) h->Tick();  // past the start banner
+    m.drawing = true;
+    for (int i = 0; i < 3; ++i) h->Tick();
+    EXPECT_EQ(At(300, 30), 0xFF504038u);
+    EXPECT_EQ(At(17 + 100, 470), panel) << "the display again in the match";
+    PartControlClass::SetPresentForTest(nullptr);
 }
 
 }  // namespace

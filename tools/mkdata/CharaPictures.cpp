@@ -321,9 +321,10 @@ void AddSmallSheet(PackSet& set, int stemIndex, int charaId, const std::string& 
 void AddPortrait(PackSet& set, const std::string& name, int stemIndex, const std::string& label)
 {
     const Look look = LookOf(stemIndex);
-    Canvas pic(kPortraitWidth, kPortraitHeight, 8, 16);
+    // The figure on the see-through key colour: the team select shows the portrait over its
+    // grid and the results cut slices of it over their own backgrounds.
+    Canvas pic(kPortraitWidth, kPortraitHeight, 8, kKey);
     pic.palette() = PaletteFor(look, 0);
-    for (int y = 0; y < kPortraitHeight; ++y) pic.FillRect(0, y, kPortraitWidth, 1, static_cast<uint32_t>(16 + y * 200 / kPortraitHeight));
     // The figure stands in the upper 408 rows (the window the team select shows).
     DrawFigure(pic, look, 320, 404, 0, 5);
     pic.Text(320 - Canvas::TextWidth(label, 6) / 2, 414, label, kWhite, 6);
