@@ -1,5 +1,6 @@
 // One simulation pass of four fighting melee bodies on the melee stage: actions, weapons,
-// after-action checks, the attack resolution and the own-hit checks.
+// after-action checks, the attack resolution, the own-hit checks, the items and the effect list,
+// as the event's pass runs them.
 #include <benchmark/benchmark.h>
 
 #include "arms/ArmsList.h"
@@ -10,6 +11,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/GameRandom.h"
 #include "platform/GameSetting.h"
+#include "world/EffectManager.h"
 #include "world/StageHolder.h"
 
 namespace {
@@ -20,6 +22,7 @@ void SetUpMelee(CharaManager* cm)
     AttackList::GetInstance()->Reset();
     ArmsList::GetInstance()->Clear();
     ItemList::GetInstance()->Clear();
+    EffectManager::GetInstance()->Clear();
     cm->SetupEvent();
     for (int i = 0; i < 4; ++i) {
         CharaStatus& s = cm->GetData(i)->status;
@@ -73,6 +76,7 @@ static void BM_MeleeCombatPass(benchmark::State& state)
     SetUpMelee(cm);
     AttackList* attacks = AttackList::GetInstance();
     int frame = 0;
+    int16_t dropWait = 0;
     for (auto _ : state) {
         if (frame == 1200) {  // a round's worth: start again before everybody is knocked out
             state.PauseTiming();
@@ -87,10 +91,14 @@ static void BM_MeleeCombatPass(benchmark::State& state)
         cm->ResolveAttacks();
         cm->CheckOwnHits();
         ArmsList::GetInstance()->CheckOwnHit();
+        ItemList::GetInstance()->Update(&dropWait, 4);
+        // The effects the hits make age and leave as they do in the game.
+        EffectManager::GetInstance()->Update();
         attacks->Clear();
         ++frame;
     }
     cm->inputMode = 0;
+    EffectManager::GetInstance()->Clear();
     stage->Release();
     ErrorReport::SetSink({});
 }

@@ -461,20 +461,21 @@ uint32_t ArmsDataClass::PoisonTint(uint32_t colour, int16_t timer)
     return 0xFF000000u | (red << 16) | (green << 8) | blue;
 }
 
-uint32_t ArmsDataClass::TintForPoison(uint32_t colour)
+uint32_t ArmsDataClass::TintForPoison(uint32_t colour, uint32_t& colourOp) const
 {
     if (statusTimer == 0) {
-        blendMode = 0;
+        colourOp = 0;
         return colour;
     }
-    blendMode = 7;
+    colourOp = 7;
     return PoisonTint(colour, statusTimer);
 }
 
 void ArmsDataClass::DrawSprite(ArmsCamera camera, float lift, const ArmsSprite& sprite,
                                const ArmsTransform& tr, uint32_t mode, uint32_t colour)
 {
-    colour = TintForPoison(colour);
+    uint32_t op = 0;
+    colour = TintForPoison(colour, op);
     ArmsSprite s = sprite;
     s.colour = colour;
     s.screenX = x - camera[0] + 8.0f;
@@ -483,9 +484,9 @@ void ArmsDataClass::DrawSprite(ArmsCamera camera, float lift, const ArmsSprite& 
     s.transform = &tr;
     s.mode = mode;
     ArmsWorld& w = World();
-    if (blendMode != 0) w.SetColourOp(blendMode);
+    if (op != 0) w.SetColourOp(op);
     w.DrawSprite(s);
-    if (blendMode != 0) w.SetColourOp(4);
+    if (op != 0) w.SetColourOp(4);
 }
 
 bool ArmsDataClass::ShadowGround(float& fall) const

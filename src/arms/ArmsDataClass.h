@@ -120,8 +120,9 @@ protected:
     bool UpsideDown(float degreesPerRadian) const;
     // Comes to rest: lies still where the query's move ends, pickable, drawn at the angle given.
     void LieDown(const ArmsQuery& q, float lyingAngle);
-    // The poison tint of a draw and the colour operation it needs (kept in `blendMode`).
-    uint32_t TintForPoison(uint32_t colour);
+    // The poison tint of a draw and the colour operation it needs (0 none). Drawing changes no state
+    // of the weapon: a frame drawn or skipped leaves the game the same.
+    uint32_t TintForPoison(uint32_t colour, uint32_t& colourOp) const;
     // Deflection by an attack: turn round, drop, stop attacking, sparks.
     void Deflect(ArmsAttackView& a);
     // A take-over: the object turns to the attacker's side.

@@ -265,7 +265,8 @@ void IceBlockArmsClass::Draw(ArmsCamera camera, uint32_t colour)
 void IceBlockArmsClass::DrawSprite(ArmsCamera camera, float lift, const ArmsSprite& sprite, const ArmsTransform& tr,
                                    uint32_t mode, uint32_t colour)
 {
-    colour = TintForPoison(colour);
+    uint32_t op = 0;
+    colour = TintForPoison(colour, op);
     ArmsWorld& w = World();
     ArmsSprite s = sprite;
     s.colour = colour;
@@ -274,7 +275,7 @@ void IceBlockArmsClass::DrawSprite(ArmsCamera camera, float lift, const ArmsSpri
     s.depth = drawZ;
     s.transform = &tr;
     s.mode = mode;
-    if (blendMode != 0) w.SetColourOp(blendMode);
+    if (op != 0) w.SetColourOp(op);
     w.DrawSprite(s);
     const ArmsDataClass* fw = frozenWeapon.get();
     if (fw && (fw->kind == ArmsList::kWand || fw->kind == ArmsList::kRedWand || fw->kind == ArmsList::kRedWand2)) {
@@ -296,7 +297,7 @@ void IceBlockArmsClass::DrawSprite(ArmsCamera camera, float lift, const ArmsSpri
             w.DrawSprite(ss);
         }
     }
-    if (blendMode != 0) w.SetColourOp(4);
+    if (op != 0) w.SetColourOp(4);
 }
 
 void IceBlockArmsClass::DrawShadow(ArmsCamera camera, uint32_t colour)

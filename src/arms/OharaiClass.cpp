@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "arms/ArmsList.h"
 #include "chara/HitRect.h"
 
 namespace {
@@ -32,89 +33,24 @@ void OharaiClass::Animate()
         if (held) sx = facing ? x - 12.0f : x + 12.0f;
         World().SetEffect(16, sx, y, z + 5.0f, facing, -1, 0, 0);
     }
+    UpdateStreamer();
     ArmsDataClass::Animate();
 }
 
-void OharaiClass::ResetTimer()
+void OharaiClass::UpdateStreamer()
 {
-    ArmsDataClass::ResetTimer();
-    glowCounter = 0;
-}
-
-ArmsDataClass::FlightRules OharaiClass::WandRules() const
-{
-    FlightRules r;
-    r.lobX = 3.4f;
-    r.lobY = -5.2f;
-    r.gravityFalling = 0.0f;
-    r.gravityAlways = 0.2f;
-    r.queryAtFeet = false;
-    r.radiusFromRight = true;
-    r.firstFrameRadius = 1.0f;
-    r.offsetBase = 15;
-    r.offsetStep = 7;
-    r.firstContactVx = 0.2f;
-    r.doubleFallSpin = false;
-    return r;
-}
-
-bool OharaiClass::Move() { return FlyThrown(WandRules()); }
-
-OharaiClass::StreamerOffsets OharaiClass::OffsetsFor(int streamerCell, uint8_t facing)
-{
-    StreamerOffsets o = streamerCell == 17 ? StreamerOffsets{-2.0f, 1.0f, 0.0f, 2.0f}
-                                           : StreamerOffsets{3.0f, 2.0f, 16.0f, 12.0f};
-    if (!facing) {
-        o.dx = -o.dx;
-        o.px = -o.px;
-        o.qx = -o.qx;
-    }
-    return o;
-}
-
-void OharaiClass::Draw(ArmsCamera camera, uint32_t colour)
-{
-    bool small = power == 11;
-    DrawWand(camera, colour, small ? 15 : kind, small ? 17 : 16, true);
-}
-
-void OharaiClass::DrawWand(ArmsCamera camera, uint32_t colour, int wandCell, int streamerCell, bool tint)
-{
+    // The streamer hangs from the tip and eases towards the way the tip moves, once a pass, so that
+    // a frame drawn or skipped leaves it the same.
+    const int wandCell = WandCell();
+    const int streamerCell = StreamerCell();
+    // The cell's size from the weapons' table, not the loaded picture: the step is the same with
+    // or without a drawing device.
+    const ArmsCell wc = ArmsList::WeaponCell(wandCell);
     if (hidden) return;
-    const ArmsCell* wc = texture ? texture->Cell(wandCell) : nullptr;
-    const ArmsCell* sc = texture ? texture->Cell(streamerCell) : nullptr;
-    if (!wc || !sc) return;
-    if (tint) {
-        if (charged) {
-            colour = Glow(colour, glowCounter);
-            blendMode = 7;
-        }
-        if (statusTimer != 0) {
-            colour = PoisonTint(colour, statusTimer);
-            blendMode = 7;
-        }
-        if (!charged && statusTimer == 0) blendMode = 0;
-    }
-    float lift = pickable == 1 ? wc->h * 0.25f + 2.0f : 0.0f;
     ArmsTransform t = transform;
-    t.pivotX += wc->w * 0.5f;
-    t.pivotY += wc->h * 0.5f;
+    t.pivotX += wc.w * 0.5f;
+    t.pivotY += wc.h * 0.5f;
     t.angle += angle;
-
-    ArmsWorld& w = World();
-    if (blendMode != 0) w.SetColourOp(blendMode);
-    ArmsSprite s;
-    s.texture = texture;
-    s.source = *wc;
-    s.colour = colour;
-    s.screenX = x - camera[0] + 8.0f;
-    s.screenY = y + z - camera[1] + 24.0f - lift;
-    s.depth = z;
-    s.transform = &t;
-    s.mode = facing ? 3 : 11;
-    w.DrawSprite(s);
-
-    // The streamer hangs from the tip and eases towards the way the tip moves.
     StreamerOffsets o = OffsetsFor(streamerCell, facing);
     float a = t.angle;
     float pv = t.pivotX;
@@ -156,6 +92,97 @@ void OharaiClass::DrawWand(ArmsCamera camera, uint32_t colour, int wandCell, int
     streamerAngle = na;
     lastTipX = tipX;
     lastTipY = tipY;
+}
+
+int OharaiClass::WandCell() const { return power == 11 ? 15 : kind; }
+int OharaiClass::StreamerCell() const { return power == 11 ? 17 : 16; }
+
+void OharaiClass::ResetTimer()
+{
+    ArmsDataClass::ResetTimer();
+    glowCounter = 0;
+}
+
+ArmsDataClass::FlightRules OharaiClass::WandRules() const
+{
+    FlightRules r;
+    r.lobX = 3.4f;
+    r.lobY = -5.2f;
+    r.gravityFalling = 0.0f;
+    r.gravityAlways = 0.2f;
+    r.queryAtFeet = false;
+    r.radiusFromRight = true;
+    r.firstFrameRadius = 1.0f;
+    r.offsetBase = 15;
+    r.offsetStep = 7;
+    r.firstContactVx = 0.2f;
+    r.doubleFallSpin = false;
+    return r;
+}
+
+bool OharaiClass::Move() { return FlyThrown(WandRules()); }
+
+OharaiClass::StreamerOffsets OharaiClass::OffsetsFor(int streamerCell, uint8_t facing)
+{
+    StreamerOffsets o = streamerCell == 17 ? StreamerOffsets{-2.0f, 1.0f, 0.0f, 2.0f}
+                                           : StreamerOffsets{3.0f, 2.0f, 16.0f, 12.0f};
+    if (!facing) {
+        o.dx = -o.dx;
+        o.px = -o.px;
+        o.qx = -o.qx;
+    }
+    return o;
+}
+
+void OharaiClass::Draw(ArmsCamera camera, uint32_t colour)
+{
+    DrawWand(camera, colour, WandCell(), StreamerCell(), true);
+}
+
+void OharaiClass::DrawWand(ArmsCamera camera, uint32_t colour, int wandCell, int streamerCell, bool tint)
+{
+    if (hidden) return;
+    const ArmsCell* wc = texture ? texture->Cell(wandCell) : nullptr;
+    const ArmsCell* sc = texture ? texture->Cell(streamerCell) : nullptr;
+    if (!wc || !sc) return;
+    uint32_t op = blendMode;  // the draw keeps its colour operation to itself
+    if (tint) {
+        if (charged) {
+            colour = Glow(colour, glowCounter);
+            op = 7;
+        }
+        if (statusTimer != 0) {
+            colour = PoisonTint(colour, statusTimer);
+            op = 7;
+        }
+        if (!charged && statusTimer == 0) op = 0;
+    }
+    float lift = pickable == 1 ? wc->h * 0.25f + 2.0f : 0.0f;
+    ArmsTransform t = transform;
+    t.pivotX += wc->w * 0.5f;
+    t.pivotY += wc->h * 0.5f;
+    t.angle += angle;
+
+    ArmsWorld& w = World();
+    if (op != 0) w.SetColourOp(op);
+    ArmsSprite s;
+    s.texture = texture;
+    s.source = *wc;
+    s.colour = colour;
+    s.screenX = x - camera[0] + 8.0f;
+    s.screenY = y + z - camera[1] + 24.0f - lift;
+    s.depth = z;
+    s.transform = &t;
+    s.mode = facing ? 3 : 11;
+    w.DrawSprite(s);
+
+    // The streamer hangs from the tip at the angle the weapon's step eased it to.
+    StreamerOffsets o = OffsetsFor(streamerCell, facing);
+    float tipX = std::cos(t.angle) * (o.px - t.pivotX) - o.px + t.pivotX;
+    float tipY = std::sin(t.angle) * (o.px - t.pivotX);
+    float ax = x + o.dx + tipX;
+    float ay = y + o.dy + tipY;
+    const float na = streamerAngle;
 
     ArmsTransform st;
     st.angle = na;
@@ -171,5 +198,5 @@ void OharaiClass::DrawWand(ArmsCamera camera, uint32_t colour, int wandCell, int
     ss.transform = &st;
     ss.mode = facing ? 3 : 11;
     w.DrawSprite(ss);
-    if (blendMode != 0) w.SetColourOp(4);
+    if (op != 0) w.SetColourOp(4);
 }

@@ -25,6 +25,11 @@ public:
 
 protected:
     FlightRules WandRules() const;
+    // The cells the wand and its streamer are drawn from.
+    virtual int WandCell() const;
+    virtual int StreamerCell() const;
+    // The streamer's easing, one step a pass (the draw only reads it).
+    void UpdateStreamer();
     // Draws the wand cell and its streamer; `tint` computes the charged glow.
     void DrawWand(ArmsCamera camera, uint32_t colour, int wandCell, int streamerCell, bool tint);
 };

@@ -10,5 +10,8 @@ bool RedOharaiClass::Move()
 
 void RedOharaiClass::Draw(ArmsCamera camera, uint32_t colour)
 {
-    DrawWand(camera, colour, kind, kind == 18 ? 16 : 17, false);
+    DrawWand(camera, colour, WandCell(), StreamerCell(), false);
 }
+
+int RedOharaiClass::WandCell() const { return kind; }
+int RedOharaiClass::StreamerCell() const { return kind == 18 ? 16 : 17; }

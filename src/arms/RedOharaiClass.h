@@ -6,4 +6,8 @@ class RedOharaiClass : public OharaiClass {
 public:
     void Draw(ArmsCamera camera, uint32_t colour) override;
     bool Move() override;
+
+protected:
+    int WandCell() const override;
+    int StreamerCell() const override;
 };

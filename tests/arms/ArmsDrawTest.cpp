@@ -68,7 +68,7 @@ TEST_F(ArmsDrawTest, PoisonTintsPulseWithTheTimer)
     EXPECT_EQ(world.draws[0].sprite.colour, 0xFF26005Au);
     EXPECT_EQ(world.draws[0].colourOp, 7u);
     EXPECT_EQ(world.colourOps, (std::vector<uint32_t>{7, 4}));
-    EXPECT_EQ(s->blendMode, 7u);
+    EXPECT_EQ(s->blendMode, 0u);  // the draw keeps the colour operation to itself
 }
 
 TEST_F(ArmsDrawTest, AChargedWandGlowsAndDrawsItsStreamer)
@@ -131,4 +131,25 @@ TEST_F(ArmsDrawTest, DrinksDrawByVariantUprightOrTiltedWhenHeld)
     d->facing = 1;
     list->Draw(cam);
     EXPECT_NEAR(world.draws[0].transform.angle, 1.1519164f, 1e-6f);
+}
+
+TEST_F(ArmsDrawTest, TheStreamerEasesInTheWeaponsStepWhetherItIsDrawnOrNot)
+{
+    float angles[2] = {};
+    for (int drawn = 0; drawn < 2; ++drawn) {
+        list->Clear();
+        world.draws.clear();
+        auto* w = static_cast<OharaiClass*>(Lying(6, 300, 1));
+        w->pickable = 0;
+        w->moving = 1;
+        w->vx = 3.0f;
+        w->vy = -2.0f;
+        for (int i = 0; i < 6; ++i) {
+            w->Animate();
+            if (drawn) list->Draw(cam);
+        }
+        angles[drawn] = w->streamerAngle;
+    }
+    EXPECT_NE(angles[0], 0.0f);  // it eased towards the flight
+    EXPECT_EQ(angles[0], angles[1]);
 }

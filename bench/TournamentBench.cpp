@@ -1,0 +1,177 @@
+// Whole tournaments and event passes through the real scene machine (the tournament driver):
+// simulation only, and one drawn busy melee frame measured in game-thread CPU time.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <vector>
+
+#include "app/TournamentDriver.h"
+#include "arms/ArmsList.h"
+#include "arms/ItemList.h"
+#include "chara/AttackList.h"
+#include "chara/CharaManager.h"
+#include "chara/CharaParam.h"
+#include "platform/ErrorReport.h"
+#include "platform/GameSetting.h"
+#include "platform/OffscreenDevice.h"
+#include "world/EffectManager.h"
+
+namespace {
+
+bool Device()
+{
+    static bool open = [] {
+        ErrorReport::SetSink([](const std::u16string&) {});
+        return OffscreenDevice::Open();
+    }();
+    return open;
+}
+
+void Clean()
+{
+    AttackList::GetInstance()->Reset();
+    ArmsList::GetInstance()->Clear();
+    ItemList::GetInstance()->Clear();
+    EffectManager::GetInstance()->Clear();
+    CharaManager::GetInstance()->Setup();
+}
+
+// One event from its first round to its end, four computer teams of five members each.
+void EventOnly(int slot, uint16_t scene)
+{
+    GameSetting* gs = GameSetting::GetInstance();
+    gs->rules = RuleBlock::Defaults();
+    gs->rules.eventOrder = {scene, 0, 0, 0};
+    gs->rules.SetEventDefaults(0, scene);
+    gs->progress.eventIndex = 0;
+    gs->progress.round = static_cast<uint16_t>(gs->rules.rounds[0] - 1);
+    gs->progress.multiplier = 1.0f;
+    (void)slot;
+    CharaManager* cm = CharaManager::GetInstance();
+    cm->Setup();
+    for (int t = 0; t < 4; ++t) {
+        TeamRecord& team = cm->teams[static_cast<size_t>(t)];
+        for (int m = 0; m < 5; ++m) {
+            SetCharaParam(team.members[m], (t * 11 + m * 3 + 1) % 45, -1, 0);
+            team.members[m].team = static_cast<int16_t>(t);
+            team.members[m].carriedVitality = static_cast<int16_t>(team.members[m].baseVitality);
+        }
+        team.memberInPlay = 1;
+    }
+}
+
+double ThreadCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
+}  // namespace
+
+// A whole tournament with the default rules, four computer teams, nothing drawn: from team select
+// to the staff roll (which waits for a decide that no computer gives). Target: under 2 s, over 750
+// times real time.
+static void BM_WholeTournament(benchmark::State& state)
+{
+    if (!Device()) return state.SkipWithError("no offscreen device");
+    int passes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Clean();
+        TournamentDriver::Options o;
+        o.seed = 1234;
+        o.humans = 0;
+        o.draw = TournamentDriver::Draw::Off;
+        o.startScene = 3;
+        o.stopScene = 13;
+        o.setup = [] { GameSetting::GetInstance()->rules = RuleBlock::Defaults(); };
+        o.hasher = [] { return 0ull; };
+        state.ResumeTiming();
+        TournamentDriver::Result r = TournamentDriver::Run(o);
+        if (!r.finished) {
+            state.SkipWithError(("the tournament stopped: " + r.Trail() + " (no scene " +
+                                 std::to_string(r.missingScene) + ")").c_str());
+            return;
+        }
+        passes = r.passes;
+    }
+    state.counters["passes"] = passes;
+    state.counters["x_real_time"] =
+        benchmark::Counter(static_cast<double>(passes) / 60.0 * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WholeTournament)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The passes of one event's last round through its scene, four computer bodies with their weapons
+// and effects: the median wall time of a pass (the load pass left out). Target: under 10 us.
+static void BM_EventPass(benchmark::State& state)
+{
+    if (!Device()) return state.SkipWithError("no offscreen device");
+    const uint16_t scene = static_cast<uint16_t>(state.range(0));
+    int passes = 0;
+    std::vector<double> times;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Clean();
+        TournamentDriver::Options o;
+        o.seed = 77;
+        o.humans = 0;
+        o.draw = TournamentDriver::Draw::Off;
+        o.startScene = scene;
+        o.stopScene = 11;  // the final results: the event is over
+        o.setup = [scene] { EventOnly(0, scene); };
+        o.hasher = [] { return 0ull; };
+        o.timePasses = true;
+        state.ResumeTiming();
+        TournamentDriver::Result r = TournamentDriver::Run(o);
+        if (r.missingScene != 0) return state.SkipWithError(("no scene " + std::to_string(r.missingScene)).c_str());
+        bool loaded = false;
+        for (size_t i = 0; i < r.passSeconds.size(); ++i) {
+            if (r.passScene[i] != scene) continue;
+            if (!loaded) {
+                loaded = true;  // the scene's first pass is its load
+                continue;
+            }
+            times.push_back(r.passSeconds[i]);
+        }
+        passes += r.passes;
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["passes"] = static_cast<double>(times.size());
+    if (!times.empty()) {
+        state.counters["median_pass_us"] = 1e6 * times[times.size() / 2];
+        state.counters["p99_pass_us"] = 1e6 * times[times.size() * 99 / 100];
+    }
+}
+BENCHMARK(BM_EventPass)->Arg(6)->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Drawn melee frames (simulation, the draw pass and the present into the offscreen device), in
+// game-thread CPU time per frame. Target: under 2 ms.
+static void BM_DrawnMeleeFrame(benchmark::State& state)
+{
+    if (!Device()) return state.SkipWithError("no offscreen device");
+    double cpu = 0;
+    int passes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Clean();
+        TournamentDriver::Options o;
+        o.seed = 5;
+        o.humans = 0;
+        o.draw = TournamentDriver::Draw::On;
+        o.startScene = 8;
+        o.stopScene = 11;
+        o.maxPasses = 900;  // the count-in and the first fights
+        o.setup = [] { EventOnly(0, 8); };
+        o.hasher = [] { return 0ull; };
+        state.ResumeTiming();
+        double start = ThreadCpuSeconds();
+        TournamentDriver::Result r = TournamentDriver::Run(o);
+        cpu += ThreadCpuSeconds() - start;
+        passes += r.passes;
+    }
+    state.counters["cpu_per_frame_ms"] = 1000.0 * cpu / static_cast<double>(passes);
+}
+BENCHMARK(BM_DrawnMeleeFrame)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,0 +1,59 @@
+// Drives the real scene machine headless through a seeded tournament, for tests and benchmarks
+// (not a game feature): a fake clock with one frame due per pass and no real sleeping, scripted
+// pad words for the human seats through the keyboard, drawing on, off or with skipped frames, and
+// one state hash per simulation pass.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class TournamentDriver {
+public:
+    enum class Draw { On, Off, SkipEveryOther };
+
+    struct Options {
+        uint32_t seed = 1;
+        int humans = 1;             // human seats 0 .. humans-1; the others are the computer's
+        Draw draw = Draw::Off;
+        int startScene = 3;         // where the tournament starts (team select, as the title hands over)
+        int stopScene = 2;          // the scene the run stops before (the title: the tournament is over)
+        int maxPasses = 400000;
+        // The word of a human seat in a pass; by default a seat that presses button 1 for one
+        // pass in every 24 and nothing else.
+        std::function<uint16_t(int seat, int pass)> script;
+        // Changes to the settings and team records after the title's hand-over (a rule set, or a
+        // tournament already under way for a start in the middle).
+        std::function<void()> setup;
+        // The state hashed after each pass; by default the generator, the scene and the tournament
+        // record (tests add the bodies and lists).
+        std::function<uint64_t()> hasher;
+        // Keep each pass's wall time and scene (for the benchmarks).
+        bool timePasses = false;
+    };
+
+    struct SceneVisit {
+        int id;
+        int firstPass;
+    };
+    struct Result {
+        std::vector<uint64_t> hashes;  // one per pass that ran a scene
+        std::vector<SceneVisit> scenes;
+        std::vector<double> passSeconds;  // with timePasses: the wall time of each pass
+        std::vector<int> passScene;       // ... and the scene it ran
+        int passes = 0;
+        bool finished = false;   // stopped before stopScene
+        int missingScene = 0;    // an id the scene table has no scene for (the run stops there)
+        std::string Trail() const;  // the scene ids in order, "3 12 5 6 ..."
+    };
+
+    static Result Run(const Options& options);
+
+    // The tournament record and the generator, hashed (the default hasher).
+    static uint64_t TournamentHash();
+    // Seat s's keyboard code of pad bit b (0 up, 1 down, 2 left, 3 right, 4..8 buttons 1-5).
+    static uint8_t KeyCode(int seat, int bit);
+    // The default script: button 1 for one pass in every 24.
+    static uint16_t ConfirmOnly(int seat, int pass);
+};

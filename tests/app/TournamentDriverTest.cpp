@@ -1,0 +1,193 @@
+// The tournament through the real scene machine: the last melee round, the final results and the
+// staff roll, driven headless; the same seed gives the same hash stream in two processes, with
+// drawing on, off and with skipped draws.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "StateHash.h"
+#include "TestSupport.h"
+#include "app/TournamentDriver.h"
+#include "arms/ArmsList.h"
+#include "arms/ItemList.h"
+#include "chara/AttackList.h"
+#include "chara/CharaManager.h"
+#include "chara/CharaParam.h"
+#include "platform/GameSetting.h"
+#include "platform/OffscreenDevice.h"
+#include "world/EffectManager.h"
+
+namespace {
+
+constexpr const char* kOutVar = "HS_TOURNAMENT_OUT";
+constexpr const char* kSeedVar = "HS_TOURNAMENT_SEED";
+
+// The last round of the melee, as member select leaves it: every team's five members set, member
+// 2 in play, the bonus multiplier of the last round, a 30-second limit.
+void LastMeleeRound()
+{
+    GameSetting* gs = GameSetting::GetInstance();
+    gs->rules = RuleBlock::Defaults();
+    gs->rules.timeLimit[2] = 30;
+    gs->progress.eventIndex = 2;
+    gs->progress.round = 3;
+    gs->progress.multiplier = 2.0f;
+    gs->progress.teamTotal = {310, 150, 275, 90};
+    CharaManager* cm = CharaManager::GetInstance();
+    cm->Setup();
+    for (int t = 0; t < 4; ++t) {
+        TeamRecord& team = cm->teams[static_cast<size_t>(t)];
+        for (int m = 0; m < 5; ++m) {
+            SetCharaParam(team.members[m], static_cast<int>((t * 11 + m * 3 + 1) % 45), -1, 0);
+            team.members[m].team = static_cast<int16_t>(t);
+            team.members[m].carriedVitality = static_cast<int16_t>(team.members[m].baseVitality);
+            team.memberPoints[m] = static_cast<uint16_t>(10 * t + m);
+        }
+        team.memberInPlay = 2;
+    }
+}
+
+uint64_t WorldHash()
+{
+    StateHash h;
+    h.World(*CharaManager::GetInstance());
+    h.Value(TournamentDriver::TournamentHash());
+    return h.Get();
+}
+
+TournamentDriver::Options Plan(uint32_t seed, TournamentDriver::Draw draw)
+{
+    TournamentDriver::Options o;
+    o.seed = seed;
+    o.humans = 1;
+    o.draw = draw;
+    o.startScene = 8;
+    o.setup = LastMeleeRound;
+    o.hasher = WorldHash;
+    o.maxPasses = 40000;
+    return o;
+}
+
+void Clean()
+{
+    AttackList::GetInstance()->Reset();
+    ArmsList::GetInstance()->Clear();
+    ItemList::GetInstance()->Clear();
+    EffectManager::GetInstance()->Clear();
+    CharaManager::GetInstance()->Setup();
+    GameSetting::GetInstance()->humanPlayers = 1;
+}
+
+std::vector<uint64_t> ReadHashes(const std::string& path)
+{
+    std::vector<uint64_t> v;
+    std::ifstream in(path);
+    uint64_t h = 0;
+    while (in >> h) v.push_back(h);
+    return v;
+}
+
+class Tournament : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(OffscreenDevice::Open()); }
+    void TearDown() override { Clean(); }
+    ErrorRecorder errors;
+};
+
+}  // namespace
+
+// The child's part: runs the plan its parent names and writes the hashes where it asked.
+TEST(TournamentChild, WritesHashes)
+{
+    const char* out = std::getenv(kOutVar);
+    const char* seed = std::getenv(kSeedVar);
+    if (out == nullptr || seed == nullptr) GTEST_SKIP() << "run by the Tournament tests";
+    ASSERT_TRUE(OffscreenDevice::Open());
+    ErrorRecorder errors;
+    std::vector<std::unique_ptr<char[]>> ballast;  // a heap laid out unlike the parent's
+    for (int i = 0; i < 37; ++i) ballast.emplace_back(new char[static_cast<size_t>(16 + 24 * i)]);
+    TournamentDriver::Result r =
+        TournamentDriver::Run(Plan(static_cast<uint32_t>(std::atoi(seed)), TournamentDriver::Draw::Off));
+    std::ofstream file(out);
+    for (uint64_t h : r.hashes) file << h << '\n';
+    Clean();
+}
+
+TEST_F(Tournament, TheLastMeleeRoundLeadsThroughTheResultsAndTheStaffRollBackToTheTitle)
+{
+    TournamentDriver::Result r = TournamentDriver::Run(Plan(4242, TournamentDriver::Draw::Off));
+    EXPECT_EQ(r.missingScene, 0);
+    ASSERT_TRUE(r.finished) << r.Trail() << " after " << r.passes;
+    EXPECT_EQ(r.Trail(), "1 8 11 13");
+    ASSERT_EQ(r.scenes.size(), 4u);
+    // The final results' show alone is 320 + 1370 frames, and the roll's decide counts from 7000.
+    EXPECT_GT(r.scenes[3].firstPass - r.scenes[2].firstPass, 1690);
+    EXPECT_GT(r.passes - r.scenes[3].firstPass, 7000);
+    // The round was scored: the totals moved and the event index counts the three events.
+    GameSetting* gs = GameSetting::GetInstance();
+    EXPECT_EQ(gs->progress.eventIndex, 3);
+    EXPECT_NE(gs->progress.teamTotal, (std::array<int16_t, 4>{310, 150, 275, 90}));
+}
+
+TEST_F(Tournament, TheSameSeedGivesTheSameHashesInTwoProcessesAndThisOne)
+{
+    TempDir dir;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<uint64_t> runs[2];
+    for (int run = 0; run < 2; ++run) {
+        const std::string file = dir.file("hashes" + std::to_string(run) + ".txt");
+        const std::string command = std::string(kOutVar) + "='" + file + "' " + kSeedVar + "=777 '" + self +
+                                    "' --gtest_filter=TournamentChild.WritesHashes > /dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        runs[run] = ReadHashes(file);
+    }
+    ASSERT_GT(runs[0].size(), 9000u);
+    ASSERT_EQ(runs[0].size(), runs[1].size());
+    for (size_t i = 0; i < runs[0].size(); ++i) ASSERT_EQ(runs[0][i], runs[1][i]) << "the processes part at pass " << i;
+    TournamentDriver::Result here = TournamentDriver::Run(Plan(777, TournamentDriver::Draw::Off));
+    ASSERT_EQ(here.hashes.size(), runs[0].size());
+    for (size_t i = 0; i < here.hashes.size(); ++i) ASSERT_EQ(here.hashes[i], runs[0][i]) << "this process parts at pass " << i;
+    // Another seed is another tournament.
+    Clean();
+    TournamentDriver::Result other = TournamentDriver::Run(Plan(778, TournamentDriver::Draw::Off));
+    EXPECT_NE(other.hashes, here.hashes);
+}
+
+TEST_F(Tournament, DrawingOnOffOrSkippedNeverChangesTheSimulation)
+{
+    // Drawing every frame or every other one is slow in this build: the melee's count-in and first
+    // fights, and the final results' opening and reveal, against the same passes undrawn.
+    TournamentDriver::Result off = TournamentDriver::Run(Plan(99, TournamentDriver::Draw::Off));
+    ASSERT_TRUE(off.finished);
+    struct Case {
+        TournamentDriver::Draw draw;
+        int passes;
+    };
+    for (Case c : {Case{TournamentDriver::Draw::SkipEveryOther, 900}, Case{TournamentDriver::Draw::On, 300}}) {
+        Clean();
+        TournamentDriver::Options o = Plan(99, c.draw);
+        o.maxPasses = c.passes;
+        TournamentDriver::Result r = TournamentDriver::Run(o);
+        ASSERT_EQ(r.hashes.size(), static_cast<size_t>(c.passes));
+        for (size_t i = 0; i < r.hashes.size(); ++i) ASSERT_EQ(r.hashes[i], off.hashes[i]) << "parts at pass " << i;
+    }
+    // The final results from their start: drawn against undrawn.
+    auto finalResults = [](TournamentDriver::Draw draw) {
+        Clean();
+        TournamentDriver::Options o = Plan(5, draw);
+        o.startScene = 11;
+        o.setup = [] {
+            LastMeleeRound();
+            GameSetting::GetInstance()->progress.eventIndex = 3;
+            GameSetting::GetInstance()->progress.round = 0;
+        };
+        o.maxPasses = 520;  // the opening and the reveal's jumps and first fly-bys
+        return TournamentDriver::Run(o).hashes;
+    };
+    std::vector<uint64_t> undrawn = finalResults(TournamentDriver::Draw::Off);
+    std::vector<uint64_t> drawn = finalResults(TournamentDriver::Draw::On);
+    ASSERT_EQ(drawn.size(), 520u);
+    EXPECT_EQ(drawn, undrawn);
+}
