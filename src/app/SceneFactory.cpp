@@ -2,8 +2,11 @@
 #include "app/SceneFactory.h"
 
 #include "app/PartControlClass.h"
+#include "events/PartAthletic3.h"
 #include "events/PartAthletic4.h"
+#include "scenes/CharaSelectClass.h"
 #include "scenes/EpilogueClass.h"
+#include "scenes/InterAthleticClass.h"
 #include "scenes/InterimResultClass.h"
 #include "scenes/LastResultClass.h"
 #include "scenes/PartSetupClass.h"
@@ -20,13 +23,13 @@ PartControlClass* CreateScene(int id)
     case 2:  return new PartTitleClass;  // title
     case 3:  return new TeamSelectClass;  // team select
     case 4:  return new RuleSetPartClass;    // rule set (no scene leads here)
-    case 5:  break;  // CharaSelectClass            member select
+    case 5:  return new CharaSelectClass;  // member select
     case 6:  break;  // PartAthletic1               race
-    case 7:  break;  // PartAthletic3               Tinkon
+    case 7:  return new PartAthletic3;       // Tinkon
     case 8:  return new PartAthletic4;  // melee
     case 10: return new InterimResultClass;  // interim results
     case 11: return new LastResultClass;     // final results
-    case 12: break;  // InterAthleticClass          between events
+    case 12: return new InterAthleticClass;  // between events
     case 13: return new StaffRollClass;      // staff roll
     case 14: return new EpilogueClass;       // epilogue
     case 15: break;  // NetModeClass                network menu

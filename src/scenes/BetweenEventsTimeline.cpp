@@ -14,9 +14,24 @@ void BetweenEventsTimeline::Input(uint16_t pads)
 
 bool BetweenEventsTimeline::Step(int* next)
 {
+    StartFadeIfDue();
+    NextPart(next);
+    return EndPass();
+}
+
+void BetweenEventsTimeline::StartFadeIfDue()
+{
     if (frame_ >= kLength && fadeOut_ == 0) fadeOut_ = 1;
+}
+
+void BetweenEventsTimeline::NextPart(int* next)
+{
     if (fadeOut_ >= 255) *next = 5;
     if (fadeOut_ != 0 && fadeOut_ < 512) fadeOut_ = static_cast<uint16_t>(fadeOut_ + 25);
+}
+
+bool BetweenEventsTimeline::EndPass()
+{
     const bool koto = frame_ == kKotoFrame;
     ++frame_;
     return koto;

@@ -12,8 +12,14 @@ public:
     // The input of a pass: the OR of the four seats' words; a button 1 edge skips to the end.
     void Input(uint16_t pads);
     // The rest of an update pass; true when the koto sound is due. next becomes 5 once the fade
-    // has reached white.
+    // has reached white. The same as its three steps in turn:
     bool Step(int* next);
+    // The fade starts once the frame has reached the end.
+    void StartFadeIfDue();
+    // next = 5 once the fade is white; the fade grows.
+    void NextPart(int* next);
+    // The frame moves on; true when the koto sound is due.
+    bool EndPass();
 
     int frame() const { return frame_; }
     int fadeOut() const { return fadeOut_; }

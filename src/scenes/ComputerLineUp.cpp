@@ -29,6 +29,20 @@ int16_t ComputerLineUp::Score(Kind kind, const CharaParam& m, int rounds, int k)
     return static_cast<int16_t>(static_cast<int32_t>(score));
 }
 
+void ComputerLineUp::SortByScore(int16_t score[5], int order[5])
+{
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 5; ++b)
+            if (score[b] > score[a]) {
+                int16_t s = score[a];
+                score[a] = score[b];
+                score[b] = s;
+                int o = order[a];
+                order[a] = order[b];
+                order[b] = o;
+            }
+}
+
 void ComputerLineUp::Make(Kind kind, int rounds, TeamRecord& team)
 {
     const int k = (rounds - 1) % 5;
@@ -40,17 +54,7 @@ void ComputerLineUp::Make(Kind kind, int rounds, TeamRecord& team)
             order[i] = i;
             score[i] = team.lineUp[i] != -1 ? int16_t{0} : Score(kind, team.members[i], rounds, k);
         }
-        // An exchange sort, best first; equal scores are never swapped.
-        for (int a = 0; a < 4; ++a)
-            for (int b = a + 1; b < 5; ++b)
-                if (score[b] > score[a]) {
-                    int16_t s = score[a];
-                    score[a] = score[b];
-                    score[b] = s;
-                    int o = order[a];
-                    order[a] = order[b];
-                    order[b] = o;
-                }
+        SortByScore(score, order);
         for (int i = 0; i < 5; ++i)
             if (team.lineUp[order[i]] == -1) {
                 team.lineUp[order[i]] = static_cast<int16_t>(k - j);

@@ -14,6 +14,9 @@ public:
 
     // The score of one member for an event of R rounds, k + 1 slots being given out.
     static int16_t Score(Kind kind, const CharaParam& member, int rounds, int k);
+    // Sorts the members best first by an exchange sort: positions a < b swap when b scores more,
+    // so equal scores are never swapped.
+    static void SortByScore(int16_t score[5], int order[5]);
     // Makes the team's line-up for an event of `rounds` rounds: entries -1, then slots k .. 0 to the
     // best members in turn.
     static void Make(Kind kind, int rounds, TeamRecord& team);

@@ -131,3 +131,30 @@ float MemberSelectMenu::BarWidth(int rating, int t)
     if (rating >= 1) w -= 23.0f * static_cast<float>(rating);
     return w;
 }
+
+void MemberSelectMenu::Number3(int value, int out[3])
+{
+    const int v = 1000 + (value < 0 ? 0 : value > 999 ? 999 : value);
+    const int d[3] = {(v / 100) % 10, (v / 10) % 10, v % 10};
+    bool lead = true;
+    for (int i = 0; i < 3; ++i) {
+        if (lead && d[i] == 0 && i < 2) {
+            out[i] = -1;
+            continue;
+        }
+        lead = false;
+        out[i] = d[i];
+    }
+}
+
+int MemberSelectMenu::TimerDigits(int timer, DigitPlace out[2])
+{
+    const int s = (timer < 0 ? 0 : timer) / 60;
+    if (timer >= 600) {
+        out[0] = {(s / 10) % 10, 426.0f};
+        out[1] = {s % 10, 439.0f};
+        return 2;
+    }
+    out[0] = {s % 10, 433.0f};
+    return 1;
+}

@@ -36,6 +36,17 @@ public:
 
     // The ratings bars' length of a member's rating k after t frames of growth (not positive: not seen).
     static float BarWidth(int rating, int t);
+    // A three-place number (the last three characters of value + 1000): the digit of each place, -1
+    // for a leading zero left blank; the units are always drawn.
+    static void Number3(int value, int out[3]);
+    // The timer's digits and their x: tens and units from 600 frames up, else the units alone.
+    struct DigitPlace {
+        int digit;
+        float x;
+    };
+    static int TimerDigits(int timer, DigitPlace out[2]);
+    // The x of entry i of an event order of n events, right-aligned at the screen's edge.
+    static float EventOrderX(int i, int n) { return static_cast<float>(620 + 77 * (3 - n + i)); }
 
     int cursor(int t) const { return cursor_[t]; }
     bool decided(int t) const { return decided_[t] != 0; }

@@ -284,10 +284,14 @@ void TeamSelectClass::DrawGrid()
         const float y = static_cast<float>(kGridY + kCellH * (cell / 5));
         DrawCell(p[kTsChip], 4, x, y, 0x80FFFFFF);
         const TexData& sheet = sheets_[cell];
-        if (sheet.rectCount > 0 && sheet.rect) {
-            const TexRect& face = sheet.rect[0];
+        if (sheet.rectCount > 1 && sheet.rect) {
+            // The standing pose, shrunk to the chip.
+            const TexRect& pose = sheet.rect[1];
+            const float scale = 34.0f / pose.h;
+            Transform2D tr;
+            tr.scaleX = tr.scaleY = scale;
             uint32_t colour = picker_.Pickable(cell) ? 0xFFFFFFFF : 0xFF606060;
-            DrawSource(sheet, face.x, face.y, face.w, 34, x + 14, y + 1, colour);
+            DrawSource(sheet, pose.x, pose.y, pose.w, pose.h, x + 27.0f - pose.w * scale * 0.5f, y + 1, colour, 0, &tr);
         }
         uint8_t owner = picker_.owner(cell);
         if (!duplicates && owner < 4) DrawCell(p[kTsChip], 4, x, y, art::kTeamColour[owner]);
@@ -296,6 +300,8 @@ void TeamSelectClass::DrawGrid()
     if (picker_.closed()) return;
     const float cy = static_cast<float>(kGridY + kCellH * picker_.row());
     const float cx = static_cast<float>(kGridX + kCellW * picker_.column());
+    // The cursors are drawn adding light, so their black inside leaves the chips seen.
+    RenderClass::GetInstance()->SetBlendMode(2);
     if (picker_.rules().freePick)
         DrawCell(p[kParts2], 2, cx, cy, teamColour);
     else
@@ -303,7 +309,6 @@ void TeamSelectClass::DrawGrid()
     Transform2D tr;
     tr.angle = static_cast<float>(spin_) * kDegree;
     tr.pivotFlags = 3;
-    RenderClass::GetInstance()->SetBlendMode(2);
     DrawCell(p[kParts2], 1, cx + kCellW / 2, cy + kCellH / 2, 0x80FFFFFF, RenderClass::kCentreX | RenderClass::kCentreY,
              0, 0, &tr);
     RenderClass::GetInstance()->SetBlendMode(1);

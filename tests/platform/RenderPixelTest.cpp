@@ -12,6 +12,7 @@
 #include "Canvas.h"
 #include "platform/D3DDeviceData.h"
 #include "platform/DeviceTexture.h"
+#include "platform/DisplayModeData.h"
 #include "platform/GameSetting.h"
 #include "platform/OffscreenDevice.h"
 #include "platform/RenderClass.h"
@@ -402,4 +403,36 @@ TEST_F(RenderPixel, StatesSetAgainAfterASwitchKeepTheScenesDepthWrites)
     r->SetZWriteEnable(true);
     r->DrawRect(10, 10, 4, 4, 0xFF0000FF, 100);
     EXPECT_EQ(At(11, 11), 0xFF0000FFu);
+}
+
+TEST_F(RenderPixel, FullScreenCopyScalesWithLinearFilteringAndBlackBars)
+{
+    // A full screen of 1704 x 1200: scale 2 (the height has room to spare), bars above and below.
+    // The back buffer shows its top-left corner: target texels 0 (red) and 1 (green) stretched two
+    // wide; between them the linear filter mixes the two.
+    r->SetBlendMode(0);
+    r->DrawRect(0, 0, 1, 2, 0xFFFF0000, 500);
+    r->DrawRect(1, 0, 1, 2, 0xFF00FF00, 500);
+    r->ResetRenderTarget();
+    D3DDeviceData::GetInstance()->Clear(D3DDeviceData::kClearTarget | D3DDeviceData::kClearZBuffer, 0xFF123456, 1.0f);
+    DisplayModeData* modes = DisplayModeData::GetInstance();
+    const int32_t w0 = modes->fullScreenWidth.load(), h0 = modes->fullScreenHeight.load();
+    const bool known0 = modes->known();
+    modes->SetFullScreenSize(1704, 1200);
+    GameSetting::GetInstance()->SetFullScreen(1);
+    ScreenTarget::GetInstance()->End();
+    GameSetting::GetInstance()->SetFullScreen(0);
+    // y0 = (1200 - 960) / 2 = 120: rows above it are the top bar, black. With the half-texel offset, back-buffer column 0 samples texel 0 alone and column 1 falls
+    // half-way between texels 0 and 1.
+    EXPECT_EQ(At(10, 10), 0xFF000000u) << "the bar is black";
+    const uint32_t left = At(0, 122);
+    const uint32_t between = At(1, 122);
+    EXPECT_GT(Channel(left, 2), 0x80) << "red texel";
+    EXPECT_GT(Channel(between, 2), 0x10) << "linear: some red";
+    EXPECT_GT(Channel(between, 1), 0x10) << "linear: some green";
+    if (known0)
+        modes->SetFullScreenSize(w0, h0);
+    else
+        modes->fullScreenKnown.store(0);
+    r->SetBlendMode(1);
 }

@@ -354,12 +354,14 @@ TEST(TeamPicker, AlternateRatingsReplaceMemberZerosFirstEightOnly)
     std::array<TeamRecord, 4> teams{};
     for (int t = 0; t < 4; ++t)
         for (int m = 0; m < 5; ++m) teams[t].members[m] = TeamPicker::PickedMember(9 * t + m, t);
+    // Zag's alternate set differs in the ninth rating too, which must stay.
+    teams[2].members[0] = TeamPicker::PickedMember(44, 2);
     teams[3].members[0].charaId = 99;  // refused: no ratings looked up for it
     std::array<TeamRecord, 4> before = teams;
     TeamPicker::SetMemberStats(teams.data());
     for (int t = 0; t < 3; ++t) {
         CharaParam alt;
-        SetCharaParam(alt, 9 * t, -1, 1);
+        SetCharaParam(alt, t == 2 ? 44 : 9 * t, -1, 1);
         const CharaParam& m0 = teams[t].members[0];
         for (int r = 0; r < 8; ++r) EXPECT_EQ(m0.ratings[r], alt.ratings[r]);
         EXPECT_EQ(m0.ratings[8], before[t].members[0].ratings[8]);

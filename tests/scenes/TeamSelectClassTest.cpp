@@ -251,3 +251,24 @@ TEST_F(TeamSelectScene, ThePauseMenuHoldsTheSelectionAndItsQuitLeavesForTheTitle
     EXPECT_EQ(Frames(s, 1), 2);
     Key(kZ, false);
 }
+
+TEST_F(TeamSelectScene, TheSpecialCellShowsItsPortraitSeeThroughWithTheExtraPortraitAbove)
+{
+    TeamSelectClass s;
+    Frames(s, 2);
+    for (int i = 0; i < 5; ++i) Tap(s, kDown);
+    for (int i = 0; i < 4; ++i) Tap(s, kRight);
+    ASSERT_EQ(s.picker().cursorCell(), 29);
+    const auto& in = graphic->flyIn();
+    ASSERT_GE(in.size(), 2u);
+    const PortraitAnim& portrait = *in[in.size() - 2];
+    const PortraitAnim& extra = *in[in.size() - 1];
+    EXPECT_EQ(portrait.cell, 29);
+    EXPECT_EQ(portrait.targetAlpha, 128u);
+    EXPECT_EQ(extra.cell, 29);
+    EXPECT_EQ(extra.targetAlpha, 255u);
+    // Picked by button 1: every shown portrait leaves and a full one comes in.
+    Tap(s, kZ);
+    EXPECT_EQ(in.back()->cell, 29);
+    EXPECT_EQ(in.back()->targetAlpha, 255u);
+}

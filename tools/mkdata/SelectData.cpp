@@ -101,7 +101,8 @@ void AddParts(PackSet& set)
     for (int t = 0; t < 4; ++t) {
         int y = kParts[2].y + select_art::kPartsTeamRowStep * t;
         Panel(c, kParts[2].x, y, kParts[2].w, select_art::kPartsTeamRowStep, Mix(select_art::kTeamColour[t], kNavy, 0.35f));
-        InBox(c, kParts[2].x, y, kParts[2].w, select_art::kPartsTeamRowStep, "TEAM " + std::to_string(t + 1), kCream, 3);
+        // The text in the upper 27 rows: the vitality plate covers the rest.
+        InBox(c, kParts[2].x, y, kParts[2].w, 27, "TEAM " + std::to_string(t + 1), kCream, 3);
     }
     // 3: the ratings piece, with the names of the eight ratings beside the bars.
     Panel(c, kParts[3].x, kParts[3].y, kParts[3].w, kParts[3].h, kSlate);
@@ -119,7 +120,7 @@ void AddParts(PackSet& set)
     // 5: digits 0-9 and the slash, one per 27-pixel row.
     for (int d = 0; d <= select_art::kSlashRow; ++d) {
         Cell cell{kParts[5].x, kParts[5].y + select_art::kDigitStep * d, kParts[5].w, kParts[5].h};
-        c.FillRect(cell.x, cell.y, cell.w, cell.h, 0xFF202020);
+        c.FillRect(cell.x, cell.y, cell.w, cell.h, kSlate);
         InCell(c, cell, d == select_art::kSlashRow ? "/" : std::string(1, char('0' + d)), kCream, 3);
     }
     // 7: four rows of bar colours.
@@ -309,9 +310,20 @@ void AddTeamParts(PackSet& set)
         }
     };
     rows(kTeamParts[0], 4, [](int r) { return std::string(kOrdinals[r]); }, kGold, 2);
-    rows(kTeamParts[1], 3, [](int r) { return std::string(kKindByRow[r]); }, kCream, 2);
+    // Cell 1: the event's name, left in its cell (the round is drawn over its right part).
+    for (int r = 0; r < 3; ++r) {
+        const Cell& k = kTeamParts[1];
+        c.FillRect(k.x, k.y + k.h * r, k.w, k.h, 0xFF181428);
+        Label(c, k.x + 4, k.y + k.h * r + 6, kKindByRow[r], kCream, 2);
+    }
     Panel(c, kTeamParts[2].x, kTeamParts[2].y, kTeamParts[2].w, kTeamParts[2].h, 0xFF241C3C);
-    rows(kTeamParts[3], 3, [](int r) { return std::string(kKindByRow[r]); }, kGrey, 2);
+    // Cell 3: the event order's short names, left of the rounds digit drawn 36 pixels in.
+    const char* shortNames[3] = {"MEL", "RACE", "TIN"};
+    for (int r = 0; r < 3; ++r) {
+        const Cell& k = kTeamParts[3];
+        c.FillRect(k.x, k.y + k.h * r, k.w, k.h, 0xFF181428);
+        Label(c, k.x + 3, k.y + k.h * r + 6, shortNames[r], kGrey, 2);
+    }
     const char* variants[6] = {"COURSE A", "COURSE B", "STAGE A", "STAGE B", "STAGE A", "STAGE B"};
     rows(kTeamParts[4], 6, [&](int r) { return std::string(variants[r]); }, kCream, 2);
     rows(kTeamParts[5], 10, [](int r) { return r < 9 ? std::to_string(r + 1) : std::string("/"); }, kCream, 2);
@@ -345,8 +357,9 @@ void AddLetterItem(PackSet& set)
         c.FillRect(0, y, 852, 1, Mix(0xFF8C2020, 0xFF401010, t));
     }
     for (int k = 0; k < 12; ++k) c.FillRect(0, 20 + 40 * k, 852, 2, 0xFFB04030);
-    Label(c, 426 - Canvas::TextWidth("HALVENSTROME", 8) / 2, 150, "HALVENSTROME", kGold, 8);
-    Label(c, 426 - Canvas::TextWidth("TOURNAMENT", 6) / 2, 290, "TOURNAMENT", kGold, 6);
+    // Titles away from the middle, where the cover parts.
+    Label(c, 426 - Canvas::TextWidth("HALVENSTROME", 8) / 2, 40, "HALVENSTROME", kGold, 8);
+    Label(c, 426 - Canvas::TextWidth("TOURNAMENT", 6) / 2, 400, "TOURNAMENT", kGold, 6);
     // Edge lines, each with its twin 8 rows lower.
     for (int k = 0; k < 2; ++k) {
         c.FillRect(kLetter[1].x, kLetter[1].y + 8 * k, kLetter[1].w, kLetter[1].h - 1, kGold);
@@ -355,16 +368,16 @@ void AddLetterItem(PackSet& set)
     // Ordinals, one row per event index.
     for (int r = 0; r < 3; ++r) {
         Cell o{kLetter[3].x, kLetter[3].y + select_art::kLetterRow * r, kLetter[3].w, kLetter[3].h};
-        RightInBox(c, o.x, o.y, o.w, o.h, std::string(kOrdinals[r]) + " EVENT", 0xFF303030, 3);
+        RightInBox(c, o.x, o.y, o.w, o.h, std::string(kOrdinals[r]) + " EVENT", kCream, 3);
     }
     Cell head = kLetter[4];
-    InCell(c, head, "NEXT EVENT", 0xFF303030, 3);
+    InCell(c, head, "NEXT EVENT", kCream, 3);
     for (int r = 0; r < 3; ++r) {
         int w = select_art::kEventNameWidth[r];
         int x = kLetter[5].x + kLetter[5].w - w;
         int y = kLetter[5].y + select_art::kLetterRow * r;
         c.FillRect(x, y, w, kLetter[5].h, kMagenta);
-        InBox(c, x, y, w, kLetter[5].h, kKindNames[r], 0xFFC02020, 4);
+        InBox(c, x, y, w, kLetter[5].h, kKindNames[r], kGold, 4);
     }
     Add(set, "image.npf", "letteritem.bmp", c);
 }
