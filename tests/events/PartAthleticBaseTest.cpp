@@ -54,6 +54,11 @@ public:
         return PassOutcome::Continue();
     }
     void SendFrame() override { ++sends; }
+    void SetFanfare(StreamSData* s)
+    {
+        delete handOver;
+        handOver = s;
+    }
 
     int startState = kMain;
     bool endAtOnce = false;
@@ -468,6 +473,31 @@ TEST_F(EventBase, AStreamThatNeverAcceptsIsGivenUpInsteadOfStallingTheGame)
     EXPECT_TRUE(Probe::Start(&late));
     EXPECT_EQ(late.calls, 3) << "retried until it accepts";
     EXPECT_FALSE(Probe::Start(nullptr));
+}
+
+TEST_F(EventBase, TheFanfareStartsAt65AndLoops)
+{
+    struct CountingStream : public StreamSData {
+        bool Play(uint32_t flags, uint32_t) override
+        {
+            plays.push_back({*endCounter, flags});
+            return true;
+        }
+        const uint16_t* endCounter = nullptr;
+        std::vector<std::pair<int, uint32_t>> plays;
+    };
+    GameSetting::GetInstance()->humanPlayers = 0;
+    EventHarness h(false);
+    ProbeEvent& ev = h.Make<ProbeEvent>();
+    ev.endAtOnce = true;
+    h.Tick();
+    auto* fanfare = new CountingStream;
+    fanfare->endCounter = &ev.endCounter;
+    ev.SetFanfare(fanfare);
+    for (int i = 0; i < 100; ++i) h.Tick();
+    ASSERT_EQ(fanfare->plays.size(), 1u);
+    EXPECT_EQ(fanfare->plays[0].first, 65);
+    EXPECT_NE(fanfare->plays[0].second & 1u, 0u) << "looping";
 }
 
 }  // namespace
