@@ -11,6 +11,7 @@
 #include "platform/SoundManager.h"
 #include "platform/StreamSData.h"
 #include "platform/TexData.h"
+#include "scenes/PauseMenu.h"
 #include "scenes/SceneSprites.h"
 #include "scenes/SelectArt.h"
 
@@ -28,6 +29,7 @@ RuleSetPartClass::RuleSetPartClass()
 }
 
 RuleSetPartClass::~RuleSetPartClass() { FreeMusic(music_); }
+
 
 int RuleSetPartClass::Run()
 {
@@ -61,6 +63,8 @@ void RuleSetPartClass::Load()
     music_ = OpenMusic(u"lselect.wav", 8000, gs->option.musicVolume);
     GameClock::SleepMs(100);
     SoundManager::GetInstance()->LoadSE();
+    pause_ = std::make_unique<PauseMenu>();
+    pause_->InitTexture();
     SoundManager::GetInstance()->SetVolume((gs->option.effectsVolume - 10) * 300);
     RenderClass::GetInstance()->SetZWriteEnable(false);
     StartMusic(music_);
@@ -74,6 +78,7 @@ int RuleSetPartClass::Main()
     uint8_t keys[256] = {};
     input->GetKeyState(keys);
     if (keys[1]) return 2;
+    if (pause_ && pause_->Update()) return 2;
     GameSetting* gs = GameSetting::GetInstance();
     RuleBlock rules = gs->rules;
     int eventIndex = gs->progress.eventIndex;
@@ -81,7 +86,11 @@ int RuleSetPartClass::Main()
     uint16_t b = 0;
     for (int s = 0; s < 4; ++s) b = static_cast<uint16_t>(b | GetPadBits(&seats[s]));
     menu::SoundRequests sounds;
-    int next = menu_.Step(b, rules, eventIndex, sounds);
+    int next = 0;
+    if (pause_ && pause_->open)
+        menu_.Hold(b);  // the menu's input waits while the pause menu is open
+    else
+        next = menu_.Step(b, rules, eventIndex, sounds);
     gs->rules = rules;
     for (int slot : sounds.slots()) SoundManager::GetInstance()->PlaySE(slot, 0);
     Draw(rules, eventIndex);
@@ -108,6 +117,7 @@ void RuleSetPartClass::Draw(const RuleBlock& rules, int eventIndex)
     int rounds = eventIndex >= 0 && eventIndex < RuleBlock::kSlots ? rules.rounds[static_cast<size_t>(eventIndex)] : 0;
     for (int k = 0; k < rounds && k < RuleBlock::kMaxRounds; ++k)
         RenderClass::GetInstance()->DrawRect(470.0f + 16.0f * k, 225, 12, 14, 0xFFF0F0E0, 0);
+    if (pause_ && pause_->open) pause_->Draw(true);
     EndFrame();
     Present();
 }

@@ -6,6 +6,7 @@
 #include "app/PartControlClass.h"
 #include "scenes/RuleSetMenu.h"
 
+class PauseMenu;
 class StreamSData;
 class TexData;
 
@@ -26,5 +27,6 @@ private:
     std::unique_ptr<TexData[]> pictures_;
     std::unique_ptr<TexData[]> chips_;
     StreamSData* music_ = nullptr;
+    std::unique_ptr<PauseMenu> pause_;
     RuleSetMenu menu_;
 };

@@ -229,3 +229,25 @@ TEST_F(ResultScenes, TheRuleSetSceneChangesTheRoundsAndGoesToMemberSelect)
     Key(kZ, true);
     EXPECT_EQ(RunUntil(scene, 1), 5);
 }
+
+TEST_F(ResultScenes, TheRuleSetScenesPauseMenuHoldsItsRowsAndQuitsToTheTitle)
+{
+    constexpr int kB = 48, kRight = 205;
+    gs->progress.eventIndex = 0;
+    RuleSetPartClass scene;
+    Passes(scene, 1);
+    auto tap = [&](int code) {
+        Key(code, true);
+        int r = RunUntil(scene, 1);
+        Key(code, false);
+        int r2 = RunUntil(scene, 1);
+        return r ? r : r2;
+    };
+    tap(kB);      // the pause menu opens
+    tap(kDown);   // its cursor moves, not the scene's row
+    EXPECT_EQ(scene.menu().row(), 0);
+    EXPECT_EQ(tap(kZ), 0);      // quit asks again
+    tap(kRight);                // yes
+    EXPECT_EQ(tap(kZ), 2);      // the title
+    EXPECT_EQ(gs->rules.rounds[0], 2);
+}
