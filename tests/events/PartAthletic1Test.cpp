@@ -185,6 +185,26 @@ TEST_F(RaceRules, TimeOutStrikesOnceWithOneAttackIdAndRanksByXWithTies)
     EXPECT_EQ(S(0).placement, 1);
 }
 
+TEST_F(RaceRules, TheRankingWaitsPastMinusSixtyAndKeepsTiesInBodyOrder)
+{
+    race.timeLeft = 0;
+    S(0).x = 100.0f;
+    S(1).x = 100.0f;
+    S(2).x = 300.0f;
+    S(3).x = 400.0f;
+    race.ApplyRules();
+    race.timeLeft = -60;
+    EXPECT_FALSE(race.ApplyRules());
+    EXPECT_EQ(S(0).placement, 0);
+    race.timeLeft = -61;
+    EXPECT_TRUE(race.ApplyRules());
+    // Equal x: no exchange, so body 0 stays first in the order and takes the last place.
+    EXPECT_EQ(S(0).placement, 4);
+    EXPECT_EQ(S(1).placement, 3);
+    EXPECT_EQ(S(2).placement, 2);
+    EXPECT_EQ(S(3).placement, 1);
+}
+
 TEST_F(RaceRules, AStruckBodyThatArrivesKeepsItsPointsAndIsRankedAtTheEnd)
 {
     race.timeLeft = 0;

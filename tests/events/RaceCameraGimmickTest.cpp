@@ -214,11 +214,11 @@ TEST_F(RaceHazards, GroundTrapsDrawOnlyWithARunnerOnAnIdleTrapBurstAt20AndRestAt
     // The losers cool down for 30 ticks.
     for (int j = 0; j < 5; ++j) {
         if (!race.gimmickOn[static_cast<size_t>(j)]) {
-            EXPECT_LE(race.gimmickCount[static_cast<size_t>(j)], 0);
+            EXPECT_EQ(race.gimmickCount[static_cast<size_t>(j)], -30);
         }
     }
     std::array<CharaStatus, 4> away{};
-    int burstAt = -1;
+    int burstAt = -1, disarmAt = -1;
     for (int t = 1; t <= 130; ++t) {
         AttackList::GetInstance()->Clear();
         race.UpdateGimmick(away);
@@ -231,11 +231,10 @@ TEST_F(RaceHazards, GroundTrapsDrawOnlyWithARunnerOnAnIdleTrapBurstAt20AndRestAt
                 EXPECT_FLOAT_EQ(a->knockBackY, -6.8f);
             }
         }
-        if (t == 119) {
-            EXPECT_EQ(race.gimmickOn[k], 1);
-        }
+        if (disarmAt < 0 && race.gimmickOn[k] == 0) disarmAt = t;
     }
     EXPECT_EQ(burstAt, 20);
+    EXPECT_EQ(disarmAt, 120);
     EXPECT_EQ(race.gimmickOn[k], 0);  // idle again from 120
     EXPECT_EQ(race.gimmickCount[k], 0);
 }
@@ -331,7 +330,7 @@ TEST_F(RaceHazards, SectionEightFadesTheStageOutAndBack)
         if (invisibleAt > 0 && backAt < 0 && stages->BackgroundAlpha() == 255) backAt = t;
     }
     EXPECT_EQ(invisibleAt, 51);
-    EXPECT_GT(backAt, 200);
+    EXPECT_EQ(backAt, 242);  // up to 605 by tick 121, then down 5 a tick
     stages->SetBackgroundAlpha(255);
 }
 
