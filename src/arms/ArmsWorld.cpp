@@ -155,6 +155,7 @@ void GameArmsWorld::ForEachAttack(const std::function<bool(ArmsAttackView&)>& vi
         v.breakFlag = d->breaksObject;
         v.pushFromCentre = d->pushFromCentre;
         v.deflected = d->struckMark;
+        for (int k = 0; k < 3; ++k) v.bodiesHit[k] = d->bodiesHit[k];
         bool goOn = visit(v);
         d->struckMark = v.deflected;
         if (!goOn) break;

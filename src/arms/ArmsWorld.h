@@ -78,6 +78,7 @@ struct ArmsAttackView {
     uint8_t breakFlag = 0;
     uint8_t pushFromCentre = 0;
     uint8_t deflected = 0;
+    uint16_t bodiesHit[3] = {0xFFFF, 0xFFFF, 0xFFFF};  // the bodies the record hit in this pass
     // The record's box, truncated, touches the rectangle at depth z (edges count).
     bool Overlaps(const ArmsRect& r, float z) const;
 };

@@ -57,6 +57,36 @@ void BulletArmsClass::DrawFront(ArmsCamera camera, uint32_t)
 
 void BulletArmsClass::DrawShadow(ArmsCamera, uint32_t) {}
 
+bool BulletArmsClass::FirstRecordHits(uint16_t out[3]) const
+{
+    for (int k = 0; k < 3; ++k) out[k] = 0xFFFF;
+    bool found = false;
+    World().ForEachAttack([&](ArmsAttackView& a) {
+        if (a.attackId != attackId) return true;
+        for (int k = 0; k < 3; ++k) out[k] = a.bodiesHit[k];
+        found = true;
+        return false;
+    });
+    return found;
+}
+
+ArmsEffect BulletArmsClass::SheetEffect(float px, float py, float pz) const
+{
+    ArmsEffect e;
+    e.sheet = effectSet;
+    e.x = px;
+    e.y = py;
+    e.z = pz;
+    return e;
+}
+
+bool BulletArmsClass::MakerBody(ArmsBody& out) const
+{
+    if (owner >= 4) return false;
+    out = World().GetBody(owner);
+    return out.present;
+}
+
 void BulletArmsClass::ThrowGaugeItem(int16_t cell)
 {
     auto item = std::make_unique<ShinkouItemClass>();

@@ -4,6 +4,9 @@
 
 class BulletArmsClass : public ArmsDataClass {
 public:
+    // Kind numbers the makers give: projectiles, and the larger special objects.
+    static constexpr uint16_t kProjectileKind = 50, kSpecialObjectKind = 100;
+
     BulletArmsClass() { pickable = 0; }
 
     void Draw(ArmsCamera camera, uint32_t colour) override;
@@ -21,6 +24,21 @@ public:
     int16_t animation = 0;
     int32_t drawMode = 3;
     uint8_t finished = 0;
+
+    // The hit pass many objects use instead of the base one: attacks never deflect, take over or
+    // otherwise touch the object (the list walks on to the next object).
+    void CheckAttackedPassOn() {}
+    // Whether some record of this pass with the object's attack id hit a body.
+    bool OwnAttackHit() const { return World().IsAttackActive(attackId); }
+    // The bodies the first record of this pass with the object's id hit (0xFFFF empty); false, with
+    // every entry empty, when no record has the id.
+    bool FirstRecordHits(uint16_t out[3]) const;
+    // An effect with the objects' defaults at a point: the object's sheet, sheet index 0, white,
+    // blend 2, draw flags 3, scale 1, no sound, no motion.
+    ArmsEffect SheetEffect(float px, float py, float pz) const;
+    // The maker's body, when the owner is one of the four bodies and still there (a maker knocked out
+    // or gone is never read through a stale index).
+    bool MakerBody(ArmsBody& out) const;
 
 protected:
     void DrawFromSheet(ArmsCamera camera);

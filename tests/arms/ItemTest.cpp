@@ -204,3 +204,43 @@ TEST_F(ItemTest, DrawingUsesTheListPictureOrTheMakersSheet)
     EXPECT_EQ(world.draws[2].sprite.colour >> 24, 200u);
     EXPECT_EQ(world.draws[3].sprite.colour >> 24, 170u);
 }
+
+TEST_F(ItemTest, FlightNumbersFallBounceAndReach)
+{
+    // Gravity 0.2 a frame; on the floor (y 0) the speeds become vy x -0.8 and vx x 0.9.
+    ItemDataClass* i = Drop(std::make_unique<ItemDataClass>(), ItemDataClass::kFivePoints, 1, 100, -50);
+    i->vx = 1.0f;
+    list->Update(nullptr, 0);
+    EXPECT_FLOAT_EQ(i->vy, 0.2f);
+    EXPECT_FLOAT_EQ(i->y, -50.0f + 0.2f);
+    list->Update(nullptr, 0);
+    EXPECT_FLOAT_EQ(i->vy, 0.4f);
+    float vy = i->vy;
+    float vx = i->vx;
+    for (int f = 0; f < 40 && i->vy > 0.0f; ++f) {
+        vy = i->vy + 0.2f;
+        vx = i->vx;
+        list->Update(nullptr, 0);
+    }
+    ASSERT_LT(i->vy, 0.0f) << "it bounced";
+    EXPECT_FLOAT_EQ(i->vy, vy * -0.8f);
+    EXPECT_FLOAT_EQ(i->vx, vx * 0.9f);
+}
+
+TEST_F(ItemTest, AnItemIsTakenOnlyFromItsSixtiethFrame)
+{
+    // An item dropped right at its target's aim point is still not taken before frame 60.
+    world.bodies[1].y = 0.0f;
+    ItemDataClass* i = Drop(std::make_unique<ItemDataClass>(), ItemDataClass::kOnePoint, 1, 500, -25);
+    world.hasFloor = false;
+    int frames = 0;
+    while (list->Count() == 1 && frames < 100) {
+        i->x = 500.0f;  // held at the aim point while it would fall
+        i->y = -25.0f;
+        i->vx = i->vy = i->vz = 0.0f;
+        list->Update(nullptr, 0);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 61) << "taken on the update that finds it aged 60";
+    EXPECT_EQ(world.bodies[1].pendingPoints, 1);
+}

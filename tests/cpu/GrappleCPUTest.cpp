@@ -552,6 +552,12 @@ TEST_F(GrappleCPUTest, DashStartsARunTowardsAFarPoint)
     StartCounting();
     EXPECT_EQ(cpu.Dash(&requested, Own(), records), 0u);
     EXPECT_EQ(Draws(), 0u);
+    // A target standing (not down) there: no draw either.
+    S(1).z = S(0).z + 10.0f;
+    S(1).state = kStateStand;
+    StartCounting();
+    EXPECT_EQ(cpu.Dash(&requested, Own(), records), 0u);
+    EXPECT_EQ(Draws(), 0u);
 }
 
 TEST_F(GrappleCPUTest, RunningTurnsBackPastThePointWithoutDepth)

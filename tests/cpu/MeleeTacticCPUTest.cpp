@@ -93,6 +93,7 @@ const std::vector<Case>& Cases()
         // Pemra
         {2, H::kT15, 0, 0, 300, 0, 1, 0, {10, 10, 0}, 0, 64, 3},
         {2, H::kT15, 0, 0, 100, 0, 1, 0, {50, 50}, 0, -1, 2},
+        {2, H::kT15, 0, 0, 100, 0, 1, 0, {0, 0, 0}, 0, 64, 3},  // d = dx: far enough
         {2, H::kUseWeapon, 0, 0, 300, 0, 1, 0, {}, 16, -1, 0, E([](Extra& e) { e.weaponKind = 5; })},
         {2, H::kUseWeapon, 0, 0, 90, 0, 1, 0, {0, 1}, 32, -1, 2, E([](Extra& e) { e.weaponKind = 0; })},
         // Brame

@@ -444,3 +444,30 @@ TEST_F(RaceCPUTest, StruggleMashesTowardsThePoint)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RaceCPUMove, DeadZonesOfTwoAcrossAndOnePointEightDeep)
+{
+    CharaData own;
+    own.status.x = 100.0f;
+    own.status.z = 50.0f;
+    CharaData records[4];
+    RaceCPUClass cpu;
+    const struct {
+        float dx, dz;
+        uint32_t word;
+    } cases[] = {
+        {2.5f, 0, kInputRight}, {2.0f, 0, 0}, {-2.5f, 0, kInputLeft}, {-2.0f, 0, 0},
+        {0, 1.9f, kInputDown},  {0, 1.8f, 0}, {0, -1.9f, kInputUp},   {0, -1.8f, 0},
+        {3.0f, -3.0f, kInputRight | kInputUp},
+    };
+    for (const auto& c : cases) {
+        cpu.targetPoint[0] = 100.0f + c.dx;
+        cpu.targetPoint[2] = 50.0f + c.dz;
+        int32_t requested = -1;
+        EXPECT_EQ(cpu.MoveToTarget(&requested, own, records), c.word) << c.dx << ", " << c.dz;
+    }
+}
+
+}  // namespace

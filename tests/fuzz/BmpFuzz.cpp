@@ -22,7 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (BmpDecoder::ReplacePalette(copy, palette) != BmpDecoder::PaletteError::None) {
         FUZZ_CHECK(std::equal(copy.begin(), copy.end(), data));
     } else {
-        // Only the table changed: what follows it (the pixels) is untouched.
+        // Only the 256-entry table after the info header changed: the headers and the pixels did not.
+        FUZZ_CHECK(size >= 54 + 1024);
+        const size_t table = 14 + (size_t{data[14]} | size_t{data[15]} << 8 | size_t{data[16]} << 16 |
+                                   size_t{data[17]} << 24);
+        const size_t pixels = size_t{data[10]} | size_t{data[11]} << 8 | size_t{data[12]} << 16 | size_t{data[13]} << 24;
+        FUZZ_CHECK(table + 1024 <= size && table + 1024 <= pixels);
+        FUZZ_CHECK(std::equal(copy.begin(), copy.begin() + static_cast<long>(table), data));
+        FUZZ_CHECK(std::equal(copy.begin() + static_cast<long>(table + 1024), copy.end(), data + table + 1024));
         DecodedImage swapped;
         (void)BmpDecoder::Decode(copy, 0xFFFF00FF, 0, 0, swapped);
     }

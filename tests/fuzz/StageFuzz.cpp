@@ -16,6 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     for (const StageObject& o : stage.objects) {
         FUZZ_CHECK(std::isfinite(o.x) && std::isfinite(o.y) && std::isfinite(o.z));
+        for (size_t k = 0; k < o.params.size(); ++k)
+            if (StageObject::ParamIsFloat(o.type, static_cast<int>(k))) FUZZ_CHECK(std::isfinite(o.ParamF(k)));
         StageMoveQuery q;
         q.Set(o.x + 3.0f, o.y - 20.0f, o.z + 3.0f, 4.0f, 30.0f, -2.0f);
         StageData::HitBoxFloor(q, o);

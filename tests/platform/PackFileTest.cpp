@@ -109,6 +109,8 @@ TEST_F(PackFileTest, FailuresReportTheirMessageAndReturnZero)
         {"case mismatch", OneEntry(74, 1, 1), u"M", u"ファイルが異常です。", u"ファイルが異常です。"},
         {"zero count", zero.bytes(), u"m", u"ファイルが異常です。", u"ファイルが異常です。"},
         {"negative count", negative.bytes(), u"m", u"ファイルが異常です。", u"ファイルが異常です。"},
+        {"member one byte past the end", OneEntry(74, 11, 10), u"m", u"パックファイルが壊れています(1)。",
+         u"パックファイルが壊れています(4)。"},
         {"member past the end", OneEntry(74, 100, 10), u"m", u"パックファイルが壊れています(1)。",
          u"パックファイルが壊れています(4)。"},
         {"offset past the end", OneEntry(0xFFFFFFF0u, 0x20, 1), u"m", u"パックファイルが壊れています(1)。",

@@ -47,6 +47,8 @@ TEST(PadBits, ReadsRecordsAsTheTableSays)
          [](InputSnapshot& s) { s.joys[0].lX = -29491; s.joys[0].lY = 29491; }, 0},
         {"buttons 0 and 4", Joy(0, kJoyDefault), [](InputSnapshot& s) { s.joys[0].rgbButtons[0] = 0x80; s.joys[0].rgbButtons[4] = 0x80; },
          pad::kButton1 | pad::kButton5},
+        {"button 31 is the last button", Joy(0, {0xFF, 0xFF, 0xFF, 0xFF, 31, 0xFF, 0xFF, 0xFF, 0xFF}),
+         [](InputSnapshot& s) { s.joys[0].rgbButtons[31] = 0x80; }, pad::kButton1},
         {"direction on a button", Joy(0, {7, 101, 102, 103, 0, 1, 2, 3, 4}),
          [](InputSnapshot& s) { s.joys[0].rgbButtons[7] = 0x80; }, pad::kUp},
         {"axis code on a button slot never fires", Joy(0, {0xFF, 0xFF, 0xFF, 0xFF, 100, 0xFF, 0xFF, 0xFF, 0xFF}),

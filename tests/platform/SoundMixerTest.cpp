@@ -170,3 +170,18 @@ TEST(SoundMixer, RejectsWhatItCannotPlay)
     EXPECT_TRUE(b->Write(4, bytes, 4));
     EXPECT_FALSE(b->SetCurrentPosition(8));
 }
+
+TEST(SoundMixer, ALoopingBufferInterpolatesIntoItsFirstFrame)
+{
+    // Two mono frames at 22050 Hz, mixed at 44100: every second output frame lies half-way between
+    // two frames; after the last frame a looping buffer goes half-way back to its first.
+    SoundMixer m;
+    auto b = Buffer(m, Pcm(1, 22050, 16), Pcm16({0, 1000}));
+    b->Play(true);
+    std::vector<int16_t> out = Render(m, 8);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(out[2], 500);
+    EXPECT_EQ(out[4], 1000);
+    EXPECT_EQ(out[6], 500) << "half-way back to frame 0";
+    EXPECT_EQ(out[8], 0);
+}

@@ -307,3 +307,11 @@ TEST(GameSetupMenu, HighlightEasesToItsTargetWithoutPassingIt)
     }
     EXPECT_EQ(last, 8);
 }
+
+TEST(GameSetupMenu, HighlightAndMarkerRowsSitAtTheirHeights)
+{
+    const int16_t rows[GameSetupMenu::kRows] = {8, 36, 58, 80, 108, 130, 152, 174, 196, 224, 246, 268, 296, 412};
+    for (int r = 0; r < GameSetupMenu::kRows; ++r) EXPECT_EQ(GameSetupMenu::RowY(r), rows[r]) << r;
+    const int detail[8] = {36, 61, 83, 101, 119, 164, 182, 200};
+    for (int r = 0; r < 8; ++r) EXPECT_EQ(GameSetupMenu::DetailRowY(r), detail[r]) << r;
+}

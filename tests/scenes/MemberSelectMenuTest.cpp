@@ -47,6 +47,20 @@ struct Screen {
     {
         while (passes < pass - 1) Pass();
     }
+    // Passes without input until done() holds, at most limit of them: a fault never hangs the test.
+    template <class F>
+    bool Until(F done, int limit = 4000)
+    {
+        for (int i = 0; i < limit && !done(); ++i) Pass();
+        return done();
+    }
+    // Passes without input until the hand-over is due.
+    bool UntilHandOver(int limit = 400)
+    {
+        for (int i = 0; i < limit; ++i)
+            if (Pass()) return true;
+        return false;
+    }
 };
 
 }  // namespace
@@ -65,10 +79,9 @@ TEST(MemberSelectMenu, ComputerTeamsDecideInPass31AndTheFadeHandsOverElevenPasse
     s.Pass(kB1);  // pass 34: decides
     EXPECT_TRUE(s.m.decided(0));
     EXPECT_EQ(s.sounds, std::vector<int>{1});
-    while (s.m.fadeOut() == 0) s.Pass();
+    ASSERT_TRUE(s.Until([&] { return s.m.fadeOut() != 0; }));
     EXPECT_EQ(s.passes, 64);  // 31 passes after the last decision
-    bool done = false;
-    while (!done) done = s.Pass();
+    ASSERT_TRUE(s.UntilHandOver());
     EXPECT_EQ(s.passes, 75);
 }
 
@@ -78,10 +91,9 @@ TEST(MemberSelectMenu, APressInPass32DecidesAndTheSceneEndsInPass73)
     s.RunTo(32);
     s.Pass(kB1);
     EXPECT_TRUE(s.m.decided(0));
-    while (s.m.fadeOut() == 0) s.Pass();
+    ASSERT_TRUE(s.Until([&] { return s.m.fadeOut() != 0; }));
     EXPECT_EQ(s.passes, 62);
-    while (!s.Pass()) {
-    }
+    ASSERT_TRUE(s.UntilHandOver());
     EXPECT_EQ(s.passes, 73);
     s.m.HandOver(s.teams.data());
     EXPECT_EQ(s.teams[0].memberInPlay, 0);
@@ -112,11 +124,10 @@ TEST(MemberSelectMenu, LeftAndRightWrapTheCursorAndCancelBeforeTheFade)
     s.Pass(kRight);
     EXPECT_EQ(s.m.cursor(0), 2);
     s.Pass(kB1);
-    while (s.m.fadeOut() == 0) s.Pass();
+    ASSERT_TRUE(s.Until([&] { return s.m.fadeOut() != 0; }));
     s.Pass(kB2);  // after the fade has started nothing changes
     EXPECT_TRUE(s.m.decided(0));
-    while (!s.Pass()) {
-    }
+    ASSERT_TRUE(s.UntilHandOver());
     s.m.HandOver(s.teams.data());
     EXPECT_EQ(s.teams[0].memberInPlay, 2);
 }
@@ -162,7 +173,7 @@ TEST(MemberSelectMenu, WhenTheTimeRunsOutEveryHumanDecidesOnTheMemberUnderItsCur
     s.pads[1] = 0;
     EXPECT_TRUE(s.m.directMode(1));
     EXPECT_EQ(s.m.timer(), 1800 - 33);
-    while (s.m.timer() > 0) s.Pass();
+    ASSERT_TRUE(s.Until([&] { return s.m.timer() <= 0; }));
     EXPECT_FALSE(s.m.decided(0));
     s.Pass();
     EXPECT_TRUE(s.m.decided(0));
@@ -206,8 +217,9 @@ TEST(MemberSelectMenu, HandOverMarksTheChosenMembersRounds)
     Screen s(1);
     for (int round = 0; round < 3; ++round) {
         s.m.Begin({1, false, 8, 3, round}, false);
-        while (!s.Pass(s.passes % 2 ? kB1 : 0)) {
-        }
+        bool handed = false;
+        for (int i = 0; i < 400 && !handed; ++i) handed = s.Pass(s.passes % 2 ? kB1 : 0);
+        ASSERT_TRUE(handed);
         s.m.HandOver(s.teams.data());
     }
     EXPECT_EQ(s.teams[0].memberMarks[0], 3);

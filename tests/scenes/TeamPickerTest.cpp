@@ -36,8 +36,8 @@ struct Picking {
     }
     void MoveTo(int cell)
     {
-        while (p.row() != cell / 5) Tap(kDown);
-        while (p.column() != cell % 5) Tap(kRight);
+        for (int i = 0; i < 9 && p.row() != cell / 5; ++i) Tap(kDown);
+        for (int i = 0; i < 5 && p.column() != cell % 5; ++i) Tap(kRight);
     }
     // Picks cell with button 1; the team that was picking.
     int PickCell(int cell)

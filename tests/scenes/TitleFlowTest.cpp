@@ -47,6 +47,15 @@ TEST(TitleIntro, HiddenSequencePlaysARandomVoiceAndCanRepeat)
     EXPECT_EQ(intro.voiceToPlay(), -1);
     for (uint16_t b : {menu::kUp, menu::kDown, menu::kButton1, menu::kButton2}) Tap(intro, b);
     EXPECT_EQ(intro.voicesPlayed(), 2);
+    // The voice is rand() % 48: draws of 47 and 48 give the last voice and the first.
+    for (const int draw : {47, 48, 95}) {
+        GameRandom::Script({draw});
+        for (uint16_t b : {menu::kUp, menu::kDown, menu::kButton1}) Tap(intro, b);
+        intro.Step(menu::kButton2);
+        EXPECT_EQ(intro.voiceToPlay(), draw % 48) << draw;
+        intro.Step(0);
+    }
+    GameRandom::ClearScript();
 }
 
 TEST(TitleIntro, HeldButtonsAreOnePressAndTheIntroEndsOnTime)
@@ -91,6 +100,8 @@ TEST(TitleIntro, StatisticsCarryQuartersCapTheCountAndKeepTheBest)
         {{5, 0, 2, 1}, 3, 3, 0, {8, 3, 3, 3}},             // a new best
         {{5, 2, 2, 1}, 1, 2, 2, {7, 3, 2, 1}},             // a tie: the quarters held at load are compared
         {{5, 1, 2, 0}, 0, 2, 1, {7, 1, 2, 0}},
+        {{10, 3, 2, 1}, 1, 0, 0, {11, 0, 2, 1}},           // exactly four quarters carry
+        {{5, 1, 2, 1}, 3, 2, 1, {8, 0, 2, 1}},             // a tie with equal load quarters keeps the best
     };
     for (const Case& c : cases) {
         VoiceStats s = c.before;

@@ -161,6 +161,7 @@ TEST_F(EffectNumbers, SmokeAndMoteFromTheirDraws)
     const Row rows[] = {
         {15, {5, 20, 10, 40}, 35, 0.9f, 80 * 0.00004f, -(60 * 0.01f + 0.005f), 100, 50, 0, 2},
         {14, {19, 99, 49, 99}, 49, 0.51f, 1 * 0.00004f, -(1 * 0.01f + 0.005f), 100, 50, 0, 4},
+        {15, {20, 100, 50, 100}, 30, 1.0f, 100 * 0.00004f, -(100 * 0.01f + 0.005f), 100, 50, 0, 2},
         {16, {7, 20, 3, 4, 2, 1}, 37, 1.0f, -0.5f / 37.0f, -0.9f, 92, 41, -5.0f * kDeg, 2},
         {16, {0, 0, 11, 0, 4, 2}, 30, 1.0f, -0.5f / 30.0f, -0.5f, 112, 49, 7.0f * kDeg, 2},
     };
@@ -193,6 +194,19 @@ TEST_F(EffectNumbers, SmokeAndMoteFromTheirDraws)
             ASSERT_NE(c, nullptr);
             EXPECT_EQ(c->colorFadeDepth, 96u);
         }
+    }
+}
+
+TEST_F(EffectNumbers, GrowthStopsAtItsBound)
+{
+    // Type 4 grows 0.25 a frame from 0 up to its bound of 1.
+    m->SetEffect(4, 100.0f, 50.0f, 200.0f, 0, 0, 0, 0);
+    const EffectData& d = *m->Effects().front();
+    const float expected[6] = {0.25f, 0.5f, 0.75f, 1.0f, 1.0f, 1.0f};
+    for (float e : expected) {
+        m->Update();
+        EXPECT_FLOAT_EQ(d.xform->scaleX, e);
+        EXPECT_FLOAT_EQ(d.xform->scaleY, e);
     }
 }
 

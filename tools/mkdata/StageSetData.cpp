@@ -10,6 +10,7 @@
 #include "Generators.h"
 #include "PackSet.h"
 #include "StageFileWriter.h"
+#include "events/TinkonLanes.h"
 #include "world/StageObject.h"
 #include "world/StageOpen.h"
 
@@ -32,7 +33,10 @@ enum : uint8_t {
     kLabel,
     kGrid,
     kDeep,
+    kLaneInk,  // four lane colours of the Tinkon front picture
 };
+
+constexpr uint32_t kLaneRgb[4] = {0x802020, 0x203080, 0x207020, 0x806810};
 
 enum class Kind { Floor, Slow, Water, Trip };
 
@@ -290,6 +294,11 @@ Layout TinkonLayout(uint32_t variant)
     } else {
         l.regions.push_back(Flat(330, 522, -20, 40, 300));
         l.regions.push_back(Flat(376, 476, -20, 40, 220));
+        // The targets of this layout hang high (y 82..92): a ledge under each brings them within a jump.
+        for (int lane = 0; lane < TinkonLanes::kLanes; ++lane) {
+            const float x = TinkonLanes::HomeX(0, lane);
+            l.regions.push_back(Flat(x - 40, x + 40, -20, 40, 250));
+        }
     }
     Bounds(l, 16, 836, -10, 30);
     return l;
@@ -535,7 +544,22 @@ void AddStageData(PackSet& set)
                 if (p.colourKey) {
                     c.Fill(kMagenta);
                 } else {
-                    scenery();
+                    // It hides the lanes drawn before it, so it shows their shafts itself, in the
+                    // lanes' colours (texel x is screen x at the event's camera).
+                    Sky(c, p.height);
+                    for (int lane = 0; lane < TinkonLanes::kLanes; ++lane) {
+                        const int x = static_cast<int>(TinkonLanes::HomeX(static_cast<int>(v), lane));
+                        c.palette()[kLaneInk + lane] = kLaneRgb[lane];
+                        c.FillRect(x - 48, 0, 96, p.height, kDeep);
+                        for (int y = 8; y < p.height; y += 48) c.FillRect(x - 24, y, 48, 20, kLaneInk + lane);
+                        c.FillRect(x - 2, 0, 4, p.height, kLaneInk + lane);
+                    }
+                    for (const Region& r : l.regions) {
+                        int y = static_cast<int>(r.y00) + 1, w = static_cast<int>(r.x1 - r.x0);
+                        int h = r.y00 >= 375 ? p.height - y : 10;
+                        c.FillRect(static_cast<int>(r.x0), y, w, h, kGround);
+                        c.Outline(static_cast<int>(r.x0), y, w, h, kOutline);
+                    }
                 }
                 for (int x = 0; x < p.width; x += 213) c.FillRect(x, 0, 6, p.height, kWallInk);
                 c.FillRect(0, 0, p.width, 6, kWallInk);
