@@ -9,6 +9,7 @@
 #include "app/SceneFactory.h"
 #include "chara/CharaManager.h"
 #include "chara/CharaParam.h"
+#include "events/PartAthletic1.h"
 #include "platform/GameSetting.h"
 
 namespace debug_event {
@@ -50,6 +51,7 @@ Request Parse(int argc, char** argv)
         ReadValue(a, "--event=", 6, 8, r.event);
         ReadValue(a, "--stage=", 0, 3, r.stage);
         ReadValue(a, "--humans=", 0, 4, r.humans);
+        ReadValue(a, "--section=", 0, 12, r.section);
     }
     return r;
 }
@@ -92,6 +94,14 @@ void Install(const Request& r)
         if (id == 2 && !started) {
             started = true;
             return new StartEvent(r);
+        }
+        if (id == 6 && r.section != 0) {
+            // Only the first race starts later on the course.
+            static bool placed = false;
+            auto* race = new PartAthletic1;
+            if (!placed) race->SetStartSection(static_cast<int16_t>(r.section));
+            placed = true;
+            return race;
         }
         return CreateScene(id);
     });

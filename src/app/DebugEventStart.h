@@ -1,6 +1,7 @@
 // A developer's short cut: `--event=N` (6 race, 7 Tinkon, 8 melee; `--stage=V` picks the round's
 // variant, `--humans=H` the human players) skips the title and the selects and opens that event with
-// a ready-made line-up, so an event can be played and looked at before the whole flow exists.
+// a ready-made line-up, so an event can be played and looked at before the whole flow exists;
+// `--section=S` starts the race at course section S (0..12).
 #pragma once
 #include <string_view>
 
@@ -10,6 +11,7 @@ struct Request {
     int event = 0;    // 0: no short cut
     int stage = 0;
     int humans = 1;
+    int section = 0;
 };
 
 // Reads the arguments; unknown ones are ignored, values out of range leave the defaults.

@@ -2,6 +2,7 @@
 #include "app/SceneFactory.h"
 
 #include "app/PartControlClass.h"
+#include "events/PartAthletic1.h"
 #include "events/PartAthletic3.h"
 #include "events/PartAthletic4.h"
 #include "scenes/CharaSelectClass.h"
@@ -24,7 +25,7 @@ PartControlClass* CreateScene(int id)
     case 3:  return new TeamSelectClass;  // team select
     case 4:  return new RuleSetPartClass;    // rule set (no scene leads here)
     case 5:  return new CharaSelectClass;  // member select
-    case 6:  break;  // PartAthletic1               race
+    case 6:  return new PartAthletic1;  // race
     case 7:  return new PartAthletic3;       // Tinkon
     case 8:  return new PartAthletic4;  // melee
     case 10: return new InterimResultClass;  // interim results

@@ -220,7 +220,8 @@ int PartAthleticBase::EndRound(const std::array<int16_t, 5>& placementPoints, Ev
         cm->GetStatus(s, i);
         const bool scores = kind != EventKind::Tinkon || s.active != 0;
         if (scores && s.placement < placementPoints.size()) s.points = SaturatingAdd(s.points, placementPoints[s.placement]);
-        if (p.multiplier != 1.0f) s.points = ApplyMultiplier(s.points, p.multiplier);
+        // The race multiplied its points when its results began.
+        if (kind != EventKind::Race && p.multiplier != 1.0f) s.points = ApplyMultiplier(s.points, p.multiplier);
         cm->SetStatus(s, i);
     }
 

@@ -319,6 +319,23 @@ TEST_F(RouteData, JumpCommandsDrawOnlyForChancesBetweenAndTheLastWins)
     }
 }
 
+TEST_F(RouteData, AJumpCommandAppliesOnlyBelowItsChance)
+{
+    // The draw equal to the chance does not apply it; one below does.
+    GameRandom::Seed(9);
+    const int roll = GameRandom::Next() % 100;
+    for (int chance : {roll, roll + 1}) {
+        if (chance == 0 || chance >= 100) continue;
+        RouteFileWriter w;
+        w.Jump({0, 1000, 0, 100, 100}, 10, static_cast<int16_t>(chance), 1);
+        data->Release();
+        data->Create(1);
+        ASSERT_TRUE(Use(w));
+        GameRandom::Seed(9);
+        EXPECT_EQ(data->FindJumpCommand(Feet(50, 0, 50), 5), chance == roll ? -1 : 1) << chance;
+    }
+}
+
 TEST_F(RouteData, ZonesGiveTheFirstMatch)
 {
     RouteFileWriter w;

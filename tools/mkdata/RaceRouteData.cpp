@@ -56,11 +56,11 @@ std::vector<Leg> PlainRoute(int s)
     case 8: return Straight(-200, 1296, 270, 370, 250, 390);
     case 9:
         // Up the terraces into the back, one depth ramp at a time, then right past the goal.
-        return {{Box(-200, 1000, 780, 900), Box(100, 200, 728, 740)},
-                {Box(-200, 1000, 720, 779.9f), Box(200, 300, 688, 700)},
-                {Box(-200, 1000, 680, 719.9f), Box(300, 380, 620, 650)},
-                {Box(-200, 1000, 600, 679.9f), Box(380, 420, 556, 572)},
-                {Box(-200, 1000, 540, 599.9f), Box(500, 560, 556, 572)}};
+        return {{Box(-200, 1000, 780, 900), Box(100, 200, 735, 741)},
+                {Box(-200, 1000, 730, 779.9f), Box(200, 300, 680, 690)},
+                {Box(-200, 1000, 675, 729.9f), Box(300, 380, 620, 630)},
+                {Box(-200, 1000, 610, 674.9f), Box(380, 420, 556, 570)},
+                {Box(-200, 1000, 540, 609.9f), Box(500, 560, 556, 570)}};
     case 10: return Straight(-200, 1296, 260, 340, 220, 380);
     case 11: return Straight(-200, 656, 220, 330, 130, 370);
     default: return {};
@@ -73,7 +73,7 @@ std::vector<Leg> VariantRoute(int s)
     case 0: return Straight(-200, 1392, 230, 330, 200, 370);
     case 1: return Straight(-200, 1312, 328, 365, 190, 380);  // in front of both blocks
     case 2: return {{Box(-200, 1000, -6, 10), Box(880, 940, 1, 3)}};  // off the ledges to the floor
-    case 3: return Straight(-200, 1280, 197, 207, 188, 340);  // along the bridge, beside the block
+    case 3: return Straight(-200, 1280, 190, 210, 150, 340);  // along the bridge, beside the block
     case 4:
         // On the back terrace; round the block on the depth ramp's lip, then back.
         // The lip is followed until the block lies behind, or a runner turning back in runs into it.
@@ -98,7 +98,7 @@ std::vector<Leg> VariantRoute(int s)
                 {Box(-100, 99.9f, 272, 340), Box(-60, -20, 210, 225)},
                 {Box(-100, 99.9f, 240, 271.9f), Box(-60, -20, 210, 225), 101},
                 {Box(-100, 99.9f, 200, 239.9f), Box(900, 960, 225, 250), 2}};
-    case 11: return Straight(-200, 1280, 260, 370, 240, 390);
+    case 11: return Straight(-200, 1280, 396, 404, 240, 420);  // in front of the pillars
     case 12: return Straight(-200, 1280, 520, 600, 490, 630);  // off the high start to the ground
     default: return {};
     }

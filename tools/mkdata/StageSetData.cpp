@@ -368,16 +368,16 @@ Layout PlainSection(int s)
         Bounds(l, -200, 1800, 250, 390);
         break;
     case 9:
-        // Terraces climbing into the back, joined by ramps in depth.
+        // Terraces climbing into the back, joined by ramps in depth a runner can climb.
         l.regions.push_back(Flat(-200, 1000, 780, 900, 0));
         l.regions.push_back(ZRamp(-200, 1000, 745, 780, -128, 0));
-        l.regions.push_back(Flat(-200, 1000, 720, 745, -128));
-        l.regions.push_back(ZRamp(-200, 1000, 705, 720, -256, -128));
-        l.regions.push_back(Flat(-200, 1000, 680, 705, -256));
-        l.regions.push_back(ZRamp(-200, 1000, 665, 680, -384, -256));
-        l.regions.push_back(Flat(-200, 1000, 600, 665, -384));
-        l.regions.push_back(ZRamp(-200, 1000, 585, 600, -448, -384));
-        l.regions.push_back(Flat(-200, 1000, 540, 585, -448));
+        l.regions.push_back(Flat(-200, 1000, 730, 745, -128));
+        l.regions.push_back(ZRamp(-200, 1000, 695, 730, -256, -128));
+        l.regions.push_back(Flat(-200, 1000, 675, 695, -256));
+        l.regions.push_back(ZRamp(-200, 1000, 640, 675, -384, -256));
+        l.regions.push_back(Flat(-200, 1000, 610, 640, -384));
+        l.regions.push_back(ZRamp(-200, 1000, 580, 610, -448, -384));
+        l.regions.push_back(Flat(-200, 1000, 540, 580, -448));
         Bounds(l, -200, 1000, 540, 900);
         break;
     case 10:
@@ -406,7 +406,8 @@ Layout VariantSection(int s)
         Bounds(l, -200, 1800, 200, 370);
         break;
     case 1:
-        Profile(l, 190, 380, {{-200, 0}, {1800, 0}});
+        // The goal lies down a step: it counts only for runners on the lower floor.
+        Profile(l, 190, 380, {{-200, 0}, {1260, 0}, {1290, 16}, {1800, 16}});
         Block(l, 930, 990, 260, 316, 0, -80);
         Block(l, 1220, 1280, 214, 266, 0, -48);
         Bounds(l, -200, 1800, 190, 380);
@@ -422,13 +423,14 @@ Layout VariantSection(int s)
         Bounds(l, -200, 1000, -3, 8);
         break;
     case 3:
-        // A narrow bridge over the drop, to a wider landing.
-        l.regions.push_back(Flat(-200, 1200, 188, 216, -16));
-        l.regions.push_back(Flat(1200, 1800, 188, 340, -16));
+        // A bridge over the drop, wide enough to land on again when a trap throws a runner up, to
+        // a wider landing.
+        l.regions.push_back(Flat(-200, 1200, 150, 250, -16));
+        l.regions.push_back(Flat(1200, 1800, 150, 340, -16));
         Block(l, 1220, 1275, 230, 335, -16, -80);
-        l.walls.push_back({false, -200, 188, 216, 0, -1016});
-        l.walls.push_back({false, 1800, 188, 340, 0, -1016});
-        l.walls.push_back({true, 188, -200, 1800, 0, -1016});
+        l.walls.push_back({false, -200, 150, 250, 0, -1016});
+        l.walls.push_back({false, 1800, 150, 340, 0, -1016});
+        l.walls.push_back({true, 150, -200, 1800, 0, -1016});
         l.walls.push_back({true, 340, 1200, 1800, 0, -1016});
         break;
     case 4:
@@ -484,8 +486,9 @@ Layout VariantSection(int s)
         Bounds(l, -100, 1300, 200, 340);
         break;
     case 11:
-        Profile(l, 240, 390, {{-200, 0}, {1240, 0}, {1270, 16}, {1800, 16}});
-        Bounds(l, -200, 1800, 240, 390);
+        // A lane in front of the pillar traps lets a runner pass them by.
+        Profile(l, 240, 420, {{-200, 0}, {1240, 0}, {1270, 16}, {1800, 16}});
+        Bounds(l, -200, 1800, 240, 420);
         break;
     case 12:
         l.regions.push_back(Flat(-200, 100, 490, 630, -624));
