@@ -207,7 +207,7 @@ void RunThree(const std::string& hostIp, const std::string& portEnv, const TempD
     const char* names[] = {"h", "m1", "m2"};
     for (const char* n : names) {
         const std::string role = std::string(n) == "h" ? "host" : "member";
-        script += std::string("env ") + kRoleVar + "=" + role + " HS_NET_OUT='" + dir.file(std::string(n) + ".out") +
+        script += std::string("timeout 90 env ") + kRoleVar + "=" + role + " HS_NET_OUT='" + dir.file(std::string(n) + ".out") +
                   "' HS_NET_HOST=" + hostIp + " " + portEnv + " '" + self +
                   "' --gtest_filter=NetExchange.Peer > '" + dir.file(std::string(n) + ".log") + "' 2>&1 & ";
     }
@@ -239,7 +239,9 @@ TEST(NetExchange, ThreeProcessesOverTheLossyNetwork)
     std::string peers;
     for (const char* n : {"h", "m1", "m2"}) {
         const std::string role = std::string(n) == "h" ? "host" : "member";
-        peers += "'" + tool + "' exec " + n + " env " + kRoleVar + "=" + role + " HS_NET_OUT='" +
+        // Each peer ends by itself within its deadline; the outer limit keeps a broken one from
+        // holding the network (and its lock) any longer.
+        peers += "timeout 90 '" + tool + "' exec " + n + " env " + kRoleVar + "=" + role + " HS_NET_OUT='" +
                  dir.file(std::string(n) + ".out") + "' HS_NET_HOST=10.251.0.1 HS_NET_PORT=10800 '" + self +
                  "' --gtest_filter=NetExchange.Peer > '" + dir.file(std::string(n) + ".log") + "' 2>&1 & ";
     }
