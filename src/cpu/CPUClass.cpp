@@ -117,3 +117,15 @@ uint32_t CPUClass::CourseInput(int32_t* requestedState, const CharaData& own, co
     const Chain chain = CourseChain(s.state);
     return RunSlots(*this, chain.slots, chain.count, requestedState, own, records);
 }
+
+uint32_t CPUClass::ReachAttack(const CharaData& own, bool nearRange, bool farRange)
+{
+    if (nearRange && farRange) {
+        CharaParam param;
+        own.GetParam(param);
+        return param.ratings[kRatingPress] >= param.ratings[kRatingAttack] ? kInputA : kInputB;
+    }
+    if (nearRange) return kInputA;
+    if (farRange) return kInputB;
+    return 0;
+}

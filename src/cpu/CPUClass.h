@@ -61,6 +61,9 @@ public:
 protected:
     // The shared GetInput of the race and Tinkon players: Update, then the chain of the own state.
     uint32_t CourseInput(int32_t* requestedState, const CharaData& own, const CharaData* records);
+    // The attack on a target in reach: near only A, far only B, both A when the body's press rating
+    // is at least its attack rating, else B; 0 out of reach.
+    static uint32_t ReachAttack(const CharaData& own, bool nearRange, bool farRange);
     // Calls the slots in order until one gives a non-zero word.
     template <class Self, class SlotPtr>
     static uint32_t RunSlots(Self& self, const SlotPtr* slots, int count, int32_t* requestedState,

@@ -377,14 +377,7 @@ uint32_t GrappleCPUClass::Attack(int32_t*, const CharaData& own, const CharaData
         const int r = CPUDraw(8);
         if (r != 0) return 0;
     }
-    if (nearRange && farRange) {
-        CharaParam param;
-        own.GetParam(param);
-        return param.ratings[kRatingPress] >= param.ratings[kRatingAttack] ? kInputA : kInputB;
-    }
-    if (nearRange) return kInputA;
-    if (farRange) return kInputB;
-    return 0;
+    return ReachAttack(own, nearRange, farRange);
 }
 
 uint32_t GrappleCPUClass::UseWeapon(int32_t*, const CharaData& own, const CharaData* records)

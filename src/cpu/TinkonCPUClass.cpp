@@ -391,14 +391,7 @@ uint32_t TinkonCPUClass::Attack(int32_t*, const CharaData& own, const CharaData*
     const bool farRange = InFront(self, t.x, 40.0f, 65.0f);
     const int r = CPUDraw(4);
     if (InHitStun(t.state) ? r == 0 : r != 0) return 0;
-    if (nearRange && farRange) {
-        CharaParam param;
-        own.GetParam(param);
-        return param.ratings[kRatingPress] >= param.ratings[kRatingAttack] ? kInputA : kInputB;
-    }
-    if (nearRange) return kInputA;
-    if (farRange) return kInputB;
-    return 0;
+    return ReachAttack(own, nearRange, farRange);
 }
 
 uint32_t TinkonCPUClass::UseWeapon(int32_t*, const CharaData& own, const CharaData* records)
