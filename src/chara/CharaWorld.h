@@ -21,10 +21,21 @@ struct CharaEffectSpec {
     float scaleMaxX = 0.0f, scaleMaxY = 0.0f;
     float angle = 0.0f;  // radians
     float pivotX = 0.0f, pivotY = 0.0f;
+    uint32_t transformOrder = 0;  // the transform's order flags (1: turn before scaling)
     float spin = 0.0f;   // radians per frame
     uint32_t colour = 0xFFFFFFFF;
+    float vx = 0.0f, vy = 0.0f, vz = 0.0f;  // drift per frame
+    uint32_t drawFlags = 3;
+    uint8_t overlay = 0;                    // 1: drawn in the top layer
+    uint32_t fadeFromGrey = 0;              // not 0: the fade runs down from this grey level
+    float scaleAccelX = 0.0f, scaleAccelY = 0.0f;  // scale change per frame of age
     uint16_t seSlot = 0;
     int16_t seFrame = -1;  // -1 no sound
+    // The rest of the transform, and the drift's acceleration.
+    float offsetX = 0.0f, offsetY = 0.0f;  // shift in sprite pixels, scaled
+    uint32_t pivotFlags = 0;               // bit 0: + half width to pivot x; bit 1: + half height
+    float tilt = 0.0f;                     // radians: tips the sprite in depth
+    float ax = 0.0f, ay = 0.0f, az = 0.0f; // drift change per frame
 };
 
 // The queries name the current stage's floors and walls; each corrects the query in place.

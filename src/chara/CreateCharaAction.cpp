@@ -5,6 +5,7 @@
 #include "chara/CharaId.h"
 #include "chara/CharaRaceAction.h"
 #include "chara/CharaTinkonAction.h"
+#include "moves/DruveskAction.h"
 #include "platform/ErrorReport.h"
 
 namespace {
@@ -41,7 +42,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<CharaGrappleAction>,  // 18 Brol
     Make<CharaGrappleAction>,  // 19 Quantrel
     Make<CharaGrappleAction>,  // 20 Tarnwisp
-    Make<CharaGrappleAction>,  // 21 Druvesk
+    Make<DruveskAction>,  // 21 Druvesk
     Make<CharaGrappleAction>,  // 22 Fend
     Make<CharaGrappleAction>,  // 23 Vathe
     Make<CharaGrappleAction>,  // 24 Corlap

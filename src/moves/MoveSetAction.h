@@ -23,6 +23,21 @@ protected:
     // Running (-1): the status copied out and FrameTick; false.
     bool BeginSpecial(CharaData& record, CharaStatus& status, int newState, int16_t motion, unsigned flags = 0);
 
+    // What an air special entered from a jump carries over, read before the entry: k = the frame
+    // count of the state left + 1; the fall mode = the rising jump's word 0 when it was state 6
+    // (else 0); from7 = 1 when it was the running jump, state 7.
+    struct JumpCarry {
+        int32_t k = 0, fallMode = 0, from7 = 0;
+    };
+    JumpCarry TakeJumpCarry(const CharaStatus& before) const
+    {
+        JumpCarry c;
+        c.k = before.stateFrame + 1;
+        c.fallMode = before.state == kStateJump ? scratch[0] : 0;
+        c.from7 = before.state == kStateRunJump ? 1 : 0;
+        return c;
+    }
+
     // Velocity words 10, 11, 12 with x towards the facing (+forward right, -forward left).
     void SetForwardVelocity(const CharaStatus& status, float forward, float vy, float vz = 0.0f)
     {

@@ -7,6 +7,7 @@
 #include "chara/CharaActionClass.h"
 #include "chara/CharaData.h"
 #include "chara/CharaGrappleAction.h"
+#include "chara/CharaWorld.h"
 
 class EffectSet;
 
@@ -101,6 +102,20 @@ void DrawGaugeCells(const CharaData& record, int index, int16_t gauge, int frame
 // Gauge items thrown from a point for the gauge owner (body index), drawn from `sheet`'s cell
 // `kind`; three draws each, x then y then z, item by item.
 void ThrowGaugeItems(int count, int16_t kind, int ownerIndex, const EffectSet* sheet, float x, float y, float z);
+
+// ---- Sound ----
+
+// One of the sound bank's effects (stop, rewind, play once).
+void PlaySE(int slot);
+
+// ---- Effects ----
+
+// An effect of the body's own sheet (effect set 0, sheet index 0) at a point: the animation,
+// mirrored when the body faces right, white, no sound; life and the rest are the caller's.
+CharaEffectSpec BodyEffect(const CharaData& record, const CharaStatus& status, int16_t anim, float x, float y,
+                           float z);
+// Hands an effect to the effect list (through the world, so tests see it).
+void AddEffect(const CharaEffectSpec& effect);
 
 // ---- Drawing ----
 
