@@ -6,6 +6,8 @@
 #include "chara/CharaRaceAction.h"
 #include "chara/CharaTinkonAction.h"
 #include "moves/DruveskAction.h"
+#include "moves/OrviscaAction.h"
+#include "moves/OrviscaRaceAction.h"
 #include "platform/ErrorReport.h"
 
 namespace {
@@ -27,7 +29,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<CharaGrappleAction>,  // 3 Brame
     Make<CharaGrappleAction>,  // 4 Glorva
     Make<CharaGrappleAction>,  // 5 Ostravy
-    Make<CharaGrappleAction>,  // 6 Orvisca
+    Make<OrviscaAction>,  // 6 Orvisca
     Make<CharaGrappleAction>,  // 7 Pirena
     Make<CharaGrappleAction>,  // 8 Lorquenta
     Make<CharaGrappleAction>,  // 9 Jastel
@@ -77,7 +79,7 @@ constexpr Maker kRace[kCharaCount] = {
     Make<CharaRaceAction>,  // 3 Brame
     Make<CharaRaceAction>,  // 4 Glorva
     Make<CharaRaceAction>,  // 5 Ostravy
-    Make<CharaRaceAction>,  // 6 Orvisca
+    Make<OrviscaRaceAction>,  // 6 Orvisca
     Make<CharaRaceAction>,  // 7 Pirena
     Make<CharaRaceAction>,  // 8 Lorquenta
     Make<CharaRaceAction>,  // 9 Jastel

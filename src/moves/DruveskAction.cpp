@@ -345,22 +345,13 @@ void DruveskAction::StateSpecial64(CharaData& record, int newState)
 {
     CharaStatus status;
     if (newState != -1) {
-        const CharaStatus before = record.status;
-        float vx = 0.0f, vz = 0.0f;
-        int32_t k = 0;
-        if (before.state == kStateRun || before.state == kStateRunStop) {
-            vx = MoveKit::Forward(before, 2.0f);
-            const uint16_t input = record.inputHistory[0];
-            if ((input & kInputUp) != 0) vz = -1.0f;
-            if ((input & kInputDown) != 0) vz = 1.0f;
-            if (before.state == kStateRunStop) k = before.stateFrame;
-        }
+        const RunStart run = TakeRunStart(record);
         BeginSpecial(record, status, newState, 46);
-        scratch[0] = k;
+        scratch[0] = run.k;
         scratch[kWordFirstId] = MoveKit::NewAttackId();
         scratch[kWordSecondId] = MoveKit::NewAttackId();
-        SetScratchFloat(10, vx);
-        SetScratchFloat(11, vz);
+        SetScratchFloat(10, run.vx);
+        SetScratchFloat(11, run.vz);
     } else {
         BeginSpecial(record, status, -1, 0);
     }
@@ -370,7 +361,7 @@ void DruveskAction::StateSpecial64(CharaData& record, int newState)
         StateStand(record, kStateStand);
         return;
     }
-    const bool slide = f < 10 - scratch[0];
+    const bool slide = Sliding(status, scratch[0]);
     if (!SpecialGroundMove(record, status, slide ? ScratchFloat(10) : 0.0f, slide ? ScratchFloat(11) : 0.0f, true))
         return;
     if (f == 14) {

@@ -38,6 +38,18 @@ protected:
         return c;
     }
 
+    // The dash-in of a ground special started from a run, read before the entry: from state 3 or
+    // 4 a speed of 2.0 towards the facing and a depth speed of -1.0 with up or +1.0 with down held;
+    // k = the run stop's frame count when it was state 4; `fromRun` tells it was a run.
+    struct RunStart {
+        float vx = 0.0f, vz = 0.0f;
+        int32_t k = 0;
+        bool fromRun = false;
+    };
+    static RunStart TakeRunStart(const CharaData& record);
+    // The slide of a dashing special on frame f: the run-start speed while f < 10 - k, else still.
+    static bool Sliding(const CharaStatus& status, int32_t k) { return status.stateFrame < 10 - k; }
+
     // Velocity words 10, 11, 12 with x towards the facing (+forward right, -forward left).
     void SetForwardVelocity(const CharaStatus& status, float forward, float vy, float vz = 0.0f)
     {
