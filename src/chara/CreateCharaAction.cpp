@@ -6,8 +6,11 @@
 #include "chara/CharaRaceAction.h"
 #include "chara/CharaTinkonAction.h"
 #include "moves/DruveskAction.h"
+#include "moves/JastelAction.h"
 #include "moves/OrviscaAction.h"
 #include "moves/OrviscaRaceAction.h"
+#include "moves/QyvAction.h"
+#include "moves/TavraAction.h"
 #include "platform/ErrorReport.h"
 
 namespace {
@@ -23,7 +26,7 @@ std::unique_ptr<CharaActionClass> Make()
 // The melee behaviour of each character: its own move set, or the common one until that is written.
 // One entry a line, so that each move set replaces its own line.
 constexpr Maker kMelee[kCharaCount] = {
-    Make<CharaGrappleAction>,  // 0 Tavra
+    Make<TavraAction>,  // 0 Tavra
     Make<CharaGrappleAction>,  // 1 Dolwen
     Make<CharaGrappleAction>,  // 2 Pemra
     Make<CharaGrappleAction>,  // 3 Brame
@@ -32,11 +35,11 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<OrviscaAction>,  // 6 Orvisca
     Make<CharaGrappleAction>,  // 7 Pirena
     Make<CharaGrappleAction>,  // 8 Lorquenta
-    Make<CharaGrappleAction>,  // 9 Jastel
+    Make<JastelAction>,  // 9 Jastel
     Make<CharaGrappleAction>,  // 10 Imbral
     Make<CharaGrappleAction>,  // 11 Pomelt
     Make<CharaGrappleAction>,  // 12 Kessa
-    Make<CharaGrappleAction>,  // 13 Qyv
+    Make<QyvAction>,  // 13 Qyv
     Make<CharaGrappleAction>,  // 14 Wiss
     Make<CharaGrappleAction>,  // 15 Delvra
     Make<CharaGrappleAction>,  // 16 Goska
