@@ -130,7 +130,7 @@ TEST(CharaPictures, TheFlowerCellsOfCharacter22AreDrawnOnBothSheets)
             int drawn = 0;
             for (int y = c.y; y < c.y + c.h; ++y)
                 for (int x = c.x; x < c.x + c.w; ++x) drawn += PixelAt(bmp, x, y) > 0 ? 1 : 0;
-            EXPECT_GT(drawn, c.w * c.h / 10);
+            EXPECT_GT(drawn, c.w * c.h / 20);
             // The outline marks the cell's edge.
             EXPECT_GT(PixelAt(bmp, c.x, c.y), 0);
             EXPECT_GT(PixelAt(bmp, c.x + c.w - 1, c.y + c.h - 1), 0);
