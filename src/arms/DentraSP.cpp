@@ -22,17 +22,13 @@ void DentraSP::MakeAttack()
     if (f < 2) return;
     if (lv < kVortexLevel ? f > 17 : (f - 2) % 4 != 0) return;
     for (int k = 0; k < 2; ++k) {
-        ArmsAttack a;
+        ArmsAttack a = BaseAttack();
         a.damage = kDamage[lv + 3 * k];
         a.stun = 6.0f;
-        a.ownerTeam = owner;
-        a.ownerSub = owner2;
-        a.facing = facing;
-        a.attackId = attackId;
         a.launch = 1;
-        a.objectFlag = 1;
         a.pushFromCentre = 1;
         a.strength = 2;
+        a.poisonTime = 0;
         a.x1 = x - 29.0f;
         a.x2 = x + 29.0f;
         a.y1 = y - 16.0f * static_cast<float>(f);

@@ -70,15 +70,10 @@ bool FendHimawariClass::Move()
 
 void FendHimawariClass::Strike(bool last)
 {
-    ArmsAttack a;
-    a.damage = damage;
+    ArmsAttack a = BaseAttack();
     a.stun = 6.0f;
-    a.ownerTeam = owner;
-    a.ownerSub = owner2;
-    a.facing = facing;
-    a.attackId = attackId;
     a.strength = 2;
-    a.objectFlag = 1;
+    a.poisonTime = 0;
     a.launch = 1;
     a.pushFromCentre = 1;
     a.hitRule = 1;

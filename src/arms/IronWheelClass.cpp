@@ -117,31 +117,14 @@ void IronWheelClass::MakeAttack()
 {
     if (restTimer != 0) return;
     const float wide = 4.0f * static_cast<float>(std::min<int>(wheelPower, 2));
-    ArmsAttack a;
-    a.damage = damage;
+    // The base record (box by facing, poison while the timer runs), widened by the power.
+    ArmsAttack a = BaseAttack();
     a.stun = 6.0f;
-    a.ownerTeam = owner;
-    a.ownerSub = owner2;
-    a.facing = facing;
-    a.attackId = attackId;
-    a.strength = strength;
-    a.objectFlag = 1;
     a.pushFromCentre = 1;
-    if (facing == 1) {
-        a.x1 = x - static_cast<float>(bodyBox.right) - wide;
-        a.x2 = x - static_cast<float>(bodyBox.left) + wide;
-    } else {
-        a.x1 = x + static_cast<float>(bodyBox.left) - wide;
-        a.x2 = x + static_cast<float>(bodyBox.right) + wide;
-    }
-    a.y1 = y + static_cast<float>(bodyBox.top);
-    a.y2 = y + static_cast<float>(bodyBox.bottom);
-    a.z1 = z - 16.0f;
-    a.z2 = z + 16.0f;
-    a.effectKind = 0;
+    a.x1 -= wide;
+    a.x2 += wide;
     a.knockX = 2.0f;
     a.knockY = -2.0f;
-    if (statusTimer != 0) a.poisonTime = 720;
     PostOwnAttack(a);
 }
 
