@@ -75,9 +75,15 @@ TEST_F(GemrayTest, ItsLifeFromLaunchToItsSixtiethFrame)
         EXPECT_EQ(r->colour >> 24, 0xFFu);
         EXPECT_EQ((r->colour >> 8) & 0xFF, grey);
         EXPECT_EQ((r->colour >> 16) & 0xFF, grey);
-        if (frame <= 7) EXPECT_EQ(grey, 128u) << frame;
-        if (frame == 8) EXPECT_EQ(grey, 120u);  // 6.584 / 7 x 128
-        if (frame == 20) EXPECT_EQ(grey, 38u);  // 2.1229 / 7 x 128
+        if (frame <= 7) {
+            EXPECT_EQ(grey, 128u) << frame;
+        }
+        if (frame == 8) {
+            EXPECT_EQ(grey, 120u);  // 6.584 / 7 x 128
+        }
+        if (frame == 20) {
+            EXPECT_EQ(grey, 38u);  // 2.1229 / 7 x 128
+        }
         EXPECT_FLOAT_EQ(r->y, -43.0f);
         if (world.posted.size() > before) {
             ++attacks;
