@@ -25,17 +25,20 @@ struct CharaEffectSpec {
     float spin = 0.0f;   // radians per frame
     uint32_t colour = 0xFFFFFFFF;
     float vx = 0.0f, vy = 0.0f, vz = 0.0f;  // drift per frame
+    float ax = 0.0f, ay = 0.0f, az = 0.0f;  // added to the drift every frame
     uint32_t drawFlags = 3;
-    uint8_t overlay = 0;                    // 1: drawn in the top layer
-    uint32_t fadeFromGrey = 0;              // not 0: the fade runs down from this grey level
-    float scaleAccelX = 0.0f, scaleAccelY = 0.0f;  // scale change per frame of age
+    uint32_t blend = 2;                     // blend mode of the draw and form of the fades
+    uint8_t latePass = 0;                   // drawn in the effect list's second pass
+    uint32_t fadeFromGrey = 0;              // not 0: the fade runs down from this level
+    uint16_t fadeIn = 0;                    // frames of a fade-in from black, 0 none
+    uint32_t fadeInPeak = 0;                // level the fade-in reaches, 0 = 255
     uint16_t seSlot = 0;
     int16_t seFrame = -1;  // -1 no sound
-    // The rest of the transform, and the drift's acceleration.
+    // The rest of the transform, and the growth's acceleration.
     float offsetX = 0.0f, offsetY = 0.0f;  // shift in sprite pixels, scaled
     uint32_t pivotFlags = 0;               // bit 0: + half width to pivot x; bit 1: + half height
     float tilt = 0.0f;                     // radians: tips the sprite in depth
-    float ax = 0.0f, ay = 0.0f, az = 0.0f; // drift change per frame
+    float scaleAccelX = 0.0f, scaleAccelY = 0.0f;  // scale change per frame of age
 };
 
 // The queries name the current stage's floors and walls; each corrects the query in place.
