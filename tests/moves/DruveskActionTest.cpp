@@ -228,10 +228,10 @@ TEST_F(DruveskTest, BladeRidePhases)
     }
     ASSERT_GE(std::fabs(WordF(0, 10)), 2.0f);
     // The ride effect: the minuend drawn first, scale x from the speed, shifted 42 ahead.
-    GameRandom::Script({7, 2});
+    GameRandom::Script({9, 2});
     Step();
     const CharaEffectSpec& ride = world.added.back();
-    EXPECT_FLOAT_EQ(ride.scaleY, 1.25f);
+    EXPECT_FLOAT_EQ(ride.scaleY, 1.35f);
     EXPECT_FLOAT_EQ(ride.scaleX, std::fabs(Dru().bladeSpeed) * 0.04f + 1.0f);
     EXPECT_FLOAT_EQ(ride.x, S(0).x + 42.0f);
     EXPECT_FLOAT_EQ(ride.y, S(0).y - 6.0f);
