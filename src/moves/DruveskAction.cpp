@@ -15,16 +15,7 @@ constexpr float kDegree = 0.01745328f;
 
 MoveKit::MoveAttack DiveAttack(int32_t id)
 {
-    MoveKit::MoveAttack a;
-    a.id = id;
-    a.rating = kRatingAttack;
-    a.factor = 2.8f;
-    a.launch = 1;
-    a.flyingKind = 4;
-    a.effectKind = 1;
-    a.knockBackX = 2.4f;
-    a.knockBackY = -6.7f;
-    return a;
+    return MoveKit::MoveAttack::Strike(id, kRatingAttack, 2.8f, 0.0f, 0.0f, 0.0f, 0.0f, 2.4f, -6.7f);
 }
 
 }  // namespace

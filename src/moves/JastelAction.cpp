@@ -15,21 +15,11 @@ void JastelAction::StateSpecial62(CharaData& record, int newState)
         if (!SpecialAirMove(record, status, 0)) return;
     }
     if (f >= 7) {
-        MoveKit::MoveAttack a;
-        a.id = scratch[kWordId];
-        a.rating = kRatingAttack;
-        a.factor = 2.5f;
-        a.launch = 1;
-        a.flyingKind = 4;
         // The box is one unit narrower facing left.
+        MoveKit::MoveAttack a = MoveKit::MoveAttack::Strike(scratch[kWordId], kRatingAttack, 2.5f,
+                                                            status.facing != 0 ? 10.0f : -41.0f,
+                                                            status.facing != 0 ? 42.0f : -10.0f, -45.0f, -35.0f, 5.0f, -2.9f);
         a.mirror = false;
-        a.x1 = status.facing != 0 ? 10.0f : -41.0f;
-        a.x2 = status.facing != 0 ? 42.0f : -10.0f;
-        a.y1 = -45.0f;
-        a.y2 = -35.0f;
-        a.effectKind = 1;
-        a.knockBackX = 5.0f;
-        a.knockBackY = -2.9f;
         PostAttack(record, status, a);
         if (f == 7) MoveKit::PlaySE(3);
     }

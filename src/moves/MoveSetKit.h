@@ -70,6 +70,27 @@ struct MoveAttack {
     uint16_t effectKind = kNoEntry;
     uint16_t level = 0;
     bool oppositeFacing = false;  // the attack faces away from the body (a recoil)
+
+    // The common launching strike of the specials: launch flag 1, knock-flying kind 4, hit-effect
+    // kind 1, the box x1..x2 (facing right), y1..y2 from the feet, z -18..17.
+    static MoveAttack Strike(int32_t id, int rating, float factor, float x1, float x2, float y1, float y2,
+                             float knockBackX, float knockBackY)
+    {
+        MoveAttack a;
+        a.id = id;
+        a.rating = rating;
+        a.factor = factor;
+        a.x1 = x1;
+        a.x2 = x2;
+        a.y1 = y1;
+        a.y2 = y2;
+        a.launch = 1;
+        a.flyingKind = 4;
+        a.effectKind = 1;
+        a.knockBackX = knockBackX;
+        a.knockBackY = knockBackY;
+        return a;
+    }
 };
 
 // Builds the record (owner team and member, id, damage, stun, box, reaction fields, facing);

@@ -29,20 +29,9 @@ void OrviscaAction::StateSpecial62(CharaData& record, int newState)
     const int f = status.stateFrame;
     SlashEffects(record, status);
     if (f >= 2 && f <= 9) {
-        MoveKit::MoveAttack a;
-        a.id = scratch[kSlashId];
-        a.rating = kRatingAttack;
-        a.factor = 3.3f;
-        a.launch = 1;
-        a.flyingKind = 4;
-        a.x1 = -42.0f;
-        a.x2 = 39.0f;
-        a.y1 = -98.0f;
-        a.y2 = -10.0f;
-        a.effectKind = 1;
-        a.knockBackX = 0.9f;
-        a.knockBackY = -19.0f;
-        PostAttack(record, status, a);
+        PostAttack(record, status,
+                   MoveKit::MoveAttack::Strike(scratch[kSlashId], kRatingAttack, 3.3f, -42.0f, 39.0f, -98.0f, -10.0f,
+                                               0.9f, -19.0f));
     }
     if (f == 1) MoveKit::PlaySE(37);
     record.SetStatus(status);

@@ -28,20 +28,9 @@ void TavraAction::StateSpecial62(CharaData& record, int newState)
     if (!SpecialAirMove(record, status, 0)) return;
     const int f = status.stateFrame;
     if (f >= 1 && f <= 12) {
-        MoveKit::MoveAttack a;
-        a.id = scratch[kKickId];
-        a.rating = kRatingPress;
-        a.factor = 2.8f;
-        a.launch = 1;
-        a.flyingKind = 4;
-        a.x1 = -3.0f;
-        a.x2 = 38.0f;
-        a.y1 = -80.0f;
-        a.y2 = -20.0f;
-        a.effectKind = 1;
-        a.knockBackX = 1.0f;
-        a.knockBackY = -9.0f;
-        PostAttack(record, status, a);
+        PostAttack(record, status,
+                   MoveKit::MoveAttack::Strike(scratch[kKickId], kRatingPress, 2.8f, -3.0f, 38.0f, -80.0f, -20.0f, 1.0f,
+                                               -9.0f));
         if (f == 1) MoveKit::PlaySE(27);
     }
     if (f <= 17) KickTrail(record, status);
@@ -128,20 +117,10 @@ void TavraAction::StateSpecial57(CharaData& record, int newState)
     if (f == 10) SetForwardVelocity(status, 1.8f, 8.0f);
     if (!SpecialAirMove(record, status, 8)) return;
     if (f >= 10) {
-        MoveKit::MoveAttack a;
-        a.id = scratch[kDropId];
-        a.rating = kRatingPress;
-        a.factor = 1.1f;
-        a.launch = 1;
+        MoveKit::MoveAttack a =
+            MoveKit::MoveAttack::Strike(scratch[kDropId], kRatingPress, 1.1f, 5.0f, 38.0f, -20.0f, 0.0f, 2.0f, 9.5f);
         a.flyingKind = 1;
         a.hitRule = 3;
-        a.x1 = 5.0f;
-        a.x2 = 38.0f;
-        a.y1 = -20.0f;
-        a.y2 = 0.0f;
-        a.effectKind = 1;
-        a.knockBackX = 2.0f;
-        a.knockBackY = 9.5f;
         PostAttack(record, status, a)->bounceSpeed = -4.75f;
     }
     record.SetStatus(status);
