@@ -133,6 +133,9 @@ void GameArmsWorld::PostAttack(const ArmsAttack& a)
     d->shotFlag = a.objectFlag;
     d->pushFromCentre = a.pushFromCentre;
     d->poisonTime = a.poisonTime;
+    d->boostVictim = a.boostVictim;
+    d->heavyStun = a.heavyStun;
+    d->bounceSpeed = a.bounceSpeed;
     AttackList::GetInstance()->Add(d);
 }
 
@@ -229,6 +232,11 @@ void GameArmsWorld::AddEffect(const ArmsEffect& e)
     c->accel[0] = e.ax;
     c->accel[1] = e.ay;
     c->accel[2] = e.az;
+    c->colorFadeDepth = e.fadeLevel;
+    c->scaleMax[0] = e.scaleMaxX;
+    c->scaleMax[1] = e.scaleMaxY;
+    c->fadeIn = e.fadeIn;
+    c->fadeInPeak = e.fadeInLevel;
     EffectManager::GetInstance()->Add(std::move(c));
 }
 
@@ -264,6 +272,9 @@ void GameArmsWorld::SetBody(int index, const ArmsBody& b)
     if (!cm->GetData(index)) return;
     CharaStatus st;
     cm->GetStatus(st, index);
+    st.x = b.x;
+    st.y = b.y;
+    st.z = b.z;
     st.pendingPoints = b.pendingPoints;
     for (int i = 0; i < 4; i++) st.stats[i] = b.stats[i];
     st.tintColour = b.flashColour;

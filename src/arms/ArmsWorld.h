@@ -64,6 +64,9 @@ struct ArmsAttack {
     uint8_t objectFlag = 0;
     uint8_t pushFromCentre = 0;
     uint16_t poisonTime = 0;
+    uint8_t boostVictim = 0;   // the victim's boost count rises by 1
+    uint8_t heavyStun = 0;     // the victim takes the stronger light stun whatever its count
+    float bounceSpeed = 0;     // a victim knocked flying bounces once with this vertical speed
 };
 
 // One attack of the current pass as a weapon sees it; `deflected` is written back to the record.
@@ -106,6 +109,10 @@ struct ArmsEffect {
     uint32_t alpha = 255;
     float vx = 0, vy = 0, vz = 0;
     float ax = 0, ay = 0, az = 0;
+    uint32_t fadeLevel = 0;             // not 0: the fade-out runs from this level, by blend mode
+    float scaleMaxX = 0, scaleMaxY = 0;  // growth stops here (0 none)
+    uint16_t fadeIn = 0;                // frames of the fade-in (0 none)
+    uint32_t fadeInLevel = 0;           // level the fade-in reaches (0 = 255)
 };
 
 // The parts of a body's status and parameters that items and weapons read and change.

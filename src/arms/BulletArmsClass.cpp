@@ -23,7 +23,7 @@ bool BulletArmsClass::Move()
     return true;
 }
 
-void BulletArmsClass::DrawFromSheet(ArmsCamera camera)
+void BulletArmsClass::DrawSheetFrame(ArmsCamera camera, float atX, uint32_t blend, uint32_t mode)
 {
     ArmsWorld& w = World();
     ArmsCell cell;
@@ -33,12 +33,12 @@ void BulletArmsClass::DrawFromSheet(ArmsCamera camera)
     s.sheet = effectSet;
     s.source = cell;
     s.colour = colour;
-    s.screenX = x - camera[0] + 8.0f;
+    s.screenX = atX - camera[0] + 8.0f;
     s.screenY = y + z - camera[1] + 24.0f;
     s.depth = z;
     s.transform = &t;
-    s.mode = static_cast<uint32_t>(drawMode);
-    w.SetBlendMode(static_cast<uint32_t>(drawBlend));
+    s.mode = mode;
+    w.SetBlendMode(blend);
     w.SetTexFilter(2);
     w.DrawSprite(s);
     w.SetBlendMode(1);

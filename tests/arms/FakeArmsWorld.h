@@ -17,6 +17,8 @@ public:
     float floorY = 0.0f, floorX1 = -1000.0f, floorX2 = 3000.0f, floorZ1 = -1000.0f, floorZ2 = 1000.0f;
     // Vertical walls at these x that block movement across them (the query radius counts).
     std::vector<float> walls;
+    // Walls at these depths that block movement across them in z (no radius).
+    std::vector<float> zWalls;
     // Every query that crosses into x >= this meets a type-10 box.
     float pitX = 1e9f;
     bool triangleFloor = false;
@@ -31,6 +33,12 @@ public:
                 hit = true;
             } else if (q.x - q.radius >= w && q.x + q.vx - q.radius < w) {
                 q.vx = w + q.radius - q.x;
+                hit = true;
+            }
+        }
+        for (float w : zWalls) {
+            if ((q.z <= w && q.z + q.vz > w) || (q.z >= w && q.z + q.vz < w)) {
+                q.vz = w - q.z;
                 hit = true;
             }
         }
