@@ -41,7 +41,10 @@ public:
     bool MakerBody(ArmsBody& out) const;
 
 protected:
-    void DrawFromSheet(ArmsCamera camera) { DrawSheetFrame(camera, x, static_cast<uint32_t>(drawBlend), static_cast<uint32_t>(drawMode)); }
+    void DrawFromSheet(ArmsCamera camera)
+    {
+        DrawSheetFrame(camera, x, static_cast<uint32_t>(drawBlend), static_cast<uint32_t>(drawMode));
+    }
     // The current frame of `animation` at screen point of (atX, y, z) with the blend and draw mode given,
     // linear filtering during the draw, then blend 1 and point filtering again.
     void DrawSheetFrame(ArmsCamera camera, float atX, uint32_t blend, uint32_t mode);

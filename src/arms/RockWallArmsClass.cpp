@@ -86,7 +86,8 @@ void RockWallArmsClass::MakeAttack()
 
 void RockWallArmsClass::DrawRow(ArmsCamera camera)
 {
-    for (int i = 0; i <= steps; ++i) DrawSheetFrame(camera, RockX(i), static_cast<uint32_t>(drawBlend), static_cast<uint32_t>(drawMode));
+    for (int i = 0; i <= steps; ++i)
+        DrawSheetFrame(camera, RockX(i), static_cast<uint32_t>(drawBlend), static_cast<uint32_t>(drawMode));
 }
 
 void RockWallArmsClass::Draw(ArmsCamera camera, uint32_t)

@@ -87,5 +87,6 @@ void SoyuzL1ArmsClass::MakeAttack()
 
 void SoyuzL1ArmsClass::DrawFront(ArmsCamera camera, uint32_t)
 {
-    if (effectSet && frontLayer == 1) DrawSheetFrame(camera, x, 4, static_cast<uint32_t>(drawMode) + (facing == 1 ? 8u : 0u));
+    if (effectSet && frontLayer == 1)
+        DrawSheetFrame(camera, x, 4, static_cast<uint32_t>(drawMode) + (facing == 1 ? 8u : 0u));
 }

@@ -94,5 +94,6 @@ void ValiantBArmsClass::CheckAttacked()
 
 void ValiantBArmsClass::DrawFront(ArmsCamera camera, uint32_t)
 {
-    if (effectSet && frontLayer == 1) DrawSheetFrame(camera, x, 2, static_cast<uint32_t>(drawMode) + (facing == 1 ? 8u : 0u));
+    if (effectSet && frontLayer == 1)
+        DrawSheetFrame(camera, x, 2, static_cast<uint32_t>(drawMode) + (facing == 1 ? 8u : 0u));
 }
