@@ -13,6 +13,41 @@ float Turn(const BulletArmsClass& o) { return o.facing == 1 ? -1.0f : 1.0f; }
 
 }  // namespace
 
+ArmsEffect ArrowLook::Spinner(const BulletArmsClass& o, float dx, float spin, float growX, float growY, int16_t life,
+                              int16_t fadeStart) const
+{
+    ArmsEffect g = o.SheetEffect(o.x + dx, o.y - 17.0f, o.z + 17.0f);
+    g.animation = ringAnim;
+    g.mirror = o.facing == 1 ? 1 : 0;
+    g.spin = Turn(o) * spin;
+    g.transform.scaleX = 0.0f;
+    g.transform.scaleY = 0.0f;
+    g.scaleSpeedX = growX;
+    g.scaleSpeedY = growY;
+    g.life = life;
+    g.fadeStart = fadeStart;
+    g.transform.order = 1;
+    g.transform.pivotX = 62.0f;
+    g.transform.pivotY = 62.0f;
+    g.blendMode = ringBlend;
+    g.colour = ringColour;
+    g.fadeLevel = ringFade;
+    return g;
+}
+
+bool ArrowLook::Fly(BulletArmsClass& o, float radius)
+{
+    if (o.finished != 0) return false;
+    ArmsWorld& w = ArmsWorld::Get();
+    ArmsQuery q{o.x, o.y, o.z, o.vx, o.vy, o.vz, radius, static_cast<float>(o.bodyBox.bottom), 1, 0.0f};
+    if (o.vx != 0.0f && w.HitWalls(q) && q.vx != o.vx) o.finished = 1;
+    if (!w.MissesFloor(q) || w.LandOnTriangle(q, nullptr)) o.finished = 1;
+    o.x += q.vx;
+    o.y += q.vy;
+    o.z += q.vz;
+    return o.finished == 0;
+}
+
 void ArrowLook::Trail(const BulletArmsClass& o) const
 {
     ArmsWorld& w = ArmsWorld::Get();
@@ -32,23 +67,7 @@ void ArrowLook::Trail(const BulletArmsClass& o) const
     s.fadeLevel = 64;
     w.AddEffect(s);
     if (o.flightFrames % 4 != 1) return;
-    ArmsEffect g = o.SheetEffect(o.x, o.y - 17.0f, o.z + 17.0f);
-    g.animation = ringAnim;
-    g.mirror = mirror;
-    g.spin = Turn(o) * kRingSpin;
-    g.transform.scaleX = 0.0f;
-    g.transform.scaleY = 0.0f;
-    g.scaleSpeedX = ringGrowX;
-    g.scaleSpeedY = ringGrowY;
-    g.life = 8;
-    g.fadeStart = 0;
-    g.transform.order = 1;
-    g.transform.pivotX = 62.0f;
-    g.transform.pivotY = 62.0f;
-    g.blendMode = ringBlend;
-    g.colour = ringColour;
-    g.fadeLevel = ringFade;
-    w.AddEffect(g);
+    w.AddEffect(Spinner(o, 0.0f, kRingSpin, ringGrowX, ringGrowY, 8, 0));
 }
 
 void ArrowLook::Explode(const BulletArmsClass& o) const
@@ -56,23 +75,7 @@ void ArrowLook::Explode(const BulletArmsClass& o) const
     ArmsWorld& w = ArmsWorld::Get();
     uint8_t mirror = o.facing == 1 ? 1 : 0;
     float d = o.facing == 1 ? ahead : -ahead;
-    ArmsEffect f = o.SheetEffect(o.x + d, o.y - 17.0f, o.z + 17.0f);
-    f.animation = ringAnim;
-    f.mirror = mirror;
-    f.spin = Turn(o) * kFlashSpin;
-    f.transform.scaleX = 0.0f;
-    f.transform.scaleY = 0.0f;
-    f.scaleSpeedX = flashGrowX;
-    f.scaleSpeedY = flashGrowY;
-    f.life = 30;
-    f.fadeStart = 15;
-    f.transform.order = 1;
-    f.transform.pivotX = 62.0f;
-    f.transform.pivotY = 62.0f;
-    f.blendMode = ringBlend;
-    f.colour = ringColour;
-    f.fadeLevel = ringFade;
-    w.AddEffect(f);
+    w.AddEffect(Spinner(o, d, kFlashSpin, flashGrowX, flashGrowY, 30, 15));
     static constexpr float kShiftX[4] = {24.0f, -24.0f, 0.0f, 0.0f};
     static constexpr float kShiftY[4] = {0.0f, 0.0f, 24.0f, -24.0f};
     for (int i = 0; i < 4; ++i) {

@@ -22,8 +22,16 @@ struct ArrowLook {
     // How far ahead of the object the explosion stands (facing right; mirrored facing left).
     float ahead = 0;
 
+    // The flight of a frame while not spent: a wall that cuts the x speed, a box floor, a slope or a
+    // triangle floor spends it; the object moves by the query's velocity either way. True while it flies on.
+    static bool Fly(BulletArmsClass& o, float radius);
     // The streak and, when the flight count is 1 past a multiple of 4, a ring.
     void Trail(const BulletArmsClass& o) const;
     // Flash, four flames (x, y, delay each), sixteen puffs (vx, vy, life, spin each), in that order.
     void Explode(const BulletArmsClass& o) const;
+
+private:
+    // A ring or the flash: turning, growing from nothing, at dx ahead of the object.
+    ArmsEffect Spinner(const BulletArmsClass& o, float dx, float spin, float growX, float growY, int16_t life,
+                       int16_t fadeStart) const;
 };

@@ -45,19 +45,9 @@ void SoyuzL1ArmsClass::Animate()
 bool SoyuzL1ArmsClass::Move()
 {
     if (y < kTop) return false;
-    if (finished == 0) {
-        ArmsWorld& w = World();
-        ArmsQuery q{x, y, z, vx, vy, vz, static_cast<float>(std::abs(bodyBox.left)), static_cast<float>(bodyBox.bottom),
-                    1, 0.0f};
-        if (vx != 0.0f && w.HitWalls(q) && q.vx != vx) finished = 1;
-        if (!w.MissesFloor(q) || w.LandOnTriangle(q, nullptr)) finished = 1;
-        x += q.vx;
-        y += q.vy;
-        z += q.vz;
-        if (finished == 0) {
-            flightFrames++;
-            return true;
-        }
+    if (ArrowLook::Fly(*this, static_cast<float>(std::abs(bodyBox.left)))) {
+        flightFrames++;
+        return true;
     }
     Look().Explode(*this);
     return false;

@@ -32,21 +32,12 @@ void ValiantBArmsClass::Animate()
 
 bool ValiantBArmsClass::Move()
 {
-    if (finished == 0) {
-        ArmsWorld& w = World();
-        ArmsQuery q{x, y, z, vx, vy, vz, 12.0f, static_cast<float>(bodyBox.bottom), 1, 0.0f};
-        if (vx != 0.0f && w.HitWalls(q) && q.vx != vx) finished = 1;
-        if (!w.MissesFloor(q) || w.LandOnTriangle(q, nullptr)) finished = 1;
-        x += q.vx;
-        y += q.vy;
-        z += q.vz;
-        if (finished == 0) {
-            transform.angle = 0.0f;
-            angle = 0.0f;
-            if (vy != 0.0f && vx != 0.0f) transform.angle = -vx / vy;
-            flightFrames++;
-            return true;
-        }
+    if (ArrowLook::Fly(*this, 12.0f)) {
+        transform.angle = 0.0f;
+        angle = 0.0f;
+        if (vy != 0.0f && vx != 0.0f) transform.angle = -vx / vy;
+        flightFrames++;
+        return true;
     }
     Look().Explode(*this);
     return false;

@@ -122,6 +122,7 @@ TEST_F(ArrowTest, TheArrowLeavesAStreakEveryFrameAndARingEveryFourth)
     int rings = 0;
     for (int f = 0; f < 9; ++f) {
         world.added.clear();
+        if (f == 3) GameRandom::Script({4});
         Pass();
         ASSERT_GE(world.added.size(), 1u);
         const ArmsEffect& s = world.added[0];
@@ -131,6 +132,11 @@ TEST_F(ArrowTest, TheArrowLeavesAStreakEveryFrameAndARingEveryFourth)
         EXPECT_EQ(s.colour, 0xFF404040u);
         EXPECT_EQ(s.fadeLevel, 64u);
         EXPECT_FLOAT_EQ(s.transform.scaleX, 0.5f);
+        if (f == 3) {
+            EXPECT_FLOAT_EQ(s.transform.scaleY, 4 * 0.2f + 0.5f);
+        }
+        EXPECT_GE(s.transform.scaleY, 0.5f);
+        EXPECT_LE(s.transform.scaleY, 1.3f + 1e-5f);
         EXPECT_FLOAT_EQ(s.transform.pivotX, 126.0f);
         bool ring = world.added.size() == 2;
         EXPECT_EQ(ring, f % 4 == 1) << f;  // the flight count before the move, 1 past a multiple of 4
@@ -147,51 +153,61 @@ TEST_F(ArrowTest, TheArrowLeavesAStreakEveryFrameAndARingEveryFourth)
         }
     }
     EXPECT_EQ(rings, 2);
-    EXPECT_EQ(draws.Count(), 9);  // one draw a frame: the streak's height
+    EXPECT_EQ(draws.Count(), 8);  // one draw a frame, the streak's height (one of them scripted)
 }
 
 TEST_F(ArrowTest, AWallSpendsTheArrowAndItExplodesThere)
 {
-    world.walls = {400.0f};
-    DrawCounter draws;
-    ValiantBArmsClass* a = Arrow(300.0f, 0.0f, 50.0f, 1);
-    (void)a;
-    int frames = 0;
-    while (list->Count() == 1 && frames < 20) {
-        world.added.clear();
-        Pass();
-        ++frames;
+    struct Case {
+        uint8_t facing;
+        float wall, flashX;
+    };
+    // 304, 323, 342, 361, 380: the fifth move meets the wall at 400 (radius 12) and stops at 388,
+    // the explosion 34 ahead; leftwards 296 .. 220 stops at 212, the explosion 34 to its left.
+    for (Case c : {Case{1, 400.0f, 422.0f}, Case{0, 200.0f, 178.0f}}) {
+        list->Clear();
+        world.walls = {c.wall};
+        uint64_t draws0 = GameRandom::DrawCount();
+        Arrow(300.0f, 0.0f, 50.0f, c.facing);
+        int frames = 0;
+        while (list->Count() == 1 && frames < 20) {
+            world.added.clear();
+            Pass();
+            ++frames;
+        }
+        EXPECT_EQ(list->Count(), 0);
+        EXPECT_EQ(frames, 5);
+        // The streak, then the flash, four flames and sixteen puffs.
+        ASSERT_EQ(world.added.size(), 1u + 1u + 4u + 16u);
+        const ArmsEffect& flash = world.added[1];
+        EXPECT_EQ(flash.animation, 3);
+        EXPECT_FLOAT_EQ(flash.x, c.flashX);
+        EXPECT_EQ(flash.life, 30);
+        EXPECT_EQ(flash.fadeStart, 15);
+        EXPECT_FLOAT_EQ(flash.spin, c.facing ? -0.314159f : 0.314159f);
+        EXPECT_FLOAT_EQ(flash.scaleSpeedX, 0.015f);
+        EXPECT_FLOAT_EQ(flash.scaleSpeedY, 0.05f);
+        for (int i = 2; i < 6; ++i) {
+            const ArmsEffect& e = world.added[static_cast<size_t>(i)];
+            EXPECT_EQ(e.animation, 5);
+            EXPECT_EQ(e.life, 34);
+            EXPECT_EQ(e.fadeStart, 20);
+            EXPECT_FLOAT_EQ(e.scaleMaxX, 0.8f);
+            EXPECT_LT(e.delay, 30);
+            EXPECT_EQ(e.mirror, c.facing);
+        }
+        for (int i = 6; i < 22; ++i) {
+            const ArmsEffect& e = world.added[static_cast<size_t>(i)];
+            EXPECT_EQ(e.animation, 7);
+            EXPECT_FLOAT_EQ(e.x, c.flashX);
+            EXPECT_EQ(e.colour, 0xFF101010u);
+            EXPECT_EQ(e.fadeLevel, 16u);
+            EXPECT_EQ(e.fadeStart + 20, e.life);
+            EXPECT_GE(e.vx, -0.5f);
+            EXPECT_LT(e.vx, 0.5f);
+        }
+        EXPECT_EQ(GameRandom::DrawCount() - draws0, 5u + 4u * 3u + 16u * 4u);
     }
-    EXPECT_EQ(list->Count(), 0);
-    EXPECT_EQ(frames, 5);  // 304, 323, 342, 361, 380: the fifth move meets the wall (radius 12)
-    // The streak, then the flash, four flames and sixteen puffs.
-    ASSERT_EQ(world.added.size(), 1u + 1u + 4u + 16u);
-    const ArmsEffect& flash = world.added[1];
-    EXPECT_EQ(flash.animation, 3);
-    EXPECT_FLOAT_EQ(flash.x, 388.0f + 34.0f);  // stopped 12 short of the wall, 34 ahead
-    EXPECT_EQ(flash.life, 30);
-    EXPECT_EQ(flash.fadeStart, 15);
-    EXPECT_FLOAT_EQ(flash.spin, -0.314159f);
-    EXPECT_FLOAT_EQ(flash.scaleSpeedX, 0.015f);
-    for (int i = 2; i < 6; ++i) {
-        const ArmsEffect& e = world.added[static_cast<size_t>(i)];
-        EXPECT_EQ(e.animation, 5);
-        EXPECT_EQ(e.life, 34);
-        EXPECT_EQ(e.fadeStart, 20);
-        EXPECT_FLOAT_EQ(e.scaleMaxX, 0.8f);
-        EXPECT_LT(e.delay, 30);
-        EXPECT_EQ(e.mirror, 1);
-    }
-    for (int i = 6; i < 22; ++i) {
-        const ArmsEffect& e = world.added[static_cast<size_t>(i)];
-        EXPECT_EQ(e.animation, 7);
-        EXPECT_EQ(e.colour, 0xFF101010u);
-        EXPECT_EQ(e.fadeLevel, 16u);
-        EXPECT_EQ(e.fadeStart + 20, e.life);
-        EXPECT_GE(e.vx, -0.5f);
-        EXPECT_LT(e.vx, 0.5f);
-    }
-    EXPECT_EQ(draws.Count(), 5 + 4 * 3 + 16 * 4);
 }
 
 TEST_F(ArrowTest, TheExplosionDrawsFlamesThenPuffsInOrder)
