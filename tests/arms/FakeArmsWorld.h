@@ -17,10 +17,12 @@ public:
     float floorY = 0.0f, floorX1 = -1000.0f, floorX2 = 3000.0f, floorZ1 = -1000.0f, floorZ2 = 1000.0f;
     // Vertical walls at these x that block movement across them (the query radius counts).
     std::vector<float> walls;
-    // Walls at these depths that block movement across them in z (no radius).
-    std::vector<float> zWalls;
     // Every query that crosses into x >= this meets a type-10 box.
     float pitX = 1e9f;
+    // Depth walls at these z that block movement across them (no radius).
+    std::vector<float> depthWalls;
+    int stageVariant = 0;
+    int StageVariant() override { return stageVariant; }
     bool triangleFloor = false;
     uint16_t triangleFlags = 0;
 
@@ -36,8 +38,8 @@ public:
                 hit = true;
             }
         }
-        for (float w : zWalls) {
-            if ((q.z <= w && q.z + q.vz > w) || (q.z >= w && q.z + q.vz < w)) {
+        for (float w : depthWalls) {
+            if ((q.z < w && q.z + q.vz > w) || (q.z > w && q.z + q.vz < w)) {
                 q.vz = w - q.z;
                 hit = true;
             }

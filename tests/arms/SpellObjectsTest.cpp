@@ -283,7 +283,7 @@ TEST_F(SpellObjectsTest, AHitBurstsTheBallOnItsNextMoveOnlyWhileItFalls)
 
 TEST_F(SpellObjectsTest, ARockWallIsNotRaisedAcrossAWallOrWithoutGround)
 {
-    world.zWalls = {90.0f};
+    world.depthWalls = {90.0f};
     RockWallArmsClass* back = Wall(400.0f, 0.0f, 100.0f - 30.0f, -20.0f);
     RockWallArmsClass* front = Wall(400.0f, 0.0f, 100.0f + 30.0f, 20.0f);
     (void)back;
@@ -292,7 +292,7 @@ TEST_F(SpellObjectsTest, ARockWallIsNotRaisedAcrossAWallOrWithoutGround)
     EXPECT_EQ(list->First(), front);
     EXPECT_EQ(front->launchPending, 0);
     list->Clear();
-    world.zWalls.clear();
+    world.depthWalls.clear();
     world.floorZ2 = 120.0f;
     Wall(400.0f, 0.0f, 130.0f, 20.0f);
     Pass();
@@ -375,7 +375,7 @@ TEST_F(SpellObjectsTest, AWallWhoseNextStepLeavesTheGroundEndsAtFrame20)
     EXPECT_EQ(frames, 21);  // the move that finds its count at 20
     list->Clear();
     world.floorZ2 = 1000.0f;
-    world.zWalls = {165.0f};
+    world.depthWalls = {165.0f};
     RockWallArmsClass* w = Wall(400.0f, 0.0f, 130.0f, 20.0f);
     frames = 0;
     while (list->Count() == 1 && frames < 100) {
