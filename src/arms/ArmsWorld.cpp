@@ -89,6 +89,7 @@ public:
     void AddEffect(const ArmsEffect& e) override;
     const EffectSet* CommonSheets() override { return EffectManager::GetInstance()->Sets(); }
     void PlaySE(int slot) override { SoundManager::GetInstance()->PlaySE(slot, 0); }
+    void LightOwnerTreasure(uint16_t ownerBody, int entry) override;
     ArmsBody GetBody(int index) override;
     void SetBody(int index, const ArmsBody& body) override;
     bool MakeTexture(const std::vector<uint8_t>& bmp, uint32_t colourKey, ArmsTexture& out) override;
@@ -133,6 +134,8 @@ void GameArmsWorld::PostAttack(const ArmsAttack& a)
     d->shotFlag = a.objectFlag;
     d->pushFromCentre = a.pushFromCentre;
     d->poisonTime = a.poisonTime;
+    d->lockKeys[0] = a.linkedId;
+    d->counterProof = a.noCounter;
     AttackList::GetInstance()->Add(d);
 }
 
@@ -229,8 +232,15 @@ void GameArmsWorld::AddEffect(const ArmsEffect& e)
     c->accel[0] = e.ax;
     c->accel[1] = e.ay;
     c->accel[2] = e.az;
+    c->colorFadeDepth = e.fadeLevel;
+    c->scaleMax[0] = e.scaleMaxX;
+    c->scaleMax[1] = e.scaleMaxY;
+    c->scaleAccel[0] = e.scaleAccelX;
+    c->scaleAccel[1] = e.scaleAccelY;
     EffectManager::GetInstance()->Add(std::move(c));
 }
+
+void GameArmsWorld::LightOwnerTreasure(uint16_t, int) {}
 
 ArmsBody GameArmsWorld::GetBody(int index)
 {

@@ -64,6 +64,8 @@ struct ArmsAttack {
     uint8_t objectFlag = 0;
     uint8_t pushFromCentre = 0;
     uint16_t poisonTime = 0;
+    uint16_t linkedId = 0xFFFF;  // the first attack this one follows up (0xFFFF none)
+    uint8_t noCounter = 0;       // a hit is never a counter hit
 };
 
 // One attack of the current pass as a weapon sees it; `deflected` is written back to the record.
@@ -106,6 +108,9 @@ struct ArmsEffect {
     uint32_t alpha = 255;
     float vx = 0, vy = 0, vz = 0;
     float ax = 0, ay = 0, az = 0;
+    uint32_t fadeLevel = 0;  // not 0: the fade-out starts from this level
+    float scaleMaxX = 0, scaleMaxY = 0;      // growth stops here (0 none)
+    float scaleAccelX = 0, scaleAccelY = 0;  // growth added per frame of age
 };
 
 // The parts of a body's status and parameters that items and weapons read and change.
@@ -159,6 +164,10 @@ public:
     virtual void AddEffect(const ArmsEffect& e) = 0;
     virtual const EffectSet* CommonSheets() = 0;
     virtual void PlaySE(int slot) = 0;
+
+    // A summoned object of the body's move set hit: lights that entry of the move set's treasures
+    // (nothing for a body whose move set keeps none).
+    virtual void LightOwnerTreasure(uint16_t ownerBody, int entry) = 0;
 
     // Bodies 0..3: copy out, change, write back.
     virtual ArmsBody GetBody(int index) = 0;

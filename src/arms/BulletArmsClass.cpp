@@ -23,7 +23,7 @@ bool BulletArmsClass::Move()
     return true;
 }
 
-void BulletArmsClass::DrawFromSheet(ArmsCamera camera)
+void BulletArmsClass::DrawFromSheet(ArmsCamera camera, float lift)
 {
     ArmsWorld& w = World();
     ArmsCell cell;
@@ -34,7 +34,7 @@ void BulletArmsClass::DrawFromSheet(ArmsCamera camera)
     s.source = cell;
     s.colour = colour;
     s.screenX = x - camera[0] + 8.0f;
-    s.screenY = y + z - camera[1] + 24.0f;
+    s.screenY = y + lift + z - camera[1] + 24.0f;
     s.depth = z;
     s.transform = &t;
     s.mode = static_cast<uint32_t>(drawMode);

@@ -41,5 +41,6 @@ public:
     bool MakerBody(ArmsBody& out) const;
 
 protected:
-    void DrawFromSheet(ArmsCamera camera);
+    // The current animation cell at the position, drawn `lift` lower (the position stays).
+    void DrawFromSheet(ArmsCamera camera, float lift = 0.0f);
 };
