@@ -51,21 +51,9 @@ void AnchorClass::Animate()
 
 bool AnchorClass::Move()
 {
-    ArmsWorld& w = World();
-    const float radius = static_cast<float>(bodyBox.right), height = static_cast<float>(bodyBox.bottom);
-    if (flightFrames == 0 && launchPending == 1) {
-        // Launched 20 ahead and 8 up of the thrower's hand, cut short by a wall.
-        ArmsQuery q{x, y, z, facing == 1 ? 20.0f : -20.0f, -8.0f, 0.0f, radius, height, 1, 0.0f};
-        w.HitWalls(q);
-        x += q.vx;
-        y += q.vy;
-        z += q.vz;
-        launchPending = 0;
-        pickable = 0;
-    }
-    ArmsQuery q{x, y, z, vx, vy, vz, radius, height, 1,
-                bounces < 2 ? static_cast<float>(10 - 5 * bounces) : 0.0f};
-    if (w.HitWalls(q) && q.vx != vx) {
+    if (flightFrames == 0 && launchPending == 1) LaunchAhead();
+    ArmsQuery q = LevelQuery();
+    if (World().HitWalls(q) && q.vx != vx) {
         // It sticks and stops attacking.
         vx = 0.0f;
         vy = 0.0f;

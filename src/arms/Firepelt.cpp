@@ -18,28 +18,13 @@ void Firepelt::MakeAttack()
     if (flightFrames < 3 || flightFrames >= 142 || flightFrames % 6 != 0) return;
     ArmsAttack a;
     for (int k = 0; k < 2; ++k) {
-        a = ArmsAttack{};
-        a.damage = damage;
-        a.stun = 6.0f;
-        a.ownerTeam = owner;
-        a.ownerSub = owner2;
-        a.facing = facing;
-        a.attackId = attackId;
-        a.strength = strength;
-        a.objectFlag = 1;
-        a.pushFromCentre = 1;
-        a.launch = 1;
-        a.x1 = x - static_cast<float>(bodyBox.right);
-        a.x2 = x - static_cast<float>(bodyBox.left);
-        a.y1 = y + static_cast<float>(bodyBox.top);
-        a.y2 = y + static_cast<float>(bodyBox.bottom);
+        a = BoxRecord(6.0f);
         a.z1 = k == 0 ? z - 18.0f : z - 16.0f;
         a.z2 = k == 0 ? z + 17.0f : z + 16.0f;
         a.hitRule = k == 0 ? 0u : 10u;
         a.effectKind = 0;
         a.knockX = 2.0f;
         a.knockY = -2.0f;
-        if (statusTimer != 0) a.poisonTime = 720;
         if (k == 0) {
             World().PostAttack(a);
         } else {

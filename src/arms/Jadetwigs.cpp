@@ -14,28 +14,13 @@ bool Jadetwigs::Move()
 void Jadetwigs::MakeAttack()
 {
     if (flightFrames % 6 != 0) return;
-    ArmsAttack a;
-    a.damage = damage;
-    a.stun = 6.0f;
-    a.ownerTeam = owner;
-    a.ownerSub = owner2;
-    a.facing = facing;
-    a.attackId = attackId;
-    a.strength = strength;
-    a.objectFlag = 1;
-    a.pushFromCentre = 1;
-    a.launch = 1;
-    a.x1 = x - static_cast<float>(bodyBox.right);
-    a.x2 = x - static_cast<float>(bodyBox.left);
-    a.y1 = y + static_cast<float>(bodyBox.top);
-    a.y2 = y + static_cast<float>(bodyBox.bottom);
+    ArmsAttack a = BoxRecord(6.0f);
     a.z1 = z - 20.0f;
     a.z2 = z + 20.0f;
     a.hitRule = 12;
     a.effectKind = 0;
     a.knockX = 0.6f;
     a.knockY = -4.6f;
-    if (statusTimer != 0) a.poisonTime = 720;
     World().PostAttack(a);  // the branch keeps no box: nothing deflects it
 }
 

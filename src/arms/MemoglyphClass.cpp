@@ -27,20 +27,9 @@ void MemoglyphClass::MarkMakerDown(uint16_t team)
 
 bool MemoglyphClass::Move()
 {
-    ArmsWorld& w = World();
-    const float radius = static_cast<float>(bodyBox.right), height = static_cast<float>(bodyBox.bottom);
-    if (flightFrames == 0 && launchPending == 1) {
-        ArmsQuery q{x, y, z, facing == 1 ? 20.0f : -20.0f, -8.0f, 0.0f, radius, height, 1, 0.0f};
-        w.HitWalls(q);
-        x += q.vx;
-        y += q.vy;
-        z += q.vz;
-        launchPending = 0;
-        pickable = 0;
-    }
-    ArmsQuery q{x, y, z, vx, vy, vz, radius, height, 1,
-                bounces < 2 ? static_cast<float>(10 - 5 * bounces) : 0.0f};
-    if (w.HitWalls(q) && q.vx != vx) {
+    if (flightFrames == 0 && launchPending == 1) LaunchAhead();
+    ArmsQuery q = LevelQuery();
+    if (World().HitWalls(q) && q.vx != vx) {
         // Stopped by the wall: straight to shrinking.
         vx = vy = vz = 0.0f;
         flightFrames = 15;
@@ -74,15 +63,7 @@ void MemoglyphClass::MakeAttack()
 {
     const float s = Size();
     if (s == 0.0f || vx == 0.0f) return;
-    ArmsAttack a;
-    a.damage = damage;
-    a.stun = static_cast<float>(8 - throwRating);
-    a.ownerTeam = owner;
-    a.ownerSub = owner2;
-    a.facing = facing;
-    a.attackId = attackId;
-    a.strength = strength;
-    a.objectFlag = 1;
+    ArmsAttack a = OwnRecord(static_cast<float>(8 - throwRating));
     const float l = static_cast<float>(bodyBox.left), r = static_cast<float>(bodyBox.right);
     if (facing == 1) {
         a.x1 = x - r * s;
@@ -141,14 +122,9 @@ void MemoglyphClass::Animate()
     }
     if (blastTimer >= kBurstStart) {
         for (uint32_t rule : {0u, 10u}) {
-            ArmsAttack a;
+            ArmsAttack a = OwnRecord(6.0f);
             a.damage = 34.0f;
-            a.stun = 6.0f;
-            a.ownerTeam = owner;
-            a.ownerSub = owner2;
-            a.facing = facing;
             a.attackId = blastAttackId;
-            a.objectFlag = 1;
             a.launch = 1;
             a.pushFromCentre = 1;
             a.strength = 2;
