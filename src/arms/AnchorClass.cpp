@@ -81,21 +81,6 @@ void AnchorClass::MakeAttack()
     PostOwnAttack(a);
 }
 
-void AnchorClass::CheckAttacked()
-{
-    // Only an attack of another team that takes objects over touches it: it turns to that team.
-    if (attackBoxValid != 1) return;
-    World().ForEachAttack([&](ArmsAttackView& a) {
-        if (a.ownerTeam == owner || !a.Overlaps(attackBox, z) || !a.takeOver) return true;
-        owner = a.ownerTeam;
-        vx = -vx;
-        facing = facing ? 0 : 1;
-        vy = 0.0f;
-        transform.angle = 0.0f;
-        return false;
-    });
-}
-
 void AnchorClass::DrawFront(ArmsCamera camera, uint32_t)
 {
     if (!effectSet) return;

@@ -16,7 +16,7 @@ public:
     void DrawFront(ArmsCamera camera, uint32_t colour) override;
     void DrawShadow(ArmsCamera camera, uint32_t colour) override;
     void CheckOwnHit() override {}
-    void CheckAttacked() override;
+    void CheckAttacked() override { CheckAttackedTakeOverOnly(); }
     bool Move() override;
     void MakeAttack() override;
 

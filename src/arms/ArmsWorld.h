@@ -6,6 +6,7 @@
 #include <vector>
 
 class EffectSet;  // a sheet texture with its animation table, owned by a body, an event or the effect manager
+class TexData;    // a picture with its cell table: a body's sprite sheet
 
 // A stage probe: the stage tests cut the velocity at the contact.
 struct ArmsQuery {
@@ -108,9 +109,9 @@ struct ArmsEffect {
     uint32_t alpha = 255;
     float vx = 0, vy = 0, vz = 0;
     float ax = 0, ay = 0, az = 0;
-    uint32_t fadeLevel = 0;  // not 0: the fade-out starts from this level
-    float scaleMaxX = 0, scaleMaxY = 0;      // growth stops here (0 none)
-    float scaleAccelX = 0, scaleAccelY = 0;  // growth added per frame of age
+    float scaleMaxX = 0, scaleMaxY = 0;      // growth stops here (0 = no bound)
+    float scaleAccelX = 0, scaleAccelY = 0;  // growth speeds up by this per frame of age
+    uint32_t fadeLevel = 0;                  // not 0: the fade-out starts from this level
 };
 
 // The parts of a body's status and parameters that items and weapons read and change.
@@ -132,7 +133,8 @@ struct ArmsBody {
 // One sprite quad.
 struct ArmsSprite {
     const ArmsTexture* texture = nullptr;  // our own picture, or
-    const EffectSet* sheet = nullptr;      // the first entry of a sheet set
+    const EffectSet* sheet = nullptr;      // the first entry of a sheet set, or
+    const TexData* picture = nullptr;      // a body's sprite sheet
     ArmsCell source;
     uint32_t colour = 0xFFFFFFFF;
     float screenX = 0, screenY = 0, depth = 0;
@@ -164,6 +166,8 @@ public:
     virtual void AddEffect(const ArmsEffect& e) = 0;
     virtual const EffectSet* CommonSheets() = 0;
     virtual void PlaySE(int slot) = 0;
+    // The stage variant of the current round of the current event (0 the plain stage).
+    virtual int StageVariant() { return 0; }
 
     // A summoned object of the body's move set hit: lights that entry of the move set's treasures
     // (nothing for a body whose move set keeps none).

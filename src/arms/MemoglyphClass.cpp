@@ -97,16 +97,9 @@ void MemoglyphClass::CheckOwnHit()
 
 void MemoglyphClass::CheckAttacked()
 {
-    if (Size() == 0.0f || vx == 0.0f || attackBoxValid != 1) return;
-    World().ForEachAttack([&](ArmsAttackView& a) {
-        if (a.ownerTeam == owner || !a.Overlaps(attackBox, z) || !a.takeOver) return true;
-        owner = a.ownerTeam;
-        vx = -vx;
-        facing = facing ? 0 : 1;
-        vy = 0.0f;
-        transform.angle = 0.0f;
-        return false;
-    });
+    // Only while it is visible and moving can it be taken over.
+    if (Size() == 0.0f || vx == 0.0f) return;
+    CheckAttackedTakeOverOnly();
 }
 
 void MemoglyphClass::Animate()

@@ -38,5 +38,5 @@ void WispThunde::DrawFront(ArmsCamera camera, uint32_t)
 {
     // Unseen while it waits; then drawn 24 lower than it stands.
     if (subFrames == 0 || !effectSet || frontLayer != 1) return;
-    DrawFromSheet(camera, 24.0f);
+    DrawSheetAnim(camera, animation, static_cast<uint32_t>(drawBlend), colour, false, 24.0f);
 }

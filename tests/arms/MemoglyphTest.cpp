@@ -71,7 +71,10 @@ TEST_F(MemoglyphTest, ItGrowsSlowsShrinksAwayAndBurstsThreeHundredFramesLater)
                 EXPECT_FLOAT_EQ(g->transform.scaleX, 1.0f);
             }
             if (firstShrink < 0 && g->transform.scaleX < before) firstShrink = seen;
-            if (vanished < 0 && g->blastTimer == 1) vanished = seen;
+            if (vanished < 0 && g->blastTimer == 1) {
+                vanished = seen;
+                EXPECT_EQ(g->vx, 0.0f);  // below a tenth it stops dead
+            }
             if (g->blastTimer < 0 && world.posted.size() != posted) lastAttack = seen;
             EXPECT_EQ(g->transform.scaleY, g->transform.scaleX);
             before = g->transform.scaleX;
@@ -110,6 +113,23 @@ TEST_F(MemoglyphTest, ItGrowsSlowsShrinksAwayAndBurstsThreeHundredFramesLater)
         EXPECT_FLOAT_EQ(world.added[0].scaleAccelY, 0.005f);
         EXPECT_GE(world.added[0].scaleMaxX, 1.0f);
         EXPECT_LE(world.added[0].scaleMaxX, 1.09f + 1e-6f);
+    }
+}
+
+TEST_F(MemoglyphTest, ItGrowsOnlyWhileAtLeastAFifthFast)
+{
+    world.hasFloor = false;
+    struct Case {
+        float vx;
+        float scale;
+    };
+    for (Case c : {Case{0.2f, 0.1f}, Case{-0.2f, 0.1f}, Case{0.19f, 0.0f}}) {
+        MemoglyphClass g;
+        g.bodyBox = {-18, -18, 18, 18};
+        g.vx = c.vx;
+        g.flightFrames = 1;
+        ASSERT_TRUE(g.Move());
+        EXPECT_FLOAT_EQ(g.transform.scaleX, c.scale) << c.vx;
     }
 }
 

@@ -314,7 +314,7 @@ TEST_F(SummonedTest, AnOrbSlowsDartsAtFrameFortyFadesAndNeverAttacks)
     world.hasFloor = true;
     world.walls = {210.0f};
     int n = 0;
-    float vx4 = 0, vx5 = 0, lastAngle = 0;
+    float vx4 = 0, vx5 = 0, vx30 = 0, lastAngle = 0;
     while (list->Count() == 1 && n < 100) {
         list->Update();
         ++n;
@@ -322,6 +322,10 @@ TEST_F(SummonedTest, AnOrbSlowsDartsAtFrameFortyFadesAndNeverAttacks)
         lastAngle = orb->transform.angle;
         if (n == 5) vx4 = orb->vx;
         if (n == 6) vx5 = orb->vx;
+        if (n == 30) vx30 = orb->vx;
+        if (n == 31) {
+            EXPECT_FLOAT_EQ(orb->vx, vx30);  // the slowing ends with flight frame 29
+        }
         if (n == 51) {
             EXPECT_EQ(orb->colour, 0xE5FFFFFFu);  // 1555 - 26 x 51 = 229
         }
