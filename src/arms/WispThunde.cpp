@@ -38,5 +38,22 @@ void WispThunde::DrawFront(ArmsCamera camera, uint32_t)
 {
     // Unseen while it waits; then drawn 24 lower than it stands.
     if (subFrames == 0 || !effectSet || frontLayer != 1) return;
-    DrawSheetAnim(camera, animation, static_cast<uint32_t>(drawBlend), colour, false, 24.0f);
+    ArmsWorld& w = World();
+    ArmsCell cell;
+    if (!w.SheetAnimCell(effectSet, animation, subFrames, cell)) return;
+    ArmsTransform t = transform;
+    ArmsSprite s;
+    s.sheet = effectSet;
+    s.source = cell;
+    s.colour = colour;
+    s.screenX = x - camera[0] + 8.0f;
+    s.screenY = y + 24.0f + z - camera[1] + 24.0f;
+    s.depth = z;
+    s.transform = &t;
+    s.mode = static_cast<uint32_t>(drawMode);
+    w.SetBlendMode(static_cast<uint32_t>(drawBlend));
+    w.SetTexFilter(2);
+    w.DrawSprite(s);
+    w.SetBlendMode(1);
+    w.SetTexFilter(1);
 }
