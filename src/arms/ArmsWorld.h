@@ -64,6 +64,7 @@ struct ArmsAttack {
     uint8_t objectFlag = 0;
     uint8_t pushFromCentre = 0;
     uint16_t poisonTime = 0;
+    uint16_t downFrames = 0;  // hit rule 7: a lying victim's down timer restarts this much short
 };
 
 // One attack of the current pass as a weapon sees it; `deflected` is written back to the record.
@@ -106,6 +107,11 @@ struct ArmsEffect {
     uint32_t alpha = 255;
     float vx = 0, vy = 0, vz = 0;
     float ax = 0, ay = 0, az = 0;
+    uint32_t fadeLevel = 0;     // not 0: the fade-out lowers this level on the blend's colour
+    uint16_t fadeInFrames = 0;  // frames of the fade-in from black (0 none)
+    uint32_t fadeInLevel = 0;   // level the fade-in reaches (0 = 255)
+    float scaleMaxX = 0, scaleMaxY = 0;
+    float scaleAccelX = 0, scaleAccelY = 0;
 };
 
 // The parts of a body's status and parameters that items and weapons read and change.
