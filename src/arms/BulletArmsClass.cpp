@@ -70,6 +70,26 @@ bool BulletArmsClass::FirstRecordHits(uint16_t out[3]) const
     return found;
 }
 
+ArmsAttack BulletArmsClass::CentredAttack() const
+{
+    ArmsAttack a;
+    a.damage = damage;
+    a.stun = static_cast<float>(8 - throwRating);
+    a.ownerTeam = owner;
+    a.ownerSub = owner2;
+    a.facing = facing;
+    a.attackId = attackId;
+    a.strength = strength;
+    a.objectFlag = 1;
+    a.x1 = x - static_cast<float>(bodyBox.right);
+    a.x2 = x - static_cast<float>(bodyBox.left);
+    a.y1 = y + static_cast<float>(bodyBox.top);
+    a.y2 = y + static_cast<float>(bodyBox.bottom);
+    a.z1 = z - 16.0f;
+    a.z2 = z + 16.0f;
+    return a;
+}
+
 ArmsEffect BulletArmsClass::SheetEffect(float px, float py, float pz) const
 {
     ArmsEffect e;

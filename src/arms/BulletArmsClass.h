@@ -33,6 +33,10 @@ public:
     // The bodies the first record of this pass with the object's id hit (0xFFFF empty); false, with
     // every entry empty, when no record has the id.
     bool FirstRecordHits(uint16_t out[3]) const;
+    // The record most projectiles start from: damage, stun 8 - throwRating, owner, facing, id,
+    // strength, the object flag, box x - right .. x - left and y + top .. y + bottom of `bodyBox`
+    // (not turned by the facing), z +-16.
+    ArmsAttack CentredAttack() const;
     // An effect with the objects' defaults at a point: the object's sheet, sheet index 0, white,
     // blend 2, draw flags 3, scale 1, no sound, no motion.
     ArmsEffect SheetEffect(float px, float py, float pz) const;

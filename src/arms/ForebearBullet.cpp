@@ -78,17 +78,8 @@ bool ForebearBullet::Move()
 
 void ForebearBullet::MakeAttack()
 {
-    ArmsAttack a;
+    ArmsAttack a = CentredAttack();
     a.stun = 6.0f;
-    a.ownerTeam = owner;
-    a.ownerSub = owner2;
-    a.facing = facing;
-    a.strength = strength;
-    a.objectFlag = 1;
-    a.x1 = x - static_cast<float>(bodyBox.right);
-    a.x2 = x - static_cast<float>(bodyBox.left);
-    a.y1 = y + static_cast<float>(bodyBox.top);
-    a.y2 = y + static_cast<float>(bodyBox.bottom);
     a.z1 = z - 24.0f;
     a.z2 = z + 23.0f;
     if (descending == 0) {

@@ -32,23 +32,10 @@ bool Gloomthorn::Move()
 void Gloomthorn::MakeAttack()
 {
     if (cycle != kStrikeAt || flightFrames < 16) return;
-    ArmsAttack a;
-    a.damage = damage;
+    ArmsAttack a = CentredAttack();
     a.stun = 6.0f;
-    a.ownerTeam = owner;
-    a.ownerSub = owner2;
-    a.facing = facing;
-    a.attackId = attackId;
-    a.strength = strength;
-    a.objectFlag = 1;
     a.pushFromCentre = 1;
     a.launch = 1;
-    a.x1 = x - static_cast<float>(bodyBox.right);
-    a.x2 = x - static_cast<float>(bodyBox.left);
-    a.y1 = y + static_cast<float>(bodyBox.top);
-    a.y2 = y + static_cast<float>(bodyBox.bottom);
-    a.z1 = z - 16.0f;
-    a.z2 = z + 16.0f;
     a.effectKind = 0;
     a.knockX = 0.3f;
     a.knockY = -2.0f;
