@@ -65,6 +65,18 @@ void CharaGameWorld::AddEffect(const CharaEffectSpec& spec)
     e->scaleMax[1] = spec.scaleMaxY;
     e->spin = spec.spin;
     e->color = spec.colour;
+    e->vel[0] = spec.vx;
+    e->vel[1] = spec.vy;
+    e->vel[2] = spec.vz;
+    e->accel[0] = spec.ax;
+    e->accel[1] = spec.ay;
+    e->accel[2] = spec.az;
+    e->drawFlags = spec.drawFlags;
+    e->blend = spec.blend;
+    e->overlay = spec.latePass;
+    e->colorFadeDepth = spec.fadeFromGrey;
+    e->fadeIn = spec.fadeIn;
+    e->fadeInPeak = spec.fadeInPeak;
     e->seSlot = static_cast<int16_t>(spec.seSlot);
     e->seFrame = spec.seFrame;
     EffectManager::GetInstance()->Add(std::move(e));
