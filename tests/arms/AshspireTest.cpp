@@ -129,6 +129,39 @@ TEST_F(AshspireTest, TheBurstDrawsOneAngleEachThenTheFragmentsSmoke)
     }
 }
 
+TEST_F(AshspireTest, SmokeAndEmbersDrawTheirSpeedsXThenY)
+{
+    struct Case {
+        uint8_t fragment;
+        bool embers;
+        int modX;
+        float baseX, baseY, stepY;
+        int modY;
+    };
+    const Case cases[] = {{0, false, 20, 1.0f, 0.0f, -0.1f, 10}, {1, false, 10, 0.5f, 0.0f, -0.1f, 10},
+                          {0, true, 60, 3.0f, -0.5f, -0.1f, 10}};
+    for (const Case& c : cases) {
+        world.added.clear();
+        GameRandom::Seed(4242);
+        int rx = GameRandom::Next() % c.modX;
+        int ry = GameRandom::Next() % c.modY;
+        GameRandom::Seed(4242);
+        Ashspire a;
+        a.effectSet = world.commonSheets;
+        a.fragment = c.fragment;
+        if (c.embers) {
+            a.finished = 1;
+            a.flightFrames = 1;  // no smoke this frame
+            EXPECT_FALSE(a.Move());
+        } else {
+            a.Animate();
+        }
+        ASSERT_GE(world.added.size(), 1u);
+        EXPECT_FLOAT_EQ(world.added[0].vx, c.baseX - static_cast<float>(rx) * 0.1f);
+        EXPECT_FLOAT_EQ(world.added[0].vy, c.baseY + static_cast<float>(ry) * c.stepY);
+    }
+}
+
 TEST_F(AshspireTest, AFragmentFallsLandsAndEndsInEmbersTheFrameAfter)
 {
     Ashspire* f = Throw(300.0f, -20.0f, -1.0f);

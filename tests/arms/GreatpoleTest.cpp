@@ -141,9 +141,15 @@ TEST_F(GreatpoleTest, ShockWaveAndDebrisOnPhases1To7Only)
     ASSERT_EQ(world.added.size(), 4u);
     DrawCounter count;
     size_t before = world.added.size();
-    for (int f = 0; f < 20; ++f) list->Update();  // phases 2..21
-    EXPECT_EQ(world.added.size() - before, 8u);   // phases 4 and 7
-    EXPECT_EQ(count.Count(), 12);                  // two draws per piece of debris
+    std::vector<int> impacts;
+    for (int phase = 2; phase <= 21; ++phase) {
+        size_t n = world.added.size();
+        list->Update();
+        if (world.added.size() > n) impacts.push_back(p->phase);
+    }
+    EXPECT_EQ(impacts, (std::vector<int>{4, 7}));
+    EXPECT_EQ(world.added.size() - before, 8u);
+    EXPECT_EQ(count.Count(), 12);  // two draws per piece of debris
     const ArmsEffect& wave = world.added[0];
     EXPECT_EQ(wave.animation, 3);
     EXPECT_EQ(wave.mirror, 1);

@@ -80,6 +80,7 @@ TEST_F(VandleObjectsTest, AThornStrikesWhenItsCycleStandsAt25FromFrame16)
         {30, {26}, {1}},        // the first thorn of an alternate ring wraps at once
         {10, {45}, {0}},        // too early at frame 15, the second time after frame 40
         {9, {16, 46}, {1, 0}},  // the most a thorn strikes: twice
+        {13, {42}, {0}},        // after frame 40 without the lock-on rule
         {24, {31}, {1}},
     };
     world.hasFloor = false;
@@ -204,6 +205,9 @@ TEST_F(VandleObjectsTest, TheLanceGrowsRisesTurnsSearchesTheFloorAndShrinksAway)
         if (world.posted.size() > a) {
             risingStrikes++;
             EXPECT_EQ(updates, 12);
+        }
+        if (updates > 10 && l->y > -100.0f) {
+            EXPECT_FLOAT_EQ(l->transform.scaleY, 1.0f) << updates;
         }
         if (updates <= 10) {
             EXPECT_NEAR(l->transform.scaleY, 0.1f * static_cast<float>(updates), 1e-4f);

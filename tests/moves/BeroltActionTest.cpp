@@ -33,6 +33,14 @@ protected:
         ASSERT_EQ(S(0).state, 60);
         ASSERT_TRUE(Berolt()->Hovering());
     }
+    // The hover height is measured from height 0, where the melee field's floor lies.
+    void FloorAtZero()
+    {
+        world.Load({{0.0f, 0.0f, 852.0f, 0.0f, 400.0f}},
+                   {{0, 24.0f, 0.0f, 400.0f, 0.0f, -400.0f}, {0, 828.0f, 0.0f, 400.0f, 0.0f, -400.0f}});
+        Place(0, kX0, 0.0f, kZ, 1);
+        S(0).airborne = 0;
+    }
     float Power() { return static_cast<float>(A(0)->GetAttackPower(R(0).param.ratings[kRatingAttack], S(0), 0, 0)); }
 };
 
@@ -184,7 +192,9 @@ TEST_F(BeroltTest, AFullGaugeSummonsThePillarsOnlyOnTheGround)
     EXPECT_NE(S(0).state, 59);
     for (int f = 0; f < 60 && S(0).airborne != 0; ++f) {
         Step();
-        if (S(0).airborne != 0) EXPECT_NE(S(0).state, 59);
+        if (S(0).airborne != 0) {
+            EXPECT_NE(S(0).state, 59);
+        }
     }
     // The frame she lands the summoning starts.
     EXPECT_EQ(S(0).state, 59);
@@ -193,6 +203,7 @@ TEST_F(BeroltTest, AFullGaugeSummonsThePillarsOnlyOnTheGround)
 TEST_F(BeroltTest, TheSummoningRisesShowsItsLightsAndStartsTheHover)
 {
     Start(CharaName::Berolt);
+    FloorAtZero();
     S(0).gauge = 32;
     world.added.clear();
     Step();
@@ -202,7 +213,7 @@ TEST_F(BeroltTest, TheSummoningRisesShowsItsLightsAndStartsTheHover)
     for (int f = 1; f < 60; ++f) {
         Step();
         ASSERT_EQ(S(0).state, 59) << f;
-        EXPECT_FLOAT_EQ(S(0).y, std::max(-8.0f, -1.0f * static_cast<float>(f + 1)));
+        EXPECT_FLOAT_EQ(S(0).y, std::max(-8.0f, -1.0f * static_cast<float>(f + 1)));  // up to 8 above 0
     }
     // Three sparks a frame on frames 0 to 33, the glow from 34, a second glow on frame 40.
     EXPECT_EQ(Effects(5), 34);
@@ -222,7 +233,7 @@ TEST_F(BeroltTest, TheSummoningRisesShowsItsLightsAndStartsTheHover)
     }
     const CharaEffectSpec& first = world.added[0];
     EXPECT_FLOAT_EQ(first.x, kX0 - 2.0f);  // P + (sin 0 x 200, cos 0 x 200)
-    EXPECT_FLOAT_EQ(first.y, kFloor - 1.0f - 43.0f + 200.0f);  // she rose 1 on frame 0
+    EXPECT_FLOAT_EQ(first.y, -1.0f - 43.0f + 200.0f);  // she rose 1 on frame 0
     Step();
     EXPECT_EQ(S(0).state, 60);
     EXPECT_EQ(Berolt()->hoverTimer, BeroltAction::kHoverFrames - 1);
