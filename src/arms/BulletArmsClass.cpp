@@ -92,21 +92,14 @@ bool BulletArmsClass::FirstRecordHits(uint16_t out[3]) const
 
 ArmsAttack BulletArmsClass::CentredAttack() const
 {
-    ArmsAttack a;
-    a.damage = damage;
-    a.stun = static_cast<float>(8 - throwRating);
-    a.ownerTeam = owner;
-    a.ownerSub = owner2;
-    a.facing = facing;
-    a.attackId = attackId;
-    a.strength = strength;
-    a.objectFlag = 1;
+    ArmsAttack a = BaseAttack();
     a.x1 = x - static_cast<float>(bodyBox.right);
     a.x2 = x - static_cast<float>(bodyBox.left);
-    a.y1 = y + static_cast<float>(bodyBox.top);
-    a.y2 = y + static_cast<float>(bodyBox.bottom);
-    a.z1 = z - 16.0f;
-    a.z2 = z + 16.0f;
+    a.pushFromCentre = 0;
+    a.effectKind = 0xFFFF;
+    a.knockX = 0.0f;
+    a.knockY = 0.0f;
+    a.poisonTime = 0;
     return a;
 }
 
