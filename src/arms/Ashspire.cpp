@@ -33,7 +33,7 @@ void Ashspire::Animate()
     e.mirror = facing == 1 ? 1 : 0;
     e.life = 36;
     e.fadeStart = 20;
-    e.fadeInFrames = 4;
+    e.fadeIn = 4;
     e.fadeInLevel = 128;
     e.fadeLevel = 128;
     e.colour = 0xFF808080u;

@@ -70,7 +70,7 @@ TEST_F(AshspireTest, ItRisesSmokingEveryOtherFrameAndBurstsAtFrame33)
     EXPECT_EQ(smoke.mirror, 1);
     EXPECT_EQ(smoke.life, 36);
     EXPECT_EQ(smoke.fadeStart, 20);
-    EXPECT_EQ(smoke.fadeInFrames, 4);
+    EXPECT_EQ(smoke.fadeIn, 4);
     EXPECT_EQ(smoke.fadeInLevel, 128u);
     EXPECT_EQ(smoke.fadeLevel, 128u);
     EXPECT_EQ(smoke.colour, 0xFF808080u);
