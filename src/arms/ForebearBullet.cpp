@@ -78,8 +78,9 @@ bool ForebearBullet::Move()
 
 void ForebearBullet::MakeAttack()
 {
-    ArmsAttack a = CentredAttack();
-    a.stun = 6.0f;
+    ArmsAttack a = BoxRecord(6.0f);
+    a.pushFromCentre = 0;
+    a.launch = 0;
     a.z1 = z - 24.0f;
     a.z2 = z + 23.0f;
     if (descending == 0) {

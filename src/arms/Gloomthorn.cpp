@@ -32,10 +32,7 @@ bool Gloomthorn::Move()
 void Gloomthorn::MakeAttack()
 {
     if (cycle != kStrikeAt || flightFrames < 16) return;
-    ArmsAttack a = CentredAttack();
-    a.stun = 6.0f;
-    a.pushFromCentre = 1;
-    a.launch = 1;
+    ArmsAttack a = BoxRecord(6.0f);
     a.effectKind = 0;
     a.knockX = 0.3f;
     a.knockY = -2.0f;

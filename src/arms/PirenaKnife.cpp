@@ -52,9 +52,7 @@ bool PirenaKnife::Move()
 
 void PirenaKnife::MakeAttack()
 {
-    ArmsAttack a = CentredAttack();
-    a.pushFromCentre = 1;
-    a.launch = 1;
+    ArmsAttack a = BoxRecord(static_cast<float>(8 - throwRating));
     a.blowKind = 3;
     a.effectKind = 1;
     a.knockX = 2.7f;
