@@ -5,6 +5,7 @@
 #include "chara/CharaId.h"
 #include "chara/CharaRaceAction.h"
 #include "chara/CharaTinkonAction.h"
+#include "moves/GhelvaneAction.h"
 #include "platform/ErrorReport.h"
 
 namespace {
@@ -56,7 +57,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<CharaGrappleAction>,  // 33 Perdo
     Make<CharaGrappleAction>,  // 34 Harst
     Make<CharaGrappleAction>,  // 35 Selquode
-    Make<CharaGrappleAction>,  // 36 Ghelvane
+    Make<GhelvaneAction>,  // 36 Ghelvane
     Make<CharaGrappleAction>,  // 37 Pinlow
     Make<CharaGrappleAction>,  // 38 Morvesh
     Make<CharaGrappleAction>,  // 39 Plimet

@@ -27,6 +27,8 @@ struct AttackSnap {
     uint16_t victimDefenceMode = 0, effectKind = 0, strength = 0, level = 0;
     float knockBackX = 0, knockBackY = 0, bounceSpeed = 0;
     uint16_t bodiesHit[3] = {0xFFFF, 0xFFFF, 0xFFFF};
+    uint8_t ignoreDefence = 0, dropsItem = 0;
+    uint16_t lockKey0 = 0xFFFF;  // the first id it follows up
 
     static AttackSnap Of(const AttackData& a)
     {
@@ -50,6 +52,9 @@ struct AttackSnap {
         s.knockBackY = a.knockBackY;
         s.bounceSpeed = a.bounceSpeed;
         for (int k = 0; k < 3; ++k) s.bodiesHit[k] = a.bodiesHit[k];
+        s.ignoreDefence = a.ignoreDefence;
+        s.dropsItem = a.dropsItem;
+        s.lockKey0 = a.lockKeys[0];
         return s;
     }
 };
