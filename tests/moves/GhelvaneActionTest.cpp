@@ -279,7 +279,12 @@ TEST_F(GhelvaneTest, AConnectedLungeFiresSevenRaysAndHopsBack)
     Step();
     EXPECT_LT(S(0).x, x);
     EXPECT_LT(S(0).y, y);
-    ASSERT_TRUE(StepUntil(0, 0, 60));
+    // Down again long before frame 40, she still ends the move there.
+    while (S(0).state == 64 && S(0).stateFrame < 39) Step();
+    EXPECT_EQ(S(0).state, 64);
+    EXPECT_EQ(S(0).airborne, 0);
+    Step();
+    EXPECT_EQ(S(0).state, 0);
 }
 
 TEST_F(GhelvaneTest, PowerGrowsWithEachConnectionUpToItsCap)
