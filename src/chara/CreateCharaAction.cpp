@@ -6,6 +6,7 @@
 #include "chara/CharaRaceAction.h"
 #include "chara/CharaTinkonAction.h"
 #include "moves/GhelvaneAction.h"
+#include "moves/MorveshAction.h"
 #include "moves/PlimetAction.h"
 #include "platform/ErrorReport.h"
 
@@ -60,7 +61,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<CharaGrappleAction>,  // 35 Selquode
     Make<GhelvaneAction>,  // 36 Ghelvane
     Make<CharaGrappleAction>,  // 37 Pinlow
-    Make<CharaGrappleAction>,  // 38 Morvesh
+    Make<MorveshAction>,  // 38 Morvesh
     Make<PlimetAction>,  // 39 Plimet
     Make<CharaGrappleAction>,  // 40 Gresh
     Make<CharaGrappleAction>,  // 41 Oskel

@@ -235,6 +235,18 @@ TEST_F(PlimetTest, TheOrbsLiveExactly244Frames)
         if (t == 29) {
             EXPECT_NEAR(P().orbRadius, 29 * 2.667f, 1e-3f);
         }
+        if (t == 50) {
+            EXPECT_NEAR(P().orbRadius, 29 * 2.667f - 21 * 2.667f, 1e-3f);
+        }
+        if (t == 229) {
+            EXPECT_NEAR(P().orbRadius, 80.0f - 20 * 2.667f, 1e-3f);
+        }
+        if (t == 230) {
+            EXPECT_NEAR(P().orbRadius, 80.0f - 22 * 2.667f, 1e-3f);  // two steps from 230 on
+        }
+        if (t == 231) {
+            EXPECT_FLOAT_EQ(P().orbRadius, 20.0f);
+        }
         if (t == 51 || t == 100 || t == 179) {
             EXPECT_FLOAT_EQ(P().orbRadius, 20.0f);
         }
