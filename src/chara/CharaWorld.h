@@ -21,10 +21,24 @@ struct CharaEffectSpec {
     float scaleMaxX = 0.0f, scaleMaxY = 0.0f;
     float angle = 0.0f;  // radians
     float pivotX = 0.0f, pivotY = 0.0f;
+    uint32_t transformOrder = 0;  // the transform's order flags (1: turn before scaling)
     float spin = 0.0f;   // radians per frame
     uint32_t colour = 0xFFFFFFFF;
+    float vx = 0.0f, vy = 0.0f, vz = 0.0f;  // drift per frame
+    float ax = 0.0f, ay = 0.0f, az = 0.0f;  // added to the drift every frame
+    uint32_t drawFlags = 3;
+    uint32_t blend = 2;                     // blend mode of the draw and form of the fades
+    uint8_t latePass = 0;                   // drawn in the effect list's second pass
+    uint32_t fadeFromGrey = 0;              // not 0: the fade runs down from this level
+    uint16_t fadeIn = 0;                    // frames of a fade-in from black, 0 none
+    uint32_t fadeInPeak = 0;                // level the fade-in reaches, 0 = 255
     uint16_t seSlot = 0;
     int16_t seFrame = -1;  // -1 no sound
+    // The rest of the transform, and the growth's acceleration.
+    float offsetX = 0.0f, offsetY = 0.0f;  // shift in sprite pixels, scaled
+    uint32_t pivotFlags = 0;               // bit 0: + half width to pivot x; bit 1: + half height
+    float tilt = 0.0f;                     // radians: tips the sprite in depth
+    float scaleAccelX = 0.0f, scaleAccelY = 0.0f;  // scale change per frame of age
 };
 
 // The queries name the current stage's floors and walls; each corrects the query in place.

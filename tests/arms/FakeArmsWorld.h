@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "arms/ArmsWorld.h"
@@ -19,6 +20,10 @@ public:
     std::vector<float> walls;
     // Every query that crosses into x >= this meets a type-10 box.
     float pitX = 1e9f;
+    // Depth walls at these z that block movement across them (no radius).
+    std::vector<float> depthWalls;
+    int stageVariant = 0;
+    int StageVariant() override { return stageVariant; }
     bool triangleFloor = false;
     uint16_t triangleFlags = 0;
 
@@ -31,6 +36,12 @@ public:
                 hit = true;
             } else if (q.x - q.radius >= w && q.x + q.vx - q.radius < w) {
                 q.vx = w + q.radius - q.x;
+                hit = true;
+            }
+        }
+        for (float w : depthWalls) {
+            if ((q.z < w && q.z + q.vz > w) || (q.z > w && q.z + q.vz < w)) {
+                q.vz = w - q.z;
                 hit = true;
             }
         }
@@ -107,6 +118,9 @@ public:
     const EffectSet* CommonSheets() override { return commonSheets; }
     const EffectSet* commonSheets = reinterpret_cast<const EffectSet*>(&sheetTag);
     void PlaySE(int slot) override { sounds.push_back(slot); }
+    // Treasure lights asked for: (owner body, entry).
+    std::vector<std::pair<uint16_t, int>> treasures;
+    void LightOwnerTreasure(uint16_t ownerBody, int entry) override { treasures.emplace_back(ownerBody, entry); }
 
     ArmsBody bodies[4];
     ArmsBody GetBody(int i) override { return i >= 0 && i < 4 ? bodies[i] : ArmsBody{}; }
@@ -132,15 +146,19 @@ public:
         textures++;
         return true;
     }
-    bool SheetAnimCell(const EffectSet* sheet, int, int, ArmsCell& out) override
+    // The animations and cells the draws asked the sheets for, in order.
+    std::vector<int> sheetAnims, sheetCells;
+    bool SheetAnimCell(const EffectSet* sheet, int animation, int, ArmsCell& out) override
     {
         if (!sheet) return false;
+        sheetAnims.push_back(animation);
         out = ArmsCell{0, 0, 124, 124};
         return true;
     }
-    bool SheetCell(const EffectSet* sheet, int, ArmsCell& out) override
+    bool SheetCell(const EffectSet* sheet, int cell, ArmsCell& out) override
     {
         if (!sheet) return false;
+        sheetCells.push_back(cell);
         out = ArmsCell{0, 0, 16, 16};
         return true;
     }
