@@ -133,6 +133,7 @@ void GameArmsWorld::PostAttack(const ArmsAttack& a)
     d->shotFlag = a.objectFlag;
     d->pushFromCentre = a.pushFromCentre;
     d->poisonTime = a.poisonTime;
+    d->fumbleTime = a.vulnerableTime;
     AttackList::GetInstance()->Add(d);
 }
 
@@ -229,6 +230,11 @@ void GameArmsWorld::AddEffect(const ArmsEffect& e)
     c->accel[0] = e.ax;
     c->accel[1] = e.ay;
     c->accel[2] = e.az;
+    c->scaleMax[0] = e.scaleMaxX;
+    c->scaleMax[1] = e.scaleMaxY;
+    c->scaleAccel[0] = e.scaleAccelX;
+    c->scaleAccel[1] = e.scaleAccelY;
+    c->colorFadeDepth = e.fadeLevel;
     EffectManager::GetInstance()->Add(std::move(c));
 }
 

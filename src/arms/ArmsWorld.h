@@ -64,6 +64,7 @@ struct ArmsAttack {
     uint8_t objectFlag = 0;
     uint8_t pushFromCentre = 0;
     uint16_t poisonTime = 0;
+    uint16_t vulnerableTime = 0;  // the victim counts every hit as a counter hit for this long
 };
 
 // One attack of the current pass as a weapon sees it; `deflected` is written back to the record.
@@ -106,6 +107,9 @@ struct ArmsEffect {
     uint32_t alpha = 255;
     float vx = 0, vy = 0, vz = 0;
     float ax = 0, ay = 0, az = 0;
+    float scaleMaxX = 0, scaleMaxY = 0;      // growth stops here (0 = no bound)
+    float scaleAccelX = 0, scaleAccelY = 0;  // growth speeds up by this per frame of age
+    uint32_t fadeLevel = 0;                  // not 0: the fade-out starts from this level
 };
 
 // The parts of a body's status and parameters that items and weapons read and change.

@@ -1,8 +1,11 @@
 // Projectile drawing from an effect sheet, straight flight, and the gauge items thrown for the maker.
 #include "arms/BulletArmsClass.h"
 
+#include <cmath>
+
 #include "arms/ItemList.h"
 #include "arms/ShinkouItemClass.h"
+#include "chara/HitRect.h"
 #include "platform/GameRandom.h"
 
 bool BulletArmsClass::Move()
@@ -57,6 +60,39 @@ void BulletArmsClass::DrawFront(ArmsCamera camera, uint32_t)
 
 void BulletArmsClass::DrawShadow(ArmsCamera, uint32_t) {}
 
+void BulletArmsClass::DrawSheetShadow(ArmsCamera camera, int cell, uint32_t mode)
+{
+    ArmsWorld& w = World();
+    ArmsCell c;
+    float fall = 0.0f;
+    if (!w.SheetCell(effectSet, cell, c) || !ShadowGround(fall)) return;
+    ArmsTransform t = transform;
+    t.scaleX *= 0.9f;
+    t.scaleY *= 0.35f;
+    t.angle = 0.0f;
+    t.order = 1;
+    t.pivotX += c.w * 0.5f;
+    t.pivotY += c.h * 0.5f;
+    int a = colour == 0xFFFFFFFF ? 200 : static_cast<int>(colour >> 24);
+    a -= TruncToInt(std::fabs(y));
+    if (a < 0) a = 0;
+    uint32_t v = static_cast<uint32_t>(a);
+    ArmsSprite s;
+    s.sheet = effectSet;
+    s.source = c;
+    s.colour = v << 24 | v << 16 | v << 8 | v;
+    s.screenX = x - camera[0] + 8.0f;
+    s.screenY = z - camera[1] + 24.0f;
+    s.depth = 1.0f;
+    s.transform = &t;
+    s.mode = mode;
+    w.SetBlendMode(4);
+    w.SetTexFilter(2);
+    w.DrawSprite(s);
+    w.SetBlendMode(1);
+    w.SetTexFilter(1);
+}
+
 bool BulletArmsClass::FirstRecordHits(uint16_t out[3]) const
 {
     for (int k = 0; k < 3; ++k) out[k] = 0xFFFF;
@@ -85,6 +121,15 @@ bool BulletArmsClass::MakerBody(ArmsBody& out) const
     if (owner >= 4) return false;
     out = World().GetBody(owner);
     return out.present;
+}
+
+void BulletArmsClass::TurnToAttacker(const ArmsAttackView& a)
+{
+    owner = a.ownerTeam;
+    vx = -vx;
+    facing = facing ? 0 : 1;
+    vy = 0.0f;
+    transform.angle = 0.0f;
 }
 
 void BulletArmsClass::ThrowGaugeItem(int16_t cell)

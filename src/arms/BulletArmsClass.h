@@ -39,7 +39,12 @@ public:
     // The maker's body, when the owner is one of the four bodies and still there (a maker knocked out
     // or gone is never read through a stale index).
     bool MakerBody(ArmsBody& out) const;
+    // A plain take-over: the object turns to the attacker's side and flies back level, unturned.
+    void TurnToAttacker(const ArmsAttackView& a);
 
 protected:
     void DrawFromSheet(ArmsCamera camera);
+    // The ground shadow of a sheet cell under the object: flattened to (0.9, 0.35) of its scale, grey
+    // fading with the height, drawn subtracted on the ground line at depth 1.
+    void DrawSheetShadow(ArmsCamera camera, int cell, uint32_t mode);
 };

@@ -1,0 +1,204 @@
+// The Lisrec shot: flight, wall burst, the five pulses with their rings and sparks, deflection and drawing.
+#include "arms/LisrecMEClass.h"
+
+#include "platform/GameRandom.h"
+
+bool LisrecMEClass::Move()
+{
+    ArmsWorld& w = World();
+    if (flightFrames == 0 && launchPending == 1) {
+        LaunchPlace(facing ? 20.0f : -20.0f, -8.0f, static_cast<float>(bodyBox.right));
+        launchPending = 0;
+        pickable = 0;
+    }
+    ArmsQuery q{x, y, z, vx, vy, vz, static_cast<float>(bodyBox.right), static_cast<float>(bodyBox.bottom), 1,
+                bounces < 2 ? static_cast<float>(10 - 5 * bounces) : 0.0f};
+    if (w.HitWalls(q) && q.vx != vx) {
+        ArmsEffect e = SheetEffect(facing ? x - 12.0f : x + 12.0f, y - 17.0f, z + 17.0f);
+        e.animation = 3;
+        e.mirror = facing ? 0 : 1;
+        e.life = 30;
+        e.fadeStart = 10;
+        e.transform.scaleX = 0.0f;
+        e.transform.scaleY = 0.0f;
+        e.scaleSpeedX = 0.009f;
+        e.scaleSpeedY = 0.025f;
+        w.AddEffect(e);
+        return false;
+    }
+    if (!w.MissesFloor(q)) {
+        if (!falling) {
+            falling = 1;
+            vy = 6.5f;
+            attacking = 0;
+            pulsing = 1;
+        }
+        bounces++;
+        if (bounces >= 3) {
+            LieDown(q, 0.0f);
+            pickable = 0;  // a shot at rest is still nobody's to pick up
+            return true;
+        }
+        vx *= 0.4f;
+        vy *= -0.7f;
+        if (vy < -8.0f) vy *= 0.9f;
+    }
+    x += q.vx;
+    y += q.vy;
+    z += q.vz;
+    flightFrames++;
+    return true;
+}
+
+void LisrecMEClass::StopAndPulse()
+{
+    hidden = 1;
+    vx = 0.0f;
+    vy = 0.0f;
+    falling = 1;
+    attacking = 0;
+    pulsing = 1;
+}
+
+void LisrecMEClass::Pulse()
+{
+    ArmsAttack a;
+    a.damage = 6.0f;
+    a.stun = 6.0f;
+    a.ownerTeam = owner;
+    a.ownerSub = owner2;
+    a.facing = facing;
+    a.attackId = attackId;
+    a.strength = 2;
+    a.objectFlag = 1;
+    a.launch = 1;
+    a.pushFromCentre = 1;
+    a.blowKind = pulses < kPulses - 1 ? 1 : 0;
+    a.hitRule = 1;
+    a.victimDefence = 3;
+    a.effectKind = 1;
+    a.x1 = x - 55.0f;
+    a.x2 = x + 55.0f;
+    a.y1 = y - 55.0f;
+    a.y2 = y + 55.0f;
+    a.z1 = z - 24.0f;
+    a.z2 = z + 24.0f;
+    a.knockX = 0.75f;
+    a.knockY = -1.75f;
+    World().PostAttack(a);
+    pulses++;
+
+    ArmsEffect ring = SheetEffect(x, y - 17.0f, z + 17.0f);
+    ring.animation = 1;
+    ring.mirror = facing;
+    ring.life = 40;
+    ring.fadeStart = 30;
+    ring.transform.scaleX = 0.0f;
+    ring.transform.scaleY = 0.0f;
+    ring.scaleSpeedX = 0.01f;
+    ring.scaleSpeedY = 0.01f;
+    ring.scaleMaxX = 0.8f;
+    ring.scaleMaxY = 0.8f;
+    ring.scaleAccelX = 0.005f;
+    ring.scaleAccelY = 0.005f;
+    World().AddEffect(ring);
+}
+
+void LisrecMEClass::Sparks()
+{
+    ArmsWorld& w = World();
+    w.PlaySE(53);
+    for (int i = 0; i < 6; ++i) {
+        ArmsEffect e = SheetEffect(x, y - 17.0f, z + 17.0f);
+        e.animation = 2;
+        e.mirror = facing;
+        e.life = 45;
+        e.fadeStart = 30;
+        e.fadeLevel = 128;
+        e.colour = 0xFF808080u;
+        e.transform.pivotX = 65.0f;
+        e.transform.pivotY = 65.0f;
+        e.transform.scaleX = 0.0f;
+        e.transform.scaleY = 0.0f;
+        int r1 = GameRandom::Next() % 16;
+        e.scaleSpeedX = static_cast<float>(r1 - 8) * 0.002f + 0.07f;
+        e.scaleSpeedY = e.scaleSpeedX;
+        int r2 = GameRandom::Next() % 16;
+        e.scaleMaxX = static_cast<float>(r2 - 8) * 0.05f + 1.0f;
+        e.scaleMaxY = e.scaleMaxX;
+        int r3 = GameRandom::Next() % 32;
+        e.spin = static_cast<float>(r3 - 16) * 0.2f * kArmsDegree;
+        int r4 = GameRandom::Next() % 360;
+        e.transform.angle = static_cast<float>(r4) * kArmsDegree;
+        e.scaleAccelX = 0.01f;
+        e.scaleAccelY = 0.01f;
+        w.AddEffect(e);
+    }
+}
+
+bool LisrecMEClass::Behave()
+{
+    if (flightFrames >= kFlightFrames) StopAndPulse();
+    if (pulsing) {
+        if (pulseTimer % 6 == 1 && pulses < kPulses) Pulse();
+        if (pulseTimer == 1) Sparks();
+        if (pulseTimer == kLastFrame) return false;
+        pulseTimer++;
+    }
+    return true;
+}
+
+void LisrecMEClass::CheckAttacked()
+{
+    if (attackBoxValid != 1) return;
+    World().ForEachAttack([&](ArmsAttackView& a) {
+        if (a.ownerTeam == owner || !a.Overlaps(attackBox, z)) return true;
+        if (a.takeOver) {
+            TurnToAttacker(a);
+            return false;
+        }
+        if (strength != 2 || a.strength > 0) StopAndPulse();
+        return true;
+    });
+}
+
+void LisrecMEClass::CheckOwnHit()
+{
+    if (OwnAttackHit()) StopAndPulse();
+}
+
+void LisrecMEClass::MakeAttack()
+{
+    ArmsAttack a = BaseAttack();
+    a.hitRule = 1;
+    a.victimDefence = 3;
+    a.pushFromCentre = 0;
+    a.poisonTime = 0;
+    PostOwnAttack(a);
+}
+
+void LisrecMEClass::DrawFront(ArmsCamera camera, uint32_t)
+{
+    if (hidden) return;
+    ArmsWorld& w = World();
+    ArmsCell c;
+    if (!w.SheetCell(effectSet, 0, c)) return;
+    ArmsSprite s;
+    s.sheet = effectSet;
+    s.source = c;
+    s.screenX = x - camera[0] + 8.0f;
+    s.screenY = y + z - camera[1] + 24.0f;
+    s.depth = z;
+    s.mode = facing ? 11 : 3;
+    w.SetBlendMode(2);
+    w.SetTexFilter(2);
+    w.DrawSprite(s);
+    w.SetBlendMode(1);
+    w.SetTexFilter(1);
+}
+
+void LisrecMEClass::DrawShadow(ArmsCamera camera, uint32_t)
+{
+    if (hidden) return;
+    DrawSheetShadow(camera, 0, facing ? 5 : 13);
+}
