@@ -59,13 +59,23 @@ void CharaGameWorld::AddEffect(const CharaEffectSpec& spec)
     t.angle = spec.angle;
     t.pivotX = spec.pivotX;
     t.pivotY = spec.pivotY;
+    t.orderFlags = spec.transformOrder;
     e->scaleStep[0] = spec.scaleStepX;
     e->scaleStep[1] = spec.scaleStepY;
     e->scaleMax[0] = spec.scaleMaxX;
     e->scaleMax[1] = spec.scaleMaxY;
     e->spin = spec.spin;
     e->color = spec.colour;
+    e->vel[0] = spec.vx;
+    e->vel[1] = spec.vy;
+    e->vel[2] = spec.vz;
+    e->drawFlags = spec.drawFlags;
+    e->overlay = spec.overlay;
+    e->colorFadeDepth = spec.fadeFromGrey;
+    e->scaleAccel[0] = spec.scaleAccelX;
+    e->scaleAccel[1] = spec.scaleAccelY;
     e->seSlot = static_cast<int16_t>(spec.seSlot);
     e->seFrame = spec.seFrame;
+    t.edgePin = spec.stretchX;
     EffectManager::GetInstance()->Add(std::move(e));
 }

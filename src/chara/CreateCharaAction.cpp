@@ -5,6 +5,9 @@
 #include "chara/CharaId.h"
 #include "chara/CharaRaceAction.h"
 #include "chara/CharaTinkonAction.h"
+#include "moves/CorlapAction.h"
+#include "moves/DolwenAction.h"
+#include "moves/LisrecAction.h"
 #include "platform/ErrorReport.h"
 
 namespace {
@@ -21,7 +24,7 @@ std::unique_ptr<CharaActionClass> Make()
 // One entry a line, so that each move set replaces its own line.
 constexpr Maker kMelee[kCharaCount] = {
     Make<CharaGrappleAction>,  // 0 Tavra
-    Make<CharaGrappleAction>,  // 1 Dolwen
+    Make<DolwenAction>,  // 1 Dolwen
     Make<CharaGrappleAction>,  // 2 Pemra
     Make<CharaGrappleAction>,  // 3 Brame
     Make<CharaGrappleAction>,  // 4 Glorva
@@ -37,14 +40,14 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<CharaGrappleAction>,  // 14 Wiss
     Make<CharaGrappleAction>,  // 15 Delvra
     Make<CharaGrappleAction>,  // 16 Goska
-    Make<CharaGrappleAction>,  // 17 Lisrec
+    Make<LisrecAction>,  // 17 Lisrec
     Make<CharaGrappleAction>,  // 18 Brol
     Make<CharaGrappleAction>,  // 19 Quantrel
     Make<CharaGrappleAction>,  // 20 Tarnwisp
     Make<CharaGrappleAction>,  // 21 Druvesk
     Make<CharaGrappleAction>,  // 22 Fend
     Make<CharaGrappleAction>,  // 23 Vathe
-    Make<CharaGrappleAction>,  // 24 Corlap
+    Make<CorlapAction>,  // 24 Corlap
     Make<CharaGrappleAction>,  // 25 Berolt
     Make<CharaGrappleAction>,  // 26 Dentra
     Make<CharaGrappleAction>,  // 27 Helwy

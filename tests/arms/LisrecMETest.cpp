@@ -132,14 +132,16 @@ TEST_F(LisrecShotTest, TheFirstPulseRingsAndThrowsSixSparksWithFourDrawsEach)
         EXPECT_LE(e.scaleMaxX, 1.35f + 1e-6f);
         EXPECT_FLOAT_EQ(e.scaleAccelX, 0.01f);
     }
-    // The first spark's four values, in order: speed, limit, spin, angle.
+    // Each spark's four values, spark by spark, in order: speed, limit, spin, angle.
     GameRandom::Seed(12345);
-    int r1 = GameRandom::Next() % 16, r2 = GameRandom::Next() % 16, r3 = GameRandom::Next() % 32,
-        r4 = GameRandom::Next() % 360;
-    EXPECT_FLOAT_EQ(world.added[1].scaleSpeedX, static_cast<float>(r1 - 8) * 0.002f + 0.07f);
-    EXPECT_FLOAT_EQ(world.added[1].scaleMaxY, static_cast<float>(r2 - 8) * 0.05f + 1.0f);
-    EXPECT_FLOAT_EQ(world.added[1].spin, static_cast<float>(r3 - 16) * 0.2f * kArmsDegree);
-    EXPECT_FLOAT_EQ(world.added[1].transform.angle, static_cast<float>(r4) * kArmsDegree);
+    for (size_t i = 1; i < 7; ++i) {
+        int r1 = GameRandom::Next() % 16, r2 = GameRandom::Next() % 16, r3 = GameRandom::Next() % 32,
+            r4 = GameRandom::Next() % 360;
+        EXPECT_FLOAT_EQ(world.added[i].scaleSpeedX, static_cast<float>(r1 - 8) * 0.002f + 0.07f) << i;
+        EXPECT_FLOAT_EQ(world.added[i].scaleMaxY, static_cast<float>(r2 - 8) * 0.05f + 1.0f) << i;
+        EXPECT_FLOAT_EQ(world.added[i].spin, static_cast<float>(r3 - 16) * 0.2f * kArmsDegree) << i;
+        EXPECT_FLOAT_EQ(world.added[i].transform.angle, static_cast<float>(r4) * kArmsDegree) << i;
+    }
 }
 
 TEST_F(LisrecShotTest, AHitOnItsThirdFrameStartsThePulsesAtOnce)
