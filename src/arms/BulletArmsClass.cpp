@@ -116,6 +116,26 @@ ArmsEffect BulletArmsClass::SheetEffect(float px, float py, float pz) const
     return e;
 }
 
+ArmsEffect BulletArmsClass::GrowingEffect(float px, float py, float pz, int16_t anim, uint8_t mirror, int16_t life,
+                                          int16_t fade, float sx, float sy, float mx, float my, float ax,
+                                          float ay) const
+{
+    ArmsEffect e = SheetEffect(px, py, pz);
+    e.animation = anim;
+    e.mirror = mirror;
+    e.life = life;
+    e.fadeStart = fade;
+    e.transform.scaleX = 0.0f;
+    e.transform.scaleY = 0.0f;
+    e.scaleSpeedX = sx;
+    e.scaleSpeedY = sy;
+    e.scaleMaxX = mx;
+    e.scaleMaxY = my;
+    e.scaleAccelX = ax;
+    e.scaleAccelY = ay;
+    return e;
+}
+
 bool BulletArmsClass::MakerBody(ArmsBody& out) const
 {
     if (owner >= 4) return false;

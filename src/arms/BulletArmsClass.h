@@ -36,6 +36,11 @@ public:
     // An effect with the objects' defaults at a point: the object's sheet, sheet index 0, white,
     // blend 2, draw flags 3, scale 1, no sound, no motion.
     ArmsEffect SheetEffect(float px, float py, float pz) const;
+    // A sheet effect that grows from nothing: scale 0, growing by (sx, sy) a frame up to (mx, my) (0: no
+    // bound), the growth itself speeding up by (ax, ay).
+    ArmsEffect GrowingEffect(float px, float py, float pz, int16_t anim, uint8_t mirror, int16_t life, int16_t fade,
+                             float sx, float sy, float mx = 0.0f, float my = 0.0f, float ax = 0.0f,
+                             float ay = 0.0f) const;
     // The maker's body, when the owner is one of the four bodies and still there (a maker knocked out
     // or gone is never read through a stale index).
     bool MakerBody(ArmsBody& out) const;

@@ -84,19 +84,8 @@ bool CorlapUtaClass::Behave()
     if (!singing) return true;
     ArmsWorld& w = World();
     if (songTimer % 25 == 0) {
-        ArmsEffect n = SheetEffect(x, y - 33.0f, z + 17.0f);
-        n.mirror = facing;
-        n.life = 50;
-        n.fadeStart = 20;
-        n.transform.scaleX = 0.0f;
-        n.transform.scaleY = 0.0f;
-        n.scaleSpeedX = 0.01f;
-        n.scaleSpeedY = 0.01f;
-        n.scaleMaxX = 0.6f;
-        n.scaleMaxY = 0.6f;
-        n.scaleAccelX = 0.005f;
-        n.scaleAccelY = 0.005f;
-        w.AddEffect(n);
+        w.AddEffect(
+            GrowingEffect(x, y - 33.0f, z + 17.0f, 0, facing, 50, 20, 0.01f, 0.01f, 0.6f, 0.6f, 0.005f, 0.005f));
         Ring(y - 35.0f);
         songAttackId = w.NextAttackId();
     }

@@ -14,16 +14,8 @@ bool LisrecMEClass::Move()
     ArmsQuery q{x, y, z, vx, vy, vz, static_cast<float>(bodyBox.right), static_cast<float>(bodyBox.bottom), 1,
                 bounces < 2 ? static_cast<float>(10 - 5 * bounces) : 0.0f};
     if (w.HitWalls(q) && q.vx != vx) {
-        ArmsEffect e = SheetEffect(facing ? x - 12.0f : x + 12.0f, y - 17.0f, z + 17.0f);
-        e.animation = 3;
-        e.mirror = facing ? 0 : 1;
-        e.life = 30;
-        e.fadeStart = 10;
-        e.transform.scaleX = 0.0f;
-        e.transform.scaleY = 0.0f;
-        e.scaleSpeedX = 0.009f;
-        e.scaleSpeedY = 0.025f;
-        w.AddEffect(e);
+        w.AddEffect(GrowingEffect(facing ? x - 12.0f : x + 12.0f, y - 17.0f, z + 17.0f, 3, facing ? 0 : 1, 30, 10,
+                                  0.009f, 0.025f));
         return false;
     }
     if (!w.MissesFloor(q)) {
@@ -88,20 +80,8 @@ void LisrecMEClass::Pulse()
     World().PostAttack(a);
     pulses++;
 
-    ArmsEffect ring = SheetEffect(x, y - 17.0f, z + 17.0f);
-    ring.animation = 1;
-    ring.mirror = facing;
-    ring.life = 40;
-    ring.fadeStart = 30;
-    ring.transform.scaleX = 0.0f;
-    ring.transform.scaleY = 0.0f;
-    ring.scaleSpeedX = 0.01f;
-    ring.scaleSpeedY = 0.01f;
-    ring.scaleMaxX = 0.8f;
-    ring.scaleMaxY = 0.8f;
-    ring.scaleAccelX = 0.005f;
-    ring.scaleAccelY = 0.005f;
-    World().AddEffect(ring);
+    World().AddEffect(
+        GrowingEffect(x, y - 17.0f, z + 17.0f, 1, facing, 40, 30, 0.01f, 0.01f, 0.8f, 0.8f, 0.005f, 0.005f));
 }
 
 void LisrecMEClass::Sparks()
@@ -109,17 +89,11 @@ void LisrecMEClass::Sparks()
     ArmsWorld& w = World();
     w.PlaySE(53);
     for (int i = 0; i < 6; ++i) {
-        ArmsEffect e = SheetEffect(x, y - 17.0f, z + 17.0f);
-        e.animation = 2;
-        e.mirror = facing;
-        e.life = 45;
-        e.fadeStart = 30;
+        ArmsEffect e = GrowingEffect(x, y - 17.0f, z + 17.0f, 2, facing, 45, 30, 0.0f, 0.0f);
         e.fadeLevel = 128;
         e.colour = 0xFF808080u;
         e.transform.pivotX = 65.0f;
         e.transform.pivotY = 65.0f;
-        e.transform.scaleX = 0.0f;
-        e.transform.scaleY = 0.0f;
         int r1 = GameRandom::Next() % 16;
         e.scaleSpeedX = static_cast<float>(r1 - 8) * 0.002f + 0.07f;
         e.scaleSpeedY = e.scaleSpeedX;

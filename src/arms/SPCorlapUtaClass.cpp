@@ -28,19 +28,8 @@ bool SPCorlapUtaClass::Behave()
     if (songTimer == kLastFrame) return false;
     ArmsWorld& w = World();
     if (songTimer % 15 == 0) {
-        ArmsEffect n = SheetEffect(x, y - 166.0f, z + 150.0f);
-        n.mirror = facing;
-        n.life = 50;
-        n.fadeStart = 20;
-        n.transform.scaleX = 0.0f;
-        n.transform.scaleY = 0.0f;
-        n.scaleSpeedX = 0.04f;
-        n.scaleSpeedY = 0.0144f;
-        n.scaleMaxX = 9.0f;
-        n.scaleMaxY = 3.24f;
-        n.scaleAccelX = 0.045f;
-        n.scaleAccelY = 0.0162f;
-        w.AddEffect(n);
+        w.AddEffect(GrowingEffect(x, y - 166.0f, z + 150.0f, 0, facing, 50, 20, 0.04f, 0.0144f, 9.0f, 3.24f, 0.045f,
+                                  0.0162f));
         Ring(y - 49.0f);
     }
     if (songTimer == kStrikeFrame) {

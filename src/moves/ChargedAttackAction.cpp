@@ -25,9 +25,17 @@ ArmsDataClass* ChargedAttackAction::OwnObject(const CharaData& record, uint16_t 
     return nullptr;
 }
 
-bool ChargedAttackAction::EnterChargedAttack(CharaData& record, CharaStatus& status, int newState, int16_t motion,
-                                             bool allowA2, bool takeId)
+bool ChargedAttackAction::BeginChargedAttack(CharaData& record, CharaStatus& status, int newState, int16_t motion,
+                                             bool allowA2, bool takeId, uint16_t ownKind)
 {
+    if (!MoveKit::IsMainBody(record.status)) {
+        CharaGrappleAction::StateAttackA(record, newState);
+        return false;
+    }
+    if (newState == -1) {
+        BeginSpecial(record, status, -1, 0);
+        return true;
+    }
     record.GetStatus(status);
     const bool airborne = status.airborne != 0;
     if (allowA2 && !airborne && FindStunnedTarget(record, 0, 0.0f, 0.0f, 0.0f)) {
@@ -67,6 +75,10 @@ bool ChargedAttackAction::EnterChargedAttack(CharaData& record, CharaStatus& sta
     scratch[kWordId] = takeId ? MoveKit::NewAttackId() : 0;
     scratch[kWordLand] = 0;
     scratch[kWordCharge] = 1;
+    if (ownKind != 0 && OwnObject(record, ownKind) != nullptr) {
+        status.motion = 6;
+        scratch[kWordCharge] = 0;
+    }
     return true;
 }
 

@@ -26,14 +26,16 @@ protected:
         kWordCharge = 6,    // charge mode: 1 from entry, 0 once it became the plain punch
     };
 
-    // The entry: a stunned opponent in reach (on the ground, and `allowA2`) enters the attack A2 and
-    // false is returned. Otherwise the entry values (run carry-over on the ground: 2 forward, depth 1
-    // by up or down, k the run stop's frames; airborne: the velocity kept, k the frames + 1 and the
-    // jump's gravity kind), EnterState, state 15, the motion, the counter-hit flag, the momentum or
-    // no-jump flag, word 3 = 0, word 4 a new id (with `takeId`), word 5 = 0, word 6 = 1: true, status not
-    // stored.
-    bool EnterChargedAttack(CharaData& record, CharaStatus& status, int newState, int16_t motion, bool allowA2,
-                            bool takeId = true);
+    // The handler's start. A trio member runs the common attack A instead: false. Running (-1): the
+    // status copied out and FrameTick: true. Entering: a stunned opponent in reach (on the ground, and
+    // `allowA2`) enters the attack A2: false. Otherwise the entry values (run carry-over on the ground:
+    // 2 forward, depth 1 by up or down, k the run stop's frames; airborne: the velocity kept, k the
+    // frames + 1 and the jump's gravity kind), EnterState, state 15, the motion, the counter-hit flag,
+    // the momentum or no-jump flag, word 3 = 0, word 4 a new id (with `takeId`), word 5 = 0, word 6 = 1;
+    // when the body owns an object of `ownKind` (not 0) the plain punch (motion 6, word 6 = 0): true,
+    // the status not stored.
+    bool BeginChargedAttack(CharaData& record, CharaStatus& status, int newState, int16_t motion, bool allowA2,
+                            bool takeId = true, uint16_t ownKind = 0);
 
     // Still in the dash-in: the frame is below 10 - k and nothing was fired.
     bool Sliding(const CharaStatus& status) const

@@ -111,20 +111,8 @@ void CorlapAction::MakeSong(const CharaData& record, const CharaStatus& status, 
 
 void CorlapAction::StateAttackA(CharaData& record, int newState)
 {
-    if (!MoveKit::IsMainBody(record.status)) {
-        CharaGrappleAction::StateAttackA(record, newState);
-        return;
-    }
     CharaStatus status;
-    if (newState != -1) {
-        if (!EnterChargedAttack(record, status, newState, 44, true)) return;
-        if (OwnObject(record, kSongKind) != nullptr) {
-            status.motion = 6;
-            scratch[kWordCharge] = 0;
-        }
-    } else {
-        BeginSpecial(record, status, -1, 0);
-    }
+    if (!BeginChargedAttack(record, status, newState, 44, true, true, kSongKind)) return;
     const uint16_t input = record.inputHistory[0];
     const int f = status.stateFrame;
     if (f == 4) noJump = 1;
@@ -176,7 +164,8 @@ bool CorlapAction::Sing(CharaStatus& status, CharaData& record)
     switch (scratch[kWordPhase]) {
     case 0:
         if (held && f < kChargeEnd) {
-            if (f == kShortSong || f == kLongSong) Puff(record, status, -1.0f, -46.0f, 10.0f, 25, 10, 0.02f, 0.02f, 0, 0);
+            if (f == kShortSong || f == kLongSong)
+                Puff(record, status, -1.0f, -46.0f, 10.0f, 25, 10, 0.02f, 0.02f, 0.0f, 0.0f);
             return false;
         }
         if (f < kShortSong) {

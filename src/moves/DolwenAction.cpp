@@ -27,16 +27,8 @@ bool DolwenAction::HitFrame(int level, int f)
 
 void DolwenAction::StateAttackA(CharaData& record, int newState)
 {
-    if (!MoveKit::IsMainBody(record.status)) {
-        CharaGrappleAction::StateAttackA(record, newState);
-        return;
-    }
     CharaStatus status;
-    if (newState != -1) {
-        if (!EnterChargedAttack(record, status, newState, 44, true)) return;
-    } else {
-        BeginSpecial(record, status, -1, 0);
-    }
+    if (!BeginChargedAttack(record, status, newState, 44, true)) return;
     if (status.stateFrame >= 4) noJump = 1;
     float m[3];
     ChargedMotion(status, m);

@@ -144,13 +144,9 @@ void LisrecAction::Sprite(const CharaData& record, int16_t anim, float x, float 
 
 void LisrecAction::StateAttackA(CharaData& record, int newState)
 {
-    if (!MoveKit::IsMainBody(record.status)) {
-        CharaGrappleAction::StateAttackA(record, newState);
-        return;
-    }
     CharaStatus status;
+    if (!BeginChargedAttack(record, status, newState, 44, true, false, kShotKind)) return;
     if (newState != -1) {
-        if (!EnterChargedAttack(record, status, newState, 44, true, false)) return;
         const uint16_t input = record.inputHistory[0];
         doubleX = status.x;
         doubleY = status.y;
@@ -160,12 +156,6 @@ void LisrecAction::StateAttackA(CharaData& record, int newState)
         SetScratchFloat(kWordDoubleVy, -4.2f);
         SetScratchFloat(kWordDoubleVz, (input & kInputUp) != 0 ? -0.75f : ((input & kInputDown) != 0 ? 0.75f : 0.0f));
         SetScratchFloat(kWordDoubleVx, 0.0f);
-        if (OwnObject(record, kShotKind) != nullptr) {
-            status.motion = 6;
-            scratch[kWordCharge] = 0;
-        }
-    } else {
-        BeginSpecial(record, status, -1, 0);
     }
     if (status.stateFrame == 4) noJump = 1;
     float m[3];
@@ -215,8 +205,8 @@ bool LisrecAction::ShootSpecial(CharaStatus& status, CharaData& record)
             if ((input & kInputLeft) != 0) SetFacing(status, 0);
             if ((input & kInputRight) != 0) SetFacing(status, 1);
             if (f == 24) {
-                Sprite(record, 3, status.x + MoveKit::Forward(status, -10.0f), status.y - 53.0f, status.z + 3.0f, 25, 10,
-                       0.02f, 0.02f, status.facing);
+                Sprite(record, 3, status.x + MoveKit::Forward(status, -10.0f), status.y - 53.0f, status.z + 3.0f, 25,
+                       10, 0.02f, 0.02f, status.facing);
                 PlaySE(52);
             }
             return false;
@@ -265,8 +255,8 @@ bool LisrecAction::ShootSpecial(CharaStatus& status, CharaData& record)
         shot->effectSet = record.effectSets[0].get();
         ArmsList::GetInstance()->Add(std::move(shot));
         PlaySE(3);
-        Sprite(record, 3, status.x + MoveKit::Forward(status, 21.0f), status.y - 52.0f, status.z + 17.0f, 30, 10, 0.018f,
-               0.05f, status.facing);
+        Sprite(record, 3, status.x + MoveKit::Forward(status, 21.0f), status.y - 52.0f, status.z + 17.0f, 30, 10,
+               0.018f, 0.05f, status.facing);
     }
     if (f >= 22) {
         StateStand(record, kStateStand);

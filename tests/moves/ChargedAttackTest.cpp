@@ -42,7 +42,8 @@ TEST_P(ChargedAttackTest, AnEarlyLetGoIsThePunchOnTheFifthFrameAfter)
 }
 
 INSTANTIATE_TEST_SUITE_P(Characters, ChargedAttackTest,
-                         ::testing::Values(PunchCase{CharaName::Dolwen, 38, 15.0f}, PunchCase{CharaName::Corlap, 38, 15.0f},
+                         ::testing::Values(PunchCase{CharaName::Dolwen, 38, 15.0f},
+                                           PunchCase{CharaName::Corlap, 38, 15.0f},
                                            PunchCase{CharaName::Lisrec, 23, 5.0f}));
 
 class ChargedRunTest : public MoveSetFixture, public ::testing::WithParamInterface<int> {};
