@@ -26,26 +26,32 @@ bool BulletArmsClass::Move()
     return true;
 }
 
-void BulletArmsClass::DrawFromSheet(ArmsCamera camera)
+void BulletArmsClass::DrawSheetSprite(ArmsCamera camera, const ArmsCell& cell, const ArmsTransform* t, uint32_t mode,
+                                      uint32_t blend, uint32_t tint)
 {
     ArmsWorld& w = World();
-    ArmsCell cell;
-    if (!w.SheetAnimCell(effectSet, animation, subFrames, cell)) return;
-    ArmsTransform t = transform;
     ArmsSprite s;
     s.sheet = effectSet;
     s.source = cell;
-    s.colour = colour;
+    s.colour = tint;
     s.screenX = x - camera[0] + 8.0f;
     s.screenY = y + z - camera[1] + 24.0f;
     s.depth = z;
-    s.transform = &t;
-    s.mode = static_cast<uint32_t>(drawMode);
-    w.SetBlendMode(static_cast<uint32_t>(drawBlend));
+    s.transform = t;
+    s.mode = mode;
+    w.SetBlendMode(blend);
     w.SetTexFilter(2);
     w.DrawSprite(s);
     w.SetBlendMode(1);
     w.SetTexFilter(1);
+}
+
+void BulletArmsClass::DrawFromSheet(ArmsCamera camera)
+{
+    ArmsCell cell;
+    if (!World().SheetAnimCell(effectSet, animation, subFrames, cell)) return;
+    ArmsTransform t = transform;
+    DrawSheetSprite(camera, cell, &t, static_cast<uint32_t>(drawMode), static_cast<uint32_t>(drawBlend), colour);
 }
 
 void BulletArmsClass::Draw(ArmsCamera camera, uint32_t)

@@ -49,6 +49,10 @@ public:
 
 protected:
     void DrawFromSheet(ArmsCamera camera);
+    // A cell of the sheet at the object's point (depth z) in a blend mode with linear filtering; blend
+    // mode 1 and point filtering after.
+    void DrawSheetSprite(ArmsCamera camera, const ArmsCell& cell, const ArmsTransform* t, uint32_t mode,
+                         uint32_t blend, uint32_t tint);
     // The ground shadow of a sheet cell under the object: flattened to (0.9, 0.35) of its scale, grey
     // fading with the height, drawn subtracted on the ground line at depth 1.
     void DrawSheetShadow(ArmsCamera camera, int cell, uint32_t mode);

@@ -118,19 +118,7 @@ void CorlapUtaClass::DrawFront(ArmsCamera camera, uint32_t)
     t.order = 1;
     t.pivotX += c.w * 0.5f;
     t.pivotY += c.h * 0.5f;
-    ArmsSprite s;
-    s.sheet = effectSet;
-    s.source = c;
-    s.screenX = x - camera[0] + 8.0f;
-    s.screenY = y + z - camera[1] + 24.0f;
-    s.depth = z;
-    s.transform = &t;
-    s.mode = 5;
-    w.SetBlendMode(2);
-    w.SetTexFilter(2);
-    w.DrawSprite(s);
-    w.SetBlendMode(1);
-    w.SetTexFilter(1);
+    DrawSheetSprite(camera, c, &t, 5, 2, 0xFFFFFFFF);
 }
 
 void CorlapUtaClass::DrawShadow(ArmsCamera camera, uint32_t)

@@ -157,18 +157,7 @@ void LisrecMEClass::DrawFront(ArmsCamera camera, uint32_t)
     ArmsWorld& w = World();
     ArmsCell c;
     if (!w.SheetCell(effectSet, 0, c)) return;
-    ArmsSprite s;
-    s.sheet = effectSet;
-    s.source = c;
-    s.screenX = x - camera[0] + 8.0f;
-    s.screenY = y + z - camera[1] + 24.0f;
-    s.depth = z;
-    s.mode = facing ? 11 : 3;
-    w.SetBlendMode(2);
-    w.SetTexFilter(2);
-    w.DrawSprite(s);
-    w.SetBlendMode(1);
-    w.SetTexFilter(1);
+    DrawSheetSprite(camera, c, nullptr, facing ? 11 : 3, 2, 0xFFFFFFFF);
 }
 
 void LisrecMEClass::DrawShadow(ArmsCamera camera, uint32_t)

@@ -15,6 +15,28 @@ void ChargedAttackAction::StateAirAttackA(CharaData& record, int newState)
     }
 }
 
+void ChargedAttackAction::GrowingSprite(const CharaData& record, int16_t anim, uint8_t mirror, float x, float y,
+                                        float z, int16_t life, int16_t fade, float gx, float gy, float vx, float vy)
+{
+    CharaEffectSpec e;
+    e.sheets = record.effectSets[0].get();
+    e.sheetCount = 1;
+    e.animIndex = anim;
+    e.mirror = mirror;
+    e.x = x;
+    e.y = y;
+    e.z = z;
+    e.life = life;
+    e.fadeStart = fade;
+    e.scaleX = 0.0f;
+    e.scaleY = 0.0f;
+    e.scaleStepX = gx;
+    e.scaleStepY = gy;
+    e.vx = vx;
+    e.vy = vy;
+    CharaWorld::Get().AddEffect(e);
+}
+
 ArmsDataClass* ChargedAttackAction::OwnObject(const CharaData& record, uint16_t kind)
 {
     for (ArmsDataClass* o = ArmsList::GetInstance()->First(); o != nullptr; o = o->next) {

@@ -15,6 +15,11 @@ public:
     static ArmsDataClass* OwnObject(const CharaData& record, uint16_t kind);
 
 protected:
+    // A sprite of the body's effect sheet that grows from nothing by (gx, gy) a frame, drifting by
+    // (vx, vy), with no sound; handed to the effect list.
+    static void GrowingSprite(const CharaData& record, int16_t anim, uint8_t mirror, float x, float y, float z,
+                              int16_t life, int16_t fade, float gx, float gy, float vx = 0.0f, float vy = 0.0f);
+
     // Scratch words of the attack.
     enum ChargedWord : int {
         kWordK = 0,         // on the ground the dash-in frames already used; airborne the frames before + 1

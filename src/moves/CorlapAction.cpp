@@ -47,22 +47,8 @@ void CorlapAction::StateRun(CharaData& record, int newState)
 void CorlapAction::Puff(const CharaData& record, const CharaStatus& status, float dx, float dy, float dz, int16_t life,
                         int16_t fade, float gx, float gy, float vx, float vy)
 {
-    CharaEffectSpec e;
-    e.sheets = record.effectSets[0].get();
-    e.sheetCount = 1;
-    e.mirror = status.facing != 0 ? 1 : 0;
-    e.x = status.x + MoveKit::Forward(status, dx);
-    e.y = status.y + dy;
-    e.z = status.z + dz;
-    e.life = life;
-    e.fadeStart = fade;
-    e.scaleX = 0.0f;
-    e.scaleY = 0.0f;
-    e.scaleStepX = gx;
-    e.scaleStepY = gy;
-    e.vx = vx;
-    e.vy = vy;
-    CharaWorld::Get().AddEffect(e);
+    GrowingSprite(record, 0, status.facing != 0 ? 1 : 0, status.x + MoveKit::Forward(status, dx), status.y + dy,
+                  status.z + dz, life, fade, gx, gy, vx, vy);
 }
 
 void CorlapAction::MakeSong(const CharaData& record, const CharaStatus& status, bool longSong)

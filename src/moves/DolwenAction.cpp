@@ -50,21 +50,8 @@ void DolwenAction::StateAttackA(CharaData& record, int newState)
 
 void DolwenAction::ChargeSparkle(const CharaData& record, const CharaStatus& status)
 {
-    CharaEffectSpec e;
-    e.sheets = record.effectSets[0].get();
-    e.sheetCount = 1;
-    e.animIndex = 1;
-    e.mirror = status.facing != 0 ? 1 : 0;
-    e.x = status.x + MoveKit::Forward(status, -21.0f);
-    e.y = status.y - 38.0f;
-    e.z = status.z + 3.0f;
-    e.life = 25;
-    e.fadeStart = 10;
-    e.scaleX = 0.0f;
-    e.scaleY = 0.0f;
-    e.scaleStepX = 0.02f;
-    e.scaleStepY = 0.02f;
-    CharaWorld::Get().AddEffect(e);
+    GrowingSprite(record, 1, status.facing != 0 ? 1 : 0, status.x + MoveKit::Forward(status, -21.0f), status.y - 38.0f,
+                  status.z + 3.0f, 25, 10, 0.02f, 0.02f);
 }
 
 bool DolwenAction::Beam(CharaStatus& status, CharaData& record)

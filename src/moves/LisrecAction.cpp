@@ -120,26 +120,6 @@ bool LisrecAction::DrawAfterBody(CharaData& record, CharaCamera camera)
 
 // ---- Sprites ----
 
-void LisrecAction::Sprite(const CharaData& record, int16_t anim, float x, float y, float z, int16_t life, int16_t fade,
-                          float gx, float gy, uint8_t mirror)
-{
-    CharaEffectSpec e;
-    e.sheets = record.effectSets[0].get();
-    e.sheetCount = 1;
-    e.animIndex = anim;
-    e.mirror = mirror;
-    e.x = x;
-    e.y = y;
-    e.z = z;
-    e.life = life;
-    e.fadeStart = fade;
-    e.scaleX = 0.0f;
-    e.scaleY = 0.0f;
-    e.scaleStepX = gx;
-    e.scaleStepY = gy;
-    CharaWorld::Get().AddEffect(e);
-}
-
 // ---- Attack A: the charged shot with the leaping double ----
 
 void LisrecAction::StateAttackA(CharaData& record, int newState)
@@ -205,8 +185,8 @@ bool LisrecAction::ShootSpecial(CharaStatus& status, CharaData& record)
             if ((input & kInputLeft) != 0) SetFacing(status, 0);
             if ((input & kInputRight) != 0) SetFacing(status, 1);
             if (f == 24) {
-                Sprite(record, 3, status.x + MoveKit::Forward(status, -10.0f), status.y - 53.0f, status.z + 3.0f, 25,
-                       10, 0.02f, 0.02f, status.facing);
+                GrowingSprite(record, 3, status.facing, status.x + MoveKit::Forward(status, -10.0f),
+                              status.y - 53.0f, status.z + 3.0f, 25, 10, 0.02f, 0.02f);
                 PlaySE(52);
             }
             return false;
@@ -255,8 +235,8 @@ bool LisrecAction::ShootSpecial(CharaStatus& status, CharaData& record)
         shot->effectSet = record.effectSets[0].get();
         ArmsList::GetInstance()->Add(std::move(shot));
         PlaySE(3);
-        Sprite(record, 3, status.x + MoveKit::Forward(status, 21.0f), status.y - 52.0f, status.z + 17.0f, 30, 10,
-               0.018f, 0.05f, status.facing);
+        GrowingSprite(record, 3, status.facing, status.x + MoveKit::Forward(status, 21.0f), status.y - 52.0f,
+                      status.z + 17.0f, 30, 10, 0.018f, 0.05f);
     }
     if (f >= 22) {
         StateStand(record, kStateStand);

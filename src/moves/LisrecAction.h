@@ -37,6 +37,4 @@ private:
     void DrawImage(CharaData& record, CharaCamera camera, uint8_t facing, int16_t motion, uint16_t timer, float x,
                    float y, float z, uint16_t imageTimer);
     void DrawLeapingDouble(CharaData& record, CharaCamera camera);
-    void Sprite(const CharaData& record, int16_t anim, float x, float y, float z, int16_t life, int16_t fade,
-                float gx, float gy, uint8_t mirror);
 };
