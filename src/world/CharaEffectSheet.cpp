@@ -123,6 +123,10 @@ std::vector<TexRect> CellsOf(int id, int sheet, int count)
         Put(c, 8, 385, 43, 125, 40);
         Put(c, 9, 384, 83, 18, 18);
         break;
+    case 36:
+        // The light orb and its rays turn about (44, 44); a gathering streak about (4, 38).
+        c = {{0, 0, 88, 88}, {88, 0, 8, 76}, {128, 0, 128, 128}};
+        break;
     case 35:
         c = GridCells(count, 0);
         for (int k = 0; k < 6; ++k) Put(c, k, 108.0f * k, 0, 108, 96);
