@@ -4,6 +4,7 @@
 #include "chara/AttackList.h"
 #include "chara/CharaManager.h"
 #include "chara/HitRect.h"
+#include "platform/GameSetting.h"
 #include "platform/RenderClass.h"
 #include "platform/SoundManager.h"
 #include "platform/TexData.h"
@@ -89,6 +90,12 @@ public:
     void AddEffect(const ArmsEffect& e) override;
     const EffectSet* CommonSheets() override { return EffectManager::GetInstance()->Sets(); }
     void PlaySE(int slot) override { SoundManager::GetInstance()->PlaySE(slot, 0); }
+    int StageVariant() override
+    {
+        const GameSetting* gs = GameSetting::GetInstance();
+        const uint16_t e = gs->progress.eventIndex, r = gs->progress.round;
+        return e < RuleBlock::kSlots && r < RuleBlock::kMaxRounds ? gs->rules.roundVariant[e][r] : 0;
+    }
     ArmsBody GetBody(int index) override;
     void SetBody(int index, const ArmsBody& body) override;
     bool MakeTexture(const std::vector<uint8_t>& bmp, uint32_t colourKey, ArmsTexture& out) override;
@@ -183,6 +190,8 @@ void GameArmsWorld::DrawSprite(const ArmsSprite& s)
         tex = static_cast<const TexData*>(s.texture->native.get());
     } else if (s.sheet) {
         tex = s.sheet->tex.get();
+    } else {
+        tex = s.picture;
     }
     if (!tex) return;
     SpriteDesc d;

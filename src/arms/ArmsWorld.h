@@ -6,6 +6,7 @@
 #include <vector>
 
 class EffectSet;  // a sheet texture with its animation table, owned by a body, an event or the effect manager
+class TexData;    // a picture with its cell table: a body's sprite sheet
 
 // A stage probe: the stage tests cut the velocity at the contact.
 struct ArmsQuery {
@@ -131,7 +132,8 @@ struct ArmsBody {
 // One sprite quad.
 struct ArmsSprite {
     const ArmsTexture* texture = nullptr;  // our own picture, or
-    const EffectSet* sheet = nullptr;      // the first entry of a sheet set
+    const EffectSet* sheet = nullptr;      // the first entry of a sheet set, or
+    const TexData* picture = nullptr;      // a body's sprite sheet
     ArmsCell source;
     uint32_t colour = 0xFFFFFFFF;
     float screenX = 0, screenY = 0, depth = 0;
@@ -163,6 +165,8 @@ public:
     virtual void AddEffect(const ArmsEffect& e) = 0;
     virtual const EffectSet* CommonSheets() = 0;
     virtual void PlaySE(int slot) = 0;
+    // The stage variant of the current round of the current event (0 the plain stage).
+    virtual int StageVariant() { return 0; }
 
     // Bodies 0..3: copy out, change, write back.
     virtual ArmsBody GetBody(int index) = 0;

@@ -27,7 +27,7 @@ bool BulletArmsClass::Move()
 }
 
 void BulletArmsClass::DrawSheetSprite(ArmsCamera camera, const ArmsCell& cell, const ArmsTransform* t, uint32_t mode,
-                                      uint32_t blend, uint32_t tint)
+                                      uint32_t blend, uint32_t tint, bool onGroundLine)
 {
     ArmsWorld& w = World();
     ArmsSprite s;
@@ -35,8 +35,8 @@ void BulletArmsClass::DrawSheetSprite(ArmsCamera camera, const ArmsCell& cell, c
     s.source = cell;
     s.colour = tint;
     s.screenX = x - camera[0] + 8.0f;
-    s.screenY = y + z - camera[1] + 24.0f;
-    s.depth = z;
+    s.screenY = onGroundLine ? z - camera[1] + 24.0f : y + z - camera[1] + 24.0f;
+    s.depth = onGroundLine ? 1.0f : z;
     s.transform = t;
     s.mode = mode;
     w.SetBlendMode(blend);
@@ -46,12 +46,28 @@ void BulletArmsClass::DrawSheetSprite(ArmsCamera camera, const ArmsCell& cell, c
     w.SetTexFilter(1);
 }
 
-void BulletArmsClass::DrawFromSheet(ArmsCamera camera)
+void BulletArmsClass::DrawSheetAnim(ArmsCamera camera, int anim, uint32_t blend, uint32_t spriteColour,
+                                    bool onGroundLine)
 {
     ArmsCell cell;
-    if (!World().SheetAnimCell(effectSet, animation, subFrames, cell)) return;
+    if (!World().SheetAnimCell(effectSet, anim, subFrames, cell)) return;
     ArmsTransform t = transform;
-    DrawSheetSprite(camera, cell, &t, static_cast<uint32_t>(drawMode), static_cast<uint32_t>(drawBlend), colour);
+    DrawSheetSprite(camera, cell, &t, static_cast<uint32_t>(drawMode), blend, spriteColour, onGroundLine);
+}
+
+void BulletArmsClass::DrawFromSheet(ArmsCamera camera)
+{
+    DrawSheetAnim(camera, animation, static_cast<uint32_t>(drawBlend), colour, false);
+}
+
+void BulletArmsClass::CheckAttackedTakeOverOnly()
+{
+    if (attackBoxValid != 1) return;
+    World().ForEachAttack([&](ArmsAttackView& a) {
+        if (a.ownerTeam == owner || !a.takeOver || !a.Overlaps(attackBox, z)) return true;
+        TurnToAttacker(a);
+        return false;
+    });
 }
 
 void BulletArmsClass::Draw(ArmsCamera camera, uint32_t)
@@ -83,20 +99,7 @@ void BulletArmsClass::DrawSheetShadow(ArmsCamera camera, int cell, uint32_t mode
     a -= TruncToInt(std::fabs(y));
     if (a < 0) a = 0;
     uint32_t v = static_cast<uint32_t>(a);
-    ArmsSprite s;
-    s.sheet = effectSet;
-    s.source = c;
-    s.colour = v << 24 | v << 16 | v << 8 | v;
-    s.screenX = x - camera[0] + 8.0f;
-    s.screenY = z - camera[1] + 24.0f;
-    s.depth = 1.0f;
-    s.transform = &t;
-    s.mode = mode;
-    w.SetBlendMode(4);
-    w.SetTexFilter(2);
-    w.DrawSprite(s);
-    w.SetBlendMode(1);
-    w.SetTexFilter(1);
+    DrawSheetSprite(camera, c, &t, mode, 4, v << 24 | v << 16 | v << 8 | v, true);
 }
 
 bool BulletArmsClass::FirstRecordHits(uint16_t out[3]) const

@@ -28,6 +28,11 @@ public:
     // The hit pass many objects use instead of the base one: attacks never deflect, take over or
     // otherwise touch the object (the list walks on to the next object).
     void CheckAttackedPassOn() {}
+    // The hit pass of the objects only take-over attacks reach (an anchor, a flower, a glyph): while
+    // the object's own attack box is up this pass, the first attack of another team that overlaps it
+    // and takes objects over makes it that team's: it turns round (x speed and facing), stops rising
+    // or falling and is drawn upright. Every other attack passes it by; the member and id stay.
+    void CheckAttackedTakeOverOnly();
     // Whether some record of this pass with the object's attack id hit a body.
     bool OwnAttackHit() const { return World().IsAttackActive(attackId); }
     // The bodies the first record of this pass with the object's id hit (0xFFFF empty); false, with
@@ -49,11 +54,14 @@ public:
 
 protected:
     void DrawFromSheet(ArmsCamera camera);
-    // A cell of the sheet at the object's point (depth z) in a blend mode with linear filtering; blend
-    // mode 1 and point filtering after.
+    // A cell of the sheet at the object's point (depth z), or on the ground line at depth 1, in a blend
+    // mode with linear filtering; blend mode 1 and point filtering after.
     void DrawSheetSprite(ArmsCamera camera, const ArmsCell& cell, const ArmsTransform* t, uint32_t mode,
-                         uint32_t blend, uint32_t tint);
+                         uint32_t blend, uint32_t tint, bool onGroundLine = false);
     // The ground shadow of a sheet cell under the object: flattened to (0.9, 0.35) of its scale, grey
     // fading with the height, drawn subtracted on the ground line at depth 1.
     void DrawSheetShadow(ArmsCamera camera, int cell, uint32_t mode);
+    // One animation of the sheet at the timer `subFrames`, with the object's blend, colour, transform
+    // and mode, at its place (or on the ground line at depth 1 with `onGroundLine`).
+    void DrawSheetAnim(ArmsCamera camera, int anim, uint32_t blend, uint32_t spriteColour, bool onGroundLine);
 };
