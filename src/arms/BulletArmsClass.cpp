@@ -26,15 +26,41 @@ bool BulletArmsClass::Move()
     return true;
 }
 
+void BulletArmsClass::DrawSheetAnim(ArmsCamera camera, int anim, uint32_t blend, uint32_t spriteColour,
+                                    bool onGroundLine)
+{
+    DrawSheetCell(camera, anim, blend, spriteColour, x, static_cast<uint32_t>(drawMode), onGroundLine);
+}
+
+void BulletArmsClass::DrawSheetFrame(ArmsCamera camera, float atX, uint32_t blend, uint32_t mode)
+{
+    DrawSheetCell(camera, animation, blend, colour, atX, mode, false);
+}
+
+void BulletArmsClass::DrawSheetCell(ArmsCamera camera, int anim, uint32_t blend, uint32_t spriteColour, float atX,
+                                    uint32_t mode, bool onGroundLine)
+{
+    ArmsCell cell;
+    if (!World().SheetAnimCell(effectSet, anim, subFrames, cell)) return;
+    ArmsTransform t = transform;
+    DrawSheetSpriteAt(camera, cell, &t, mode, blend, spriteColour, onGroundLine, atX);
+}
+
 void BulletArmsClass::DrawSheetSprite(ArmsCamera camera, const ArmsCell& cell, const ArmsTransform* t, uint32_t mode,
                                       uint32_t blend, uint32_t tint, bool onGroundLine)
+{
+    DrawSheetSpriteAt(camera, cell, t, mode, blend, tint, onGroundLine, x);
+}
+
+void BulletArmsClass::DrawSheetSpriteAt(ArmsCamera camera, const ArmsCell& cell, const ArmsTransform* t, uint32_t mode,
+                                        uint32_t blend, uint32_t tint, bool onGroundLine, float atX)
 {
     ArmsWorld& w = World();
     ArmsSprite s;
     s.sheet = effectSet;
     s.source = cell;
     s.colour = tint;
-    s.screenX = x - camera[0] + 8.0f;
+    s.screenX = atX - camera[0] + 8.0f;
     s.screenY = onGroundLine ? z - camera[1] + 24.0f : y + z - camera[1] + 24.0f;
     s.depth = onGroundLine ? 1.0f : z;
     s.transform = t;
@@ -44,15 +70,6 @@ void BulletArmsClass::DrawSheetSprite(ArmsCamera camera, const ArmsCell& cell, c
     w.DrawSprite(s);
     w.SetBlendMode(1);
     w.SetTexFilter(1);
-}
-
-void BulletArmsClass::DrawSheetAnim(ArmsCamera camera, int anim, uint32_t blend, uint32_t spriteColour,
-                                    bool onGroundLine)
-{
-    ArmsCell cell;
-    if (!World().SheetAnimCell(effectSet, anim, subFrames, cell)) return;
-    ArmsTransform t = transform;
-    DrawSheetSprite(camera, cell, &t, static_cast<uint32_t>(drawMode), blend, spriteColour, onGroundLine);
 }
 
 void BulletArmsClass::DrawFromSheet(ArmsCamera camera)

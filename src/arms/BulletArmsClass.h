@@ -54,6 +54,12 @@ public:
 
 protected:
     void DrawFromSheet(ArmsCamera camera);
+    // One animation of the sheet at the timer `subFrames`, with the object's blend, colour, transform
+    // and mode, at its place (or on the ground line at depth 1 with `onGroundLine`).
+    void DrawSheetAnim(ArmsCamera camera, int anim, uint32_t blend, uint32_t spriteColour, bool onGroundLine);
+    // The current frame of `animation` in the object's colour at the point (atX, y, z) with the blend and
+    // draw mode given.
+    void DrawSheetFrame(ArmsCamera camera, float atX, uint32_t blend, uint32_t mode);
     // A cell of the sheet at the object's point (depth z), or on the ground line at depth 1, in a blend
     // mode with linear filtering; blend mode 1 and point filtering after.
     void DrawSheetSprite(ArmsCamera camera, const ArmsCell& cell, const ArmsTransform* t, uint32_t mode,
@@ -61,7 +67,12 @@ protected:
     // The ground shadow of a sheet cell under the object: flattened to (0.9, 0.35) of its scale, grey
     // fading with the height, drawn subtracted on the ground line at depth 1.
     void DrawSheetShadow(ArmsCamera camera, int cell, uint32_t mode);
-    // One animation of the sheet at the timer `subFrames`, with the object's blend, colour, transform
-    // and mode, at its place (or on the ground line at depth 1 with `onGroundLine`).
-    void DrawSheetAnim(ArmsCamera camera, int anim, uint32_t blend, uint32_t spriteColour, bool onGroundLine);
+
+private:
+    // The draw both of the above make: linear filtering during it, then blend 1 and point filtering.
+    void DrawSheetCell(ArmsCamera camera, int anim, uint32_t blend, uint32_t spriteColour, float atX, uint32_t mode,
+                       bool onGroundLine);
+    // Every sheet draw of the objects: the cell at (atX, y, z) or on the ground line.
+    void DrawSheetSpriteAt(ArmsCamera camera, const ArmsCell& cell, const ArmsTransform* t, uint32_t mode,
+                           uint32_t blend, uint32_t tint, bool onGroundLine, float atX);
 };
