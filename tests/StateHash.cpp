@@ -22,6 +22,7 @@
 #include "chara/CharaTinkonAction.h"
 #include "cpu/CPUClass.h"
 #include "cpu/GrappleCPUClass.h"
+#include "moves/HelwyAction.h"
 #include "moves/LisrecAction.h"
 #include "platform/GameRandom.h"
 #include "world/CharaEffect.h"
@@ -223,6 +224,12 @@ void StateHash::Action(const CharaActionClass* action)
         Value(l->standTimer);
         Value(l->leapTimer);
         Value(l->doubleFloor);
+    }
+    if (const auto* h = dynamic_cast<const HelwyAction*>(action)) {
+        Tag(0x2701);
+        Value(h->fullTimer);
+        Value(h->auraTimer);
+        Value(h->startFull);
     }
 }
 

@@ -7,7 +7,9 @@
 #include "chara/CharaTinkonAction.h"
 #include "moves/CorlapAction.h"
 #include "moves/DolwenAction.h"
+#include "moves/HelwyAction.h"
 #include "moves/LisrecAction.h"
+#include "moves/OruAction.h"
 #include "platform/ErrorReport.h"
 
 namespace {
@@ -50,8 +52,8 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<CorlapAction>,  // 24 Corlap
     Make<CharaGrappleAction>,  // 25 Berolt
     Make<CharaGrappleAction>,  // 26 Dentra
-    Make<CharaGrappleAction>,  // 27 Helwy
-    Make<CharaGrappleAction>,  // 28 Oru
+    Make<HelwyAction>,  // 27 Helwy
+    Make<OruAction>,  // 28 Oru
     Make<CharaGrappleAction>,  // 29 Bexalm
     Make<CharaGrappleAction>,  // 30 Nuvene
     Make<CharaGrappleAction>,  // 31 Vandle
