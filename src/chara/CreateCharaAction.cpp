@@ -7,9 +7,15 @@
 #include "chara/CharaTinkonAction.h"
 #include "moves/CorlapAction.h"
 #include "moves/DolwenAction.h"
+#include "moves/DruveskAction.h"
 #include "moves/HelwyAction.h"
+#include "moves/JastelAction.h"
 #include "moves/LisrecAction.h"
+#include "moves/OrviscaAction.h"
+#include "moves/OrviscaRaceAction.h"
 #include "moves/OruAction.h"
+#include "moves/QyvAction.h"
+#include "moves/TavraAction.h"
 #include "platform/ErrorReport.h"
 
 namespace {
@@ -25,20 +31,20 @@ std::unique_ptr<CharaActionClass> Make()
 // The melee behaviour of each character: its own move set, or the common one until that is written.
 // One entry a line, so that each move set replaces its own line.
 constexpr Maker kMelee[kCharaCount] = {
-    Make<CharaGrappleAction>,  // 0 Tavra
+    Make<TavraAction>,  // 0 Tavra
     Make<DolwenAction>,  // 1 Dolwen
     Make<CharaGrappleAction>,  // 2 Pemra
     Make<CharaGrappleAction>,  // 3 Brame
     Make<CharaGrappleAction>,  // 4 Glorva
     Make<CharaGrappleAction>,  // 5 Ostravy
-    Make<CharaGrappleAction>,  // 6 Orvisca
+    Make<OrviscaAction>,  // 6 Orvisca
     Make<CharaGrappleAction>,  // 7 Pirena
     Make<CharaGrappleAction>,  // 8 Lorquenta
-    Make<CharaGrappleAction>,  // 9 Jastel
+    Make<JastelAction>,  // 9 Jastel
     Make<CharaGrappleAction>,  // 10 Imbral
     Make<CharaGrappleAction>,  // 11 Pomelt
     Make<CharaGrappleAction>,  // 12 Kessa
-    Make<CharaGrappleAction>,  // 13 Qyv
+    Make<QyvAction>,  // 13 Qyv
     Make<CharaGrappleAction>,  // 14 Wiss
     Make<CharaGrappleAction>,  // 15 Delvra
     Make<CharaGrappleAction>,  // 16 Goska
@@ -46,7 +52,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<CharaGrappleAction>,  // 18 Brol
     Make<CharaGrappleAction>,  // 19 Quantrel
     Make<CharaGrappleAction>,  // 20 Tarnwisp
-    Make<CharaGrappleAction>,  // 21 Druvesk
+    Make<DruveskAction>,  // 21 Druvesk
     Make<CharaGrappleAction>,  // 22 Fend
     Make<CharaGrappleAction>,  // 23 Vathe
     Make<CorlapAction>,  // 24 Corlap
@@ -81,7 +87,7 @@ constexpr Maker kRace[kCharaCount] = {
     Make<CharaRaceAction>,  // 3 Brame
     Make<CharaRaceAction>,  // 4 Glorva
     Make<CharaRaceAction>,  // 5 Ostravy
-    Make<CharaRaceAction>,  // 6 Orvisca
+    Make<OrviscaRaceAction>,  // 6 Orvisca
     Make<CharaRaceAction>,  // 7 Pirena
     Make<CharaRaceAction>,  // 8 Lorquenta
     Make<CharaRaceAction>,  // 9 Jastel
