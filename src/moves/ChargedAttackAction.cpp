@@ -64,21 +64,21 @@ bool ChargedAttackAction::BeginChargedAttack(CharaData& record, CharaStatus& sta
         StateAttackA2(record, kStateAttackA2);
         return false;
     }
-    const int32_t previous = status.state;
-    const uint16_t input = record.inputHistory[0];
     float vx = 0.0f, vy = 0.0f, vz = 0.0f;
     int32_t k = 0, fallMode = 0, from7 = 0;
     if (airborne) {
         vx = Vx();
         vy = Vy();
         vz = Vz();
-        k = status.stateFrame + 1;
-        if (previous == kStateJump || previous == kStateRunJump) fallMode = scratch[0];
-        if (previous == kStateRunJump) from7 = 1;
-    } else if (previous == kStateRun || previous == kStateRunStop) {
-        vx = MoveKit::Forward(status, 2.0f);
-        vz = (input & kInputUp) != 0 ? -1.0f : ((input & kInputDown) != 0 ? 1.0f : 0.0f);
-        if (previous == kStateRunStop) k = status.stateFrame;
+        const JumpCarry c = TakeJumpCarry(status);
+        k = c.k;
+        fallMode = status.state == kStateRunJump ? scratch[0] : c.fallMode;
+        from7 = c.from7;
+    } else {
+        const RunStart r = TakeRunStart(record);
+        vx = r.vx;
+        vz = r.vz;
+        k = r.k;
     }
     BeginSpecial(record, status, newState, motion);
     status.state = 15;

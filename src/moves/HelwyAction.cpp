@@ -350,20 +350,7 @@ void HelwyAction::StateSpecial58(CharaData& record, int newState, CharaData*)
 {
     CharaStatus status;
     if (newState != -1) {
-        record.GetStatus(status);
-        const int32_t previous = status.state;
-        const uint16_t input = record.inputHistory[0];
-        float vx = 0.0f, vz = 0.0f;
-        int32_t k = 0;
-        if (previous == kStateRun || previous == kStateRunStop) {
-            vx = MoveKit::Forward(status, 2.0f);
-            vz = (input & kInputUp) != 0 ? -1.0f : ((input & kInputDown) != 0 ? 1.0f : 0.0f);
-            if (previous == kStateRunStop) k = status.stateFrame;
-        }
-        BeginSpecial(record, status, 58, 44);
-        SetScratchFloat(10, vx);
-        SetScratchFloat(11, vz);
-        scratch[0] = k;
+        EnterRunStartSpecial(record, status, 58, 44);
         scratch[1] = MoveKit::NewAttackId();
     } else {
         BeginSpecial(record, status, -1, 0);
