@@ -253,4 +253,19 @@ TEST_F(CorlapActionTest, AMainBodysAirAttackAIsTheSongAttack)
     EXPECT_TRUE(StepUntil(0, kStateLanding, 100));
 }
 
+TEST_F(CorlapActionTest, TheLetGoFrameChoosesPunchShortSongOrLongSong)
+{
+    struct Case {
+        int letGo;  // the frame A is let go
+        int phase;
+        int songMode;
+    };
+    for (const Case c : {Case{39, 0, 0}, Case{40, 1, 1}, Case{179, 1, 1}, Case{180, 2, 1}}) {
+        Start(CharaName::Corlap, CharaName::Brame);
+        ChargeAndRelease(c.letGo - 1);
+        EXPECT_EQ(Word(0, 3), c.phase) << c.letGo;
+        EXPECT_EQ(Word(0, 6), c.songMode) << c.letGo;
+    }
+}
+
 }  // namespace

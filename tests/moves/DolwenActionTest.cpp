@@ -222,4 +222,23 @@ TEST_F(DolwenActionTest, TheSpinsHitsComeFasterAndTheLastOneKnocksFlying)
     EXPECT_EQ(Word(0, 3), 1);
 }
 
+TEST_F(DolwenActionTest, AnotherWeaponIsNoBroomAndAHeldAIsOnePress)
+{
+    std::unique_ptr<ArmsDataClass> sword = ArmsList::GetInstance()->Create(0, 0, 0);
+    ASSERT_NE(sword, nullptr);
+    R(0).HoldArms(sword.release());
+    PrimeHistory(0, {0, kInputA});
+    CharaStatus st = S(0);
+    EXPECT_EQ(As<DolwenAction>(0)->CheckLandingCommand(R(0), st, R(0).inputHistory.data()), -1);
+
+    Start(CharaName::Dolwen, CharaName::Brame);
+    GiveBroom();
+    Place(0, kX0, kFloor - 200.0f, kZ, 1);
+    Place(1, 700.0f, kFloor, kZ, 0);
+    Enter(0, 62);
+    Step();
+    Steps(8, kInputA);  // pressed once at frame 2 and held
+    EXPECT_EQ(Word(0, 1), 5);
+}
+
 }  // namespace

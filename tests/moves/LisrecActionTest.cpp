@@ -167,4 +167,32 @@ TEST_F(LisrecActionTest, ASidewaysJumpsAirAttackIsTheCommonOne)
     EXPECT_EQ(S(0).state, kStateAirAttackA);
 }
 
+TEST_F(LisrecActionTest, TheImagesFadeOutWhileTheBodyStillFalls)
+{
+    for (const uint16_t side : {uint16_t{kInputRight}, uint16_t{0}}) {
+        Start(CharaName::Lisrec);
+        PrimeHistory(0, {static_cast<uint16_t>(side | kInputJump)});
+        Enter(0, kStateJumpStart);
+        ASSERT_TRUE(StepUntil(0, kStateJump, 20, side));
+        int frames = 0;
+        while ((L()->mirrorTimer != 0 || L()->standTimer != 0) && frames < 200) {
+            Step(side);
+            ++frames;
+        }
+        EXPECT_EQ(S(0).state, kStateJump) << side;  // both timers ran out before the landing
+        EXPECT_EQ(L()->mirrorTimer, 0);
+        EXPECT_EQ(L()->standTimer, 0);
+    }
+}
+
+TEST_F(LisrecActionTest, TheDoubleTakesOffFromTheFloorItStoodOn)
+{
+    PrimeHistory(0, {0, kInputA});
+    Enter(0, kStateAttackA);
+    EXPECT_FLOAT_EQ(L()->doubleFloor, kFloor);
+    Steps(3, kInputA);
+    EXPECT_EQ(L()->leapTimer, 0);  // still standing on it
+    EXPECT_FLOAT_EQ(L()->doubleY, kFloor);
+}
+
 }  // namespace
