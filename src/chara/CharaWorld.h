@@ -21,8 +21,14 @@ struct CharaEffectSpec {
     float scaleMaxX = 0.0f, scaleMaxY = 0.0f;
     float angle = 0.0f;  // radians
     float pivotX = 0.0f, pivotY = 0.0f;
+    uint32_t transformOrder = 0;  // the transform's order flags (1: turn before scaling)
     float spin = 0.0f;   // radians per frame
     uint32_t colour = 0xFFFFFFFF;
+    float vx = 0.0f, vy = 0.0f, vz = 0.0f;  // drift per frame
+    uint32_t drawFlags = 3;
+    uint8_t overlay = 0;                    // 1: drawn in the top layer
+    uint32_t fadeFromGrey = 0;              // not 0: the fade runs down from this grey level
+    float scaleAccelX = 0.0f, scaleAccelY = 0.0f;  // scale change per frame of age
     uint16_t seSlot = 0;
     int16_t seFrame = -1;  // -1 no sound
 };
