@@ -12,6 +12,7 @@
 #include "chara/CharaOpen.h"
 #include "chara/CharaWorld.h"
 #include "chara/CreateCharaAction.h"
+#include "chara/MissingSheet.h"
 #include "platform/ErrorReport.h"
 #include "platform/GameSetting.h"
 #include "platform/PadBits.h"
@@ -373,9 +374,7 @@ bool CurrentCell(const CharaData& rec, SpriteDesc& desc, DeviceTexture*& texture
 {
     const TexData* pair = rec.status.facing == 1 ? rec.GetSpriteSet2() : rec.GetSpriteSet();
     if (pair == nullptr) {
-        static bool reported = false;
-        if (!reported) ErrorReport::Show(u"NULLポインタ");
-        reported = true;
+        MissingSheet::Report(rec.param.charaId, rec.status.facing == 1 ? 1 : 0);
         return false;
     }
     MotionFrame frame;
@@ -393,6 +392,26 @@ void DrawHeldArms(ArmsDataClass* arms, CharaCamera camera) { arms->Draw(camera, 
 
 }  // namespace
 
+bool CharaManager::DrawBodySprite(const CharaData& rec, CharaCamera camera, uint32_t colour,
+                                  const Transform2D* transform, float dx, float dy)
+{
+    if (camera == nullptr) camera = kNoCamera;
+    SpriteDesc desc;
+    DeviceTexture* texture = nullptr;
+    float ox = 0.0f, oy = 0.0f;
+    if (!CurrentCell(rec, desc, texture, ox, oy)) return false;
+    RenderClass* r = RenderClass::GetInstance();
+    desc.colour = colour;
+    const CharaStatus& s = rec.status;
+    if (s.colourOp != 0) r->SetColorOp(0, s.colourOp);
+    if (rec.transform != nullptr) r->SetTexFilter(0, RenderClass::kFilterLinear);
+    r->DrawSprite(&desc, texture, s.x - camera[0] + ox + dx + 8.0f, s.z + s.y - camera[1] + oy + dy + 24.0f, s.z,
+                  transform, RenderClass::kCentreX | RenderClass::kBottom);
+    if (s.colourOp != 0) r->SetColorOp(0, RenderClass::kOpModulate);
+    if (rec.transform != nullptr) r->SetTexFilter(0, RenderClass::kFilterPoint);
+    return true;
+}
+
 void CharaManager::DrawChara(CharaData& rec, CharaActionClass& action, CharaCamera camera, int /*index*/,
                              int /*group*/)
 {
@@ -401,20 +420,7 @@ void CharaManager::DrawChara(CharaData& rec, CharaActionClass& action, CharaCame
     // The holder marks from the motion frame whether its weapon is drawn behind it.
     if (rec.heldArms != nullptr && rec.heldArms->inFront != 0) DrawHeldArms(rec.heldArms, camera);
 
-    SpriteDesc desc;
-    DeviceTexture* texture = nullptr;
-    float ox = 0.0f, oy = 0.0f;
-    if (CurrentCell(rec, desc, texture, ox, oy)) {
-        RenderClass* r = RenderClass::GetInstance();
-        desc.colour = rec.status.colour;
-        if (rec.status.colourOp != 0) r->SetColorOp(0, rec.status.colourOp);
-        if (rec.transform != nullptr) r->SetTexFilter(0, RenderClass::kFilterLinear);
-        const CharaStatus& s = rec.status;
-        r->DrawSprite(&desc, texture, s.x - camera[0] + ox + 8.0f, s.z + s.y - camera[1] + oy + 24.0f, s.z,
-                      rec.transform.get(), RenderClass::kCentreX | RenderClass::kBottom);
-        if (rec.status.colourOp != 0) r->SetColorOp(0, RenderClass::kOpModulate);
-        if (rec.transform != nullptr) r->SetTexFilter(0, RenderClass::kFilterPoint);
-    }
+    DrawBodySprite(rec, camera, rec.status.colour, rec.transform.get(), 0.0f, 0.0f);
     if (!action.DrawAfterBody(rec, camera) && rec.heldArms != nullptr && rec.heldArms->inFront == 0)
         DrawHeldArms(rec.heldArms, camera);
 }

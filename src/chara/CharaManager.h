@@ -43,6 +43,11 @@ public:
     void DrawAll(CharaCamera camera, int layer);
     void DrawChara(CharaData& record, CharaActionClass& action, CharaCamera camera, int index, int group);
     void DrawCharaShadow(CharaData& record, CharaActionClass& action, CharaCamera camera, int index, int group);
+    // The body's current cell drawn as bodies are: the sheet by facing, linear filtering while the
+    // body has a transform, its colour operation while drawing; at its point moved by (dx, dy), in
+    // `colour`, with `transform`. False when there is nothing to draw (a missing sheet reported once).
+    static bool DrawBodySprite(const CharaData& record, CharaCamera camera, uint32_t colour,
+                               const Transform2D* transform, float dx, float dy);
     int DrawHud(CharaCamera camera, int index);
 
     // The bodies a draw layer visits, far to near (index, group): sorted by depth, except in

@@ -17,27 +17,154 @@ std::unique_ptr<CharaActionClass> Make()
     return std::make_unique<T>();
 }
 
-// The melee behaviour of each character; each becomes the character's own class when its
-// move set is written.
+// The melee behaviour of each character: its own move set, or the common one until that is written.
+// One entry a line, so that each move set replaces its own line.
 constexpr Maker kMelee[kCharaCount] = {
-    Make<CharaGrappleAction>, Make<CharaGrappleAction>, Make<CharaGrappleAction>, Make<CharaGrappleAction>,
-    Make<CharaGrappleAction>, Make<CharaGrappleAction>, Make<CharaGrappleAction>, Make<CharaGrappleAction>,
-    Make<CharaGrappleAction>, Make<CharaGrappleAction>, Make<CharaGrappleAction>, Make<CharaGrappleAction>,
-    Make<CharaGrappleAction>, Make<CharaGrappleAction>, Make<CharaGrappleAction>, Make<CharaGrappleAction>,
-    Make<CharaGrappleAction>, Make<CharaGrappleAction>, Make<CharaGrappleAction>, Make<CharaGrappleAction>,
-    Make<CharaGrappleAction>, Make<CharaGrappleAction>, Make<CharaGrappleAction>, Make<CharaGrappleAction>,
-    Make<CharaGrappleAction>, Make<CharaGrappleAction>, Make<CharaGrappleAction>, Make<CharaGrappleAction>,
-    Make<CharaGrappleAction>, Make<CharaGrappleAction>, Make<CharaGrappleAction>, Make<CharaGrappleAction>,
-    Make<CharaGrappleAction>, Make<CharaGrappleAction>, Make<CharaGrappleAction>, Make<CharaGrappleAction>,
-    Make<CharaGrappleAction>, Make<CharaGrappleAction>, Make<CharaGrappleAction>, Make<CharaGrappleAction>,
-    Make<CharaGrappleAction>, Make<CharaGrappleAction>, Make<CharaGrappleAction>, Make<CharaGrappleAction>,
-    Make<CharaGrappleAction>,
+    Make<CharaGrappleAction>,  // 0 Tavra
+    Make<CharaGrappleAction>,  // 1 Dolwen
+    Make<CharaGrappleAction>,  // 2 Pemra
+    Make<CharaGrappleAction>,  // 3 Brame
+    Make<CharaGrappleAction>,  // 4 Glorva
+    Make<CharaGrappleAction>,  // 5 Ostravy
+    Make<CharaGrappleAction>,  // 6 Orvisca
+    Make<CharaGrappleAction>,  // 7 Pirena
+    Make<CharaGrappleAction>,  // 8 Lorquenta
+    Make<CharaGrappleAction>,  // 9 Jastel
+    Make<CharaGrappleAction>,  // 10 Imbral
+    Make<CharaGrappleAction>,  // 11 Pomelt
+    Make<CharaGrappleAction>,  // 12 Kessa
+    Make<CharaGrappleAction>,  // 13 Qyv
+    Make<CharaGrappleAction>,  // 14 Wiss
+    Make<CharaGrappleAction>,  // 15 Delvra
+    Make<CharaGrappleAction>,  // 16 Goska
+    Make<CharaGrappleAction>,  // 17 Lisrec
+    Make<CharaGrappleAction>,  // 18 Brol
+    Make<CharaGrappleAction>,  // 19 Quantrel
+    Make<CharaGrappleAction>,  // 20 Tarnwisp
+    Make<CharaGrappleAction>,  // 21 Druvesk
+    Make<CharaGrappleAction>,  // 22 Fend
+    Make<CharaGrappleAction>,  // 23 Vathe
+    Make<CharaGrappleAction>,  // 24 Corlap
+    Make<CharaGrappleAction>,  // 25 Berolt
+    Make<CharaGrappleAction>,  // 26 Dentra
+    Make<CharaGrappleAction>,  // 27 Helwy
+    Make<CharaGrappleAction>,  // 28 Oru
+    Make<CharaGrappleAction>,  // 29 Bexalm
+    Make<CharaGrappleAction>,  // 30 Nuvene
+    Make<CharaGrappleAction>,  // 31 Vandle
+    Make<CharaGrappleAction>,  // 32 Qel
+    Make<CharaGrappleAction>,  // 33 Perdo
+    Make<CharaGrappleAction>,  // 34 Harst
+    Make<CharaGrappleAction>,  // 35 Selquode
+    Make<CharaGrappleAction>,  // 36 Ghelvane
+    Make<CharaGrappleAction>,  // 37 Pinlow
+    Make<CharaGrappleAction>,  // 38 Morvesh
+    Make<CharaGrappleAction>,  // 39 Plimet
+    Make<CharaGrappleAction>,  // 40 Gresh
+    Make<CharaGrappleAction>,  // 41 Oskel
+    Make<CharaGrappleAction>,  // 42 Triskalen
+    Make<CharaGrappleAction>,  // 43 Uvo
+    Make<CharaGrappleAction>,  // 44 Zag
 };
 
-// The characters with a race behaviour of their own (5, 6, 12, 19, 35, 42) and the trio with
-// its own Tinkon behaviour take the common ones until theirs are written.
-constexpr Maker kRace = Make<CharaRaceAction>;
-constexpr Maker kTinkon = Make<CharaTinkonAction>;
+// The race behaviour: the characters with a race variant of their own (5, 6, 12, 19, 35, 42) name it
+// here; every other character runs the common race behaviour.
+constexpr Maker kRace[kCharaCount] = {
+    Make<CharaRaceAction>,  // 0 Tavra
+    Make<CharaRaceAction>,  // 1 Dolwen
+    Make<CharaRaceAction>,  // 2 Pemra
+    Make<CharaRaceAction>,  // 3 Brame
+    Make<CharaRaceAction>,  // 4 Glorva
+    Make<CharaRaceAction>,  // 5 Ostravy
+    Make<CharaRaceAction>,  // 6 Orvisca
+    Make<CharaRaceAction>,  // 7 Pirena
+    Make<CharaRaceAction>,  // 8 Lorquenta
+    Make<CharaRaceAction>,  // 9 Jastel
+    Make<CharaRaceAction>,  // 10 Imbral
+    Make<CharaRaceAction>,  // 11 Pomelt
+    Make<CharaRaceAction>,  // 12 Kessa
+    Make<CharaRaceAction>,  // 13 Qyv
+    Make<CharaRaceAction>,  // 14 Wiss
+    Make<CharaRaceAction>,  // 15 Delvra
+    Make<CharaRaceAction>,  // 16 Goska
+    Make<CharaRaceAction>,  // 17 Lisrec
+    Make<CharaRaceAction>,  // 18 Brol
+    Make<CharaRaceAction>,  // 19 Quantrel
+    Make<CharaRaceAction>,  // 20 Tarnwisp
+    Make<CharaRaceAction>,  // 21 Druvesk
+    Make<CharaRaceAction>,  // 22 Fend
+    Make<CharaRaceAction>,  // 23 Vathe
+    Make<CharaRaceAction>,  // 24 Corlap
+    Make<CharaRaceAction>,  // 25 Berolt
+    Make<CharaRaceAction>,  // 26 Dentra
+    Make<CharaRaceAction>,  // 27 Helwy
+    Make<CharaRaceAction>,  // 28 Oru
+    Make<CharaRaceAction>,  // 29 Bexalm
+    Make<CharaRaceAction>,  // 30 Nuvene
+    Make<CharaRaceAction>,  // 31 Vandle
+    Make<CharaRaceAction>,  // 32 Qel
+    Make<CharaRaceAction>,  // 33 Perdo
+    Make<CharaRaceAction>,  // 34 Harst
+    Make<CharaRaceAction>,  // 35 Selquode
+    Make<CharaRaceAction>,  // 36 Ghelvane
+    Make<CharaRaceAction>,  // 37 Pinlow
+    Make<CharaRaceAction>,  // 38 Morvesh
+    Make<CharaRaceAction>,  // 39 Plimet
+    Make<CharaRaceAction>,  // 40 Gresh
+    Make<CharaRaceAction>,  // 41 Oskel
+    Make<CharaRaceAction>,  // 42 Triskalen
+    Make<CharaRaceAction>,  // 43 Uvo
+    Make<CharaRaceAction>,  // 44 Zag
+};
+
+// The Tinkon behaviour: the common one, but for the trio's own variant (42) once it is written.
+constexpr Maker kTinkon[kCharaCount] = {
+    Make<CharaTinkonAction>,  // 0 Tavra
+    Make<CharaTinkonAction>,  // 1 Dolwen
+    Make<CharaTinkonAction>,  // 2 Pemra
+    Make<CharaTinkonAction>,  // 3 Brame
+    Make<CharaTinkonAction>,  // 4 Glorva
+    Make<CharaTinkonAction>,  // 5 Ostravy
+    Make<CharaTinkonAction>,  // 6 Orvisca
+    Make<CharaTinkonAction>,  // 7 Pirena
+    Make<CharaTinkonAction>,  // 8 Lorquenta
+    Make<CharaTinkonAction>,  // 9 Jastel
+    Make<CharaTinkonAction>,  // 10 Imbral
+    Make<CharaTinkonAction>,  // 11 Pomelt
+    Make<CharaTinkonAction>,  // 12 Kessa
+    Make<CharaTinkonAction>,  // 13 Qyv
+    Make<CharaTinkonAction>,  // 14 Wiss
+    Make<CharaTinkonAction>,  // 15 Delvra
+    Make<CharaTinkonAction>,  // 16 Goska
+    Make<CharaTinkonAction>,  // 17 Lisrec
+    Make<CharaTinkonAction>,  // 18 Brol
+    Make<CharaTinkonAction>,  // 19 Quantrel
+    Make<CharaTinkonAction>,  // 20 Tarnwisp
+    Make<CharaTinkonAction>,  // 21 Druvesk
+    Make<CharaTinkonAction>,  // 22 Fend
+    Make<CharaTinkonAction>,  // 23 Vathe
+    Make<CharaTinkonAction>,  // 24 Corlap
+    Make<CharaTinkonAction>,  // 25 Berolt
+    Make<CharaTinkonAction>,  // 26 Dentra
+    Make<CharaTinkonAction>,  // 27 Helwy
+    Make<CharaTinkonAction>,  // 28 Oru
+    Make<CharaTinkonAction>,  // 29 Bexalm
+    Make<CharaTinkonAction>,  // 30 Nuvene
+    Make<CharaTinkonAction>,  // 31 Vandle
+    Make<CharaTinkonAction>,  // 32 Qel
+    Make<CharaTinkonAction>,  // 33 Perdo
+    Make<CharaTinkonAction>,  // 34 Harst
+    Make<CharaTinkonAction>,  // 35 Selquode
+    Make<CharaTinkonAction>,  // 36 Ghelvane
+    Make<CharaTinkonAction>,  // 37 Pinlow
+    Make<CharaTinkonAction>,  // 38 Morvesh
+    Make<CharaTinkonAction>,  // 39 Plimet
+    Make<CharaTinkonAction>,  // 40 Gresh
+    Make<CharaTinkonAction>,  // 41 Oskel
+    Make<CharaTinkonAction>,  // 42 Triskalen
+    Make<CharaTinkonAction>,  // 43 Uvo
+    Make<CharaTinkonAction>,  // 44 Zag
+};
 
 }  // namespace
 
@@ -50,9 +177,9 @@ void CreateCharaAction(std::unique_ptr<CharaActionClass>& slot, int charaId, int
         return;
     }
     if (eventKind == kEventRace)
-        slot = kRace();
+        slot = kRace[charaId]();
     else if (eventKind == kEventTinkon)
-        slot = kTinkon();
+        slot = kTinkon[charaId]();
     else
         slot = kMelee[charaId]();
 }

@@ -1,0 +1,69 @@
+// The move sets' state recipes: entry, frame, airborne and ground movement.
+#include "moves/MoveSetAction.h"
+
+#include "chara/CharaWorld.h"
+
+bool MoveSetAction::BeginSpecial(CharaData& record, CharaStatus& status, int newState, int16_t motion,
+                                 unsigned flags)
+{
+    record.GetStatus(status);
+    if (newState == -1) {
+        FrameTick(status, record.param);
+        return false;
+    }
+    const int32_t word0 = scratch[0];
+    const int32_t v10 = scratch[10], v11 = scratch[11], v12 = scratch[12];
+    const uint16_t timer = status.motionTimer;
+    EnterState(status);
+    if ((flags & kEntryKeepWord0) != 0) scratch[0] = word0;
+    if ((flags & kEntryKeepVelocity) != 0) {
+        scratch[10] = v10;
+        scratch[11] = v11;
+        scratch[12] = v12;
+    }
+    if ((flags & kEntryKeepMotionTimer) != 0) status.motionTimer = timer;
+    status.state = newState;
+    status.motion = motion;
+    if ((flags & kEntryNoCounterHit) == 0) status.attacking = 1;
+    if ((flags & kEntryAirborne) != 0) status.airborne = 1;
+    return true;
+}
+
+bool MoveSetAction::SpecialAirMove(CharaData& record, CharaStatus& status, int extraLanding, bool wallTest,
+                                   bool* hitWall, void (*beforeLanding)(CharaData&))
+{
+    StageMoveQuery query;
+    query.Set(status.x, status.y, status.z, Vx(), Vy(), Vz());
+    if (wallTest) query.fullHeight = 1;
+    const bool wall = CharaWorld::Get().HitWalls(query) && query.vx != Vx();
+    if (hitWall != nullptr) *hitWall = wall;
+    if (wall) {
+        SetScratchFloat(10, Vx() * -0.75f);
+        BumpWall(status, 1, 1, 1);
+    }
+    if (CheckGround(query, status)) {
+        AddMove(status, query);
+        record.SetStatus(status);
+        if (beforeLanding != nullptr) beforeLanding(record);
+        StateLanding(record, kStateLanding, extraLanding);
+        return false;
+    }
+    AddMove(status, query);
+    return true;
+}
+
+bool MoveSetAction::SpecialGroundMove(CharaData& record, CharaStatus& status, float vx, float vz, bool crash,
+                                      bool* hitWall)
+{
+    StageMoveQuery query;
+    query.Set(status.x, status.y, status.z, vx, 0.0f, vz);
+    const bool wall = CharaWorld::Get().HitWalls(query) && query.vx != vx;
+    if (hitWall != nullptr) *hitWall = wall;
+    if (wall && crash) {
+        WallBounce(record, status, query);
+        return false;
+    }
+    if (CheckFallOff(record, query, status)) return false;
+    AddMove(status, query);
+    return true;
+}

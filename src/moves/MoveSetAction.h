@@ -1,0 +1,55 @@
+// The base of the characters' melee move sets: the entry and frame recipes of a special state and
+// its airborne and ground movement, over the common melee behaviour.
+#pragma once
+#include "chara/CharaGrappleAction.h"
+#include "moves/MoveSetKit.h"
+
+class MoveSetAction : public CharaGrappleAction {
+public:
+    MoveSetAction() { ClearScratch(); }
+
+protected:
+    // What an entry keeps or sets beyond the recipe.
+    enum EntryFlag : unsigned {
+        kEntryPlain = 0,
+        kEntryAirborne = 1,       // the move leaves the ground: airborne flag 1
+        kEntryKeepWord0 = 2,      // scratch word 0 (a command check's target) kept across EnterState
+        kEntryKeepVelocity = 4,   // scratch words 10, 11, 12 kept
+        kEntryKeepMotionTimer = 8,
+        kEntryNoCounterHit = 16,  // the counter-hit flag stays 0
+    };
+    // The handler recipe. Entering (newState != -1): the status copied out, EnterState, the state
+    // number, the motion, the counter-hit flag 1 and the airborne flag as `flags` say; true.
+    // Running (-1): the status copied out and FrameTick; false.
+    bool BeginSpecial(CharaData& record, CharaStatus& status, int newState, int16_t motion, unsigned flags = 0);
+
+    // Velocity words 10, 11, 12 with x towards the facing (+forward right, -forward left).
+    void SetForwardVelocity(const CharaStatus& status, float forward, float vy, float vz = 0.0f)
+    {
+        SetVelocity(MoveKit::Forward(status, forward), vy, vz);
+    }
+    // vy (word 11) = GetFallSpeed(-1, vy, 0): the jumping specials' gravity.
+    void ApplyFall() { SetScratchFloat(11, GetFallSpeed(-1, Vy(), 0)); }
+
+    // One airborne frame with the velocity words (no gravity: ApplyFall first where the move
+    // falls). Walls (with the full-height test when `wallTest`): when they cut vx, vx x -0.75 and
+    // BumpWall(1, 1, 1). On reaching a floor the move is added, the status stored, `beforeLanding`
+    // run on the record (null: nothing) and StateLanding(8, extraLanding) entered: false. Else the
+    // move is added to the status (not stored): true. `hitWall` tells whether vx was cut.
+    bool SpecialAirMove(CharaData& record, CharaStatus& status, int extraLanding, bool wallTest = true,
+                        bool* hitWall = nullptr, void (*beforeLanding)(CharaData&) = nullptr);
+    // One ground frame of a dashing special, with (vx, 0, vz): the walls; when they cut vx and
+    // `crash`, the ground wall crash (BumpWall(1, 1, 0), 5 pending points lost, the move added and
+    // stored, the body knocked flying by its own ownerless attack (1.0, -4.1) facing away): false.
+    // Then CheckFallOff: when the body has run off the floor it is in the fall state with the
+    // move's horizontal speed in words 10 and 12: false, return at once. Else the move is added
+    // (not stored): true. `hitWall` tells whether the walls cut vx.
+    bool SpecialGroundMove(CharaData& record, CharaStatus& status, float vx, float vz, bool crash,
+                           bool* hitWall = nullptr);
+
+    // The attack recipe with this action's level tables.
+    AttackData* PostAttack(const CharaData& record, const CharaStatus& status, const MoveKit::MoveAttack& spec) const
+    {
+        return MoveKit::PostAttack(*this, record, status, spec);
+    }
+};

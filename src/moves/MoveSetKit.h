@@ -1,0 +1,120 @@
+// The shared pieces of the characters' move sets: attack records, command gates and checks,
+// gauges and gauge items, and the drawing rules of the hooks that draw a body's sheets.
+#pragma once
+#include <cstdint>
+
+#include "chara/AttackData.h"
+#include "chara/CharaActionClass.h"
+#include "chara/CharaData.h"
+#include "chara/CharaGrappleAction.h"
+
+class EffectSet;
+
+namespace MoveKit {
+
+// ---- Bodies and commands ----
+
+// A main body (not one of the trio's extra bodies): parent byte 0xFF.
+inline bool IsMainBody(const CharaStatus& status) { return status.spriteOwner == -1; }
+// The gate of the specials a body starts from its own hands: a main body holding no weapon,
+// carrying nobody and not flashing from a hit.
+bool SpecialGate(const CharaData& record, const CharaStatus& status);
+// The landing command: past the gate, `button` newly pressed in one of the three newest input
+// words gives 62, else -1. Button A (0x20) for Orvisca, Qyv, Jastel, Fend and Uvo; button B
+// (0x10) for Ostravy, Tavra and Gresh.
+int CheckLandingPress(const CharaData& record, const CharaStatus& status, const uint16_t* history,
+                      uint16_t button);
+inline int CheckLandingA(const CharaData& record, const CharaStatus& status, const uint16_t* history)
+{
+    return CheckLandingPress(record, status, history, kInputA);
+}
+inline int CheckLandingB(const CharaData& record, const CharaStatus& status, const uint16_t* history)
+{
+    return CheckLandingPress(record, status, history, kInputB);
+}
+
+// The down-down special command (Druvesk, Brol, Goska, Vathe, Lorquenta, Morvesh; Quantrel and
+// Zag have the same body): -1 for a body that is not a main body or holds a weapon; else the
+// double tap of down with A (64 or -1; the computer player's request of 64 gives 64).
+int CheckDownDownSpecial(const CharaGrappleAction& action, const CharaData& record, const CharaStatus& status,
+                         const uint16_t* history, int requested);
+
+// ---- Speeds and ids ----
+
+// A speed towards the facing: +s facing right, -s facing left.
+inline float Forward(const CharaStatus& status, float s) { return status.facing != 0 ? s : -s; }
+// A fresh attack id for one activation of a move, as the sign-extended 16-bit word the
+// scratch block keeps. Ids are 1..30000: never 0 (the default id of a record) and a new one
+// on every call.
+int32_t NewAttackId();
+
+// ---- Attacks ----
+
+// One attack of a move, as the class tables give it. The box is relative to an anchor point
+// (the body's position unless given), for facing right: x a..b becomes anchor - b .. anchor - a
+// facing left (unless `mirror` is off); y relative to the feet (negative above).
+struct MoveAttack {
+    int32_t id = 0;             // the activation's attack id (scratch word), kept as 16 bits
+    int rating = 0;             // the CharaParam rating of damage and stun
+    float factor = 1.0f;        // damage = GetAttackPower(rating, status, 0, 0) x factor
+    float fixedDamage = -1.0f;  // >= 0: this damage instead
+    float fixedStun = -1.0f;    // >= 0: this stun instead of 8 - rating
+    float x1 = 0, x2 = 0, y1 = 0, y2 = 0, z1 = -18.0f, z2 = 17.0f;
+    bool mirror = true;
+    uint8_t launch = 0;
+    uint32_t flyingKind = 0;
+    uint32_t hitRule = 0;
+    uint16_t victimDefenceMode = 0;
+    float knockBackX = 0.0f, knockBackY = 0.0f;
+    uint16_t effectKind = kNoEntry;
+    uint16_t level = 0;
+    bool oppositeFacing = false;  // the attack faces away from the body (a recoil)
+};
+
+// Builds the record (owner team and member, id, damage, stun, box, reaction fields, facing);
+// the caller adds it to the attack list or changes it first.
+AttackData* MakeAttack(const CharaActionClass& action, const CharaData& record, const CharaStatus& status,
+                       const MoveAttack& spec);
+AttackData* MakeAttackAt(const CharaActionClass& action, const CharaData& record, const CharaStatus& status,
+                         const MoveAttack& spec, float ax, float ay, float az);
+// Builds it and hands it to the attack list (which owns it from then on); returns it.
+AttackData* PostAttack(const CharaActionClass& action, const CharaData& record, const CharaStatus& status,
+                       const MoveAttack& spec);
+AttackData* PostAttackAt(const CharaActionClass& action, const CharaData& record, const CharaStatus& status,
+                         const MoveAttack& spec, float ax, float ay, float az);
+
+// The first record of this pass with the id (kept as 16 bits); null when none.
+AttackData* FindOwnAttack(int32_t id);
+// Whether the first record with the id hit a body (its first hit entry is set); `hits`, when
+// given, receives its three hit entries (0xFFFF empty; all empty without a record).
+bool OwnAttackHit(int32_t id, uint16_t* hits = nullptr);
+
+// ---- Gauges ----
+
+constexpr int16_t kGaugeFull = 32;
+// The three cells of a gauge of the body's effect sheet at the body's heads-up panel
+// (x = index x 209): the frame at (+59, 380); the fill at (+89, 397), its width scaled by
+// gauge / 32, only when the gauge is neither 0 nor full; the full marker at (+85, 378) when
+// full. Depth 1000, untinted. A missing sheet is reported once and nothing is drawn.
+void DrawGaugeCells(const CharaData& record, int index, int16_t gauge, int frameCell, int fillCell,
+                    int fullCell);
+// Gauge items thrown from a point for the gauge owner (body index), drawn from `sheet`'s cell
+// `kind`; three draws each, x then y then z, item by item.
+void ThrowGaugeItems(int count, int16_t kind, int ownerIndex, const EffectSet* sheet, float x, float y, float z);
+
+// ---- Drawing ----
+
+// Reports a missing sheet ("NULLポインタ") once per character and sheet number, never on
+// every drawn frame. True when this call reported it.
+bool ReportMissingSheet(int charaId, int sheet);
+// Forgets what was reported (tests).
+void ResetMissingSheets();
+
+// Draws the body's current cell with the hook rules: the sheet by facing (second sheet facing
+// right), linear filtering while the body has a rotation transform, the body's colour
+// operation while drawing (modulate restored), at the body's point moved by (dx, dy), in
+// `colour`, with `transform` (null: none). False (reported once) when the sheet is missing.
+bool DrawBodyCell(const CharaData& record, CharaCamera camera, uint32_t colour, const Transform2D* transform,
+                  float dx = 0.0f, float dy = 0.0f);
+
+}  // namespace MoveKit
