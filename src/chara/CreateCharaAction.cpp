@@ -5,6 +5,12 @@
 #include "chara/CharaId.h"
 #include "chara/CharaRaceAction.h"
 #include "chara/CharaTinkonAction.h"
+#include "moves/BexalmAction.h"
+#include "moves/GlorvaAction.h"
+#include "moves/KessaAction.h"
+#include "moves/KessaRaceAction.h"
+#include "moves/PemraAction.h"
+#include "moves/PirenaAction.h"
 #include "platform/ErrorReport.h"
 
 namespace {
@@ -22,17 +28,17 @@ std::unique_ptr<CharaActionClass> Make()
 constexpr Maker kMelee[kCharaCount] = {
     Make<CharaGrappleAction>,  // 0 Tavra
     Make<CharaGrappleAction>,  // 1 Dolwen
-    Make<CharaGrappleAction>,  // 2 Pemra
+    Make<PemraAction>,  // 2 Pemra
     Make<CharaGrappleAction>,  // 3 Brame
-    Make<CharaGrappleAction>,  // 4 Glorva
+    Make<GlorvaAction>,  // 4 Glorva
     Make<CharaGrappleAction>,  // 5 Ostravy
     Make<CharaGrappleAction>,  // 6 Orvisca
-    Make<CharaGrappleAction>,  // 7 Pirena
+    Make<PirenaAction>,  // 7 Pirena
     Make<CharaGrappleAction>,  // 8 Lorquenta
     Make<CharaGrappleAction>,  // 9 Jastel
     Make<CharaGrappleAction>,  // 10 Imbral
     Make<CharaGrappleAction>,  // 11 Pomelt
-    Make<CharaGrappleAction>,  // 12 Kessa
+    Make<KessaAction>,  // 12 Kessa
     Make<CharaGrappleAction>,  // 13 Qyv
     Make<CharaGrappleAction>,  // 14 Wiss
     Make<CharaGrappleAction>,  // 15 Delvra
@@ -49,7 +55,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<CharaGrappleAction>,  // 26 Dentra
     Make<CharaGrappleAction>,  // 27 Helwy
     Make<CharaGrappleAction>,  // 28 Oru
-    Make<CharaGrappleAction>,  // 29 Bexalm
+    Make<BexalmAction>,  // 29 Bexalm
     Make<CharaGrappleAction>,  // 30 Nuvene
     Make<CharaGrappleAction>,  // 31 Vandle
     Make<CharaGrappleAction>,  // 32 Qel
@@ -82,7 +88,7 @@ constexpr Maker kRace[kCharaCount] = {
     Make<CharaRaceAction>,  // 9 Jastel
     Make<CharaRaceAction>,  // 10 Imbral
     Make<CharaRaceAction>,  // 11 Pomelt
-    Make<CharaRaceAction>,  // 12 Kessa
+    Make<KessaRaceAction>,  // 12 Kessa
     Make<CharaRaceAction>,  // 13 Qyv
     Make<CharaRaceAction>,  // 14 Wiss
     Make<CharaRaceAction>,  // 15 Delvra

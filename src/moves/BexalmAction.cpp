@@ -17,7 +17,7 @@ namespace {
 
 void PlaySE(int slot) { SoundManager::GetInstance()->PlaySE(slot, 0); }
 
-bool IsMain(const CharaData& record) { return record.param.subBody == -1; }
+bool IsMain(const CharaData& record) { return MoveKit::IsMainBody(record.status); }
 
 }  // namespace
 
@@ -111,7 +111,7 @@ void BexalmAction::Thrust(CharaData& record, int newState, int state)
         dash.Store(*this);
         status.motion = strong ? 45 : 44;
         status.attacking = 1;
-        scratch[1] = AttackList::GetInstance()->NextId();
+        scratch[1] = MoveKit::NewAttackId();
         scratch[2] = 0;
     } else {
         BeginState(record, status, -1, kKeepNothing);
@@ -157,7 +157,7 @@ bool BexalmAction::DrawTopLayer(CharaData& record, CharaCamera camera)
     if (flashTimer == 0 && camouflaged == 0) return false;
     BodyCell cell;
     if (!BodyCell::Of(record, s, cell)) {
-        ReportMissingSheet(record);
+        MoveKit::ReportMissingSheet(record.param.charaId, 0);
         return false;
     }
     if (flashTimer != 0) {
@@ -217,7 +217,7 @@ bool BexalmAction::DrawShadow(CharaData& record, CharaCamera camera)
     const float height = q.y + q.vy - s.y;
     BodyCell cell;
     if (!BodyCell::Of(record, s, cell)) {
-        ReportMissingSheet(record);
+        MoveKit::ReportMissingSheet(record.param.charaId, 0);
         return false;
     }
     const Transform2D* body = record.transform.get();

@@ -3,9 +3,9 @@
 #pragma once
 #include <cstdint>
 
-#include "chara/CharaGrappleAction.h"
+#include "moves/MoveSetAction.h"
 
-class BexalmAction : public CharaGrappleAction {
+class BexalmAction : public MoveSetAction {
 public:
     bool DrawBody(CharaData& record, CharaCamera camera) override;
     bool DrawTopLayer(CharaData& record, CharaCamera camera) override;

@@ -2,10 +2,8 @@
 // cell in it, and the frame's sprite offset as drawn for that facing.
 #pragma once
 #include "chara/CharaData.h"
-#include "chara/CharaId.h"
 #include "chara/MotionEntry.h"
 #include "chara/MotionFrame.h"
-#include "platform/ErrorReport.h"
 #include "platform/SpriteDesc.h"
 
 struct BodyCell {
@@ -29,14 +27,3 @@ struct BodyCell {
     }
 };
 
-// A missing sheet is reported once per character, never on every drawn frame.
-inline void ReportMissingSheet(const CharaData& record)
-{
-    static bool reported[kCharaCount] = {};
-    const int id = record.param.charaId;
-    if (id >= 0 && id < kCharaCount) {
-        if (reported[id]) return;
-        reported[id] = true;
-    }
-    ErrorReport::Show(u"NULLポインタ");
-}

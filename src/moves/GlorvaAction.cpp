@@ -20,9 +20,9 @@ namespace {
 
 void PlaySE(int slot) { SoundManager::GetInstance()->PlaySE(slot, 0); }
 
-bool IsMain(const CharaData& record) { return record.param.subBody == -1; }
+bool IsMain(const CharaData& record) { return MoveKit::IsMainBody(record.status); }
 
-int32_t NewId() { return AttackList::GetInstance()->NextId(); }
+int32_t NewId() { return MoveKit::NewAttackId(); }
 
 constexpr float kQuarterTurn = 1.5707964f;
 
@@ -312,7 +312,7 @@ bool GlorvaAction::DrawKeystone(const CharaData& record, CharaCamera camera, boo
     keystone.motion = 46;
     BodyCell cell;
     if (!BodyCell::Of(record, keystone, cell)) {
-        ReportMissingSheet(record);
+        MoveKit::ReportMissingSheet(record.param.charaId, 0);
         return false;
     }
     if (lower) cell.desc.y += 64.0f;

@@ -3,9 +3,9 @@
 #pragma once
 #include <cstdint>
 
-#include "chara/CharaGrappleAction.h"
+#include "moves/MoveSetAction.h"
 
-class GlorvaAction : public CharaGrappleAction {
+class GlorvaAction : public MoveSetAction {
 public:
     bool DrawBody(CharaData& record, CharaCamera camera) override;
     bool DrawAfterBody(CharaData& record, CharaCamera camera) override;

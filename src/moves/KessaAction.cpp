@@ -19,9 +19,9 @@ namespace {
 
 void PlaySE(int slot) { SoundManager::GetInstance()->PlaySE(slot, 0); }
 
-bool IsMain(const CharaData& record) { return record.param.subBody == -1; }
+bool IsMain(const CharaData& record) { return MoveKit::IsMainBody(record.status); }
 
-int32_t NewId() { return AttackList::GetInstance()->NextId(); }
+int32_t NewId() { return MoveKit::NewAttackId(); }
 
 constexpr int16_t kMotionStance = 46;
 constexpr int16_t kMotionParried = 47;

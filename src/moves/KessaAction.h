@@ -2,10 +2,10 @@
 // thrown blade, the running dash slash, a sword that runs and jumps one level better, and the
 // spirit companion.
 #pragma once
-#include "chara/CharaGrappleAction.h"
+#include "moves/MoveSetAction.h"
 #include "moves/KessaSpirit.h"
 
-class KessaAction : public CharaGrappleAction {
+class KessaAction : public MoveSetAction {
 public:
     void StateAttackB(CharaData& record, int newState) override;
     void StateWeaponSwing(CharaData& record, int newState) override;

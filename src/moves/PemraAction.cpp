@@ -25,9 +25,9 @@ namespace {
 
 void PlaySE(int slot) { SoundManager::GetInstance()->PlaySE(slot, 0); }
 
-bool IsMain(const CharaData& record) { return record.param.subBody == -1; }
+bool IsMain(const CharaData& record) { return MoveKit::IsMainBody(record.status); }
 
-int32_t NewId() { return AttackList::GetInstance()->NextId(); }
+int32_t NewId() { return MoveKit::NewAttackId(); }
 
 constexpr float kDegree = 0.017453292f;
 
@@ -275,15 +275,7 @@ bool PemraAction::DollGroundMove(CharaData& record, CharaStatus& status)
     if (status.stateFrame == 3) fromRun = 0;
     float vx = 0.0f, vz = 0.0f;
     DashStart::Slide(*this, status, vx, vz);
-    StageMoveQuery q;
-    q.Set(status.x, status.y, status.z, vx, 0.0f, vz);
-    if (CharaWorld::Get().HitWalls(q) && q.vx != vx) {
-        WallBounce(record, status, q);
-        return false;
-    }
-    if (CheckFallOff(record, q, status)) return false;
-    AddMove(status, q);
-    return true;
+    return SpecialGroundMove(record, status, vx, vz, true);
 }
 
 void PemraAction::FetchStrikes(const CharaData& record, const CharaStatus& status, int f)
@@ -542,23 +534,16 @@ void PemraAction::DollSwing(CharaData& record, int newState, bool air)
         if (!DollGroundMove(record, status)) return;
     } else {
         SetScratchFloat(11, GetFallSpeed(f + scratch[0], Vy(), scratch[1]));
-        StageMoveQuery q;
-        q.Set(status.x, status.y, status.z, Vx(), Vy(), Vz());
-        if (CharaWorld::Get().HitWalls(q) && q.vx != Vx()) {
-            dollOut = 0;
-            SetScratchFloat(10, Vx() * -0.75f);
-            BumpWall(status, 1, 1, 1);
+        const AirFrameResult step = AirFrame(status);
+        if (step != kAirFlying) {
+            if (step == kAirWall) dollOut = 0;
             record.SetStatus(status);
-            StateFall(record, kStateFall);
+            if (step == kAirWall)
+                StateFall(record, kStateFall);
+            else
+                StateLanding(record, kStateLanding, 0);
             return;
         }
-        if (CheckGround(q, status)) {
-            AddMove(status, q);
-            record.SetStatus(status);
-            StateLanding(record, kStateLanding, 0);
-            return;
-        }
-        AddMove(status, q);
     }
     const bool hit = scratch[6] != 0;
     if (f >= s + 3 && f <= s + 22) {
@@ -693,40 +678,24 @@ void PemraAction::StateSpecial58(CharaData& record, int newState, CharaData* /*r
             return;
         }
     }
-    StageMoveQuery q;
-    CharaWorld& world = CharaWorld::Get();
     if (status.airborne != 0) {
         SetScratchFloat(11, GetFallSpeed(f + scratch[0], Vy(), scratch[1]));
-        q.Set(status.x, status.y, status.z, Vx(), Vy(), Vz());
-        if (world.HitWalls(q) && q.vx != Vx()) {
-            SetScratchFloat(10, Vx() * -0.75f);
-            BumpWall(status, 1, 1, 1);
+        const AirFrameResult step = AirFrame(status);
+        if (step == kAirWall || (step == kAirLanded && scratch[3] != 0)) {
             record.SetStatus(status);
-            StateFall(record, kStateFall);
+            if (step == kAirWall)
+                StateFall(record, kStateFall);
+            else
+                StateLanding(record, kStateLanding, 0);
             return;
         }
-        if (CheckGround(q, status)) {
-            if (scratch[3] != 0) {
-                AddMove(status, q);
-                record.SetStatus(status);
-                StateLanding(record, kStateLanding, 0);
-                return;
-            }
+        if (step == kAirLanded) {
             status.airborne = 0;
             SetVelocity(0.0f, 0.0f, 0.0f);
         }
-        AddMove(status, q);
     } else {
         const bool sliding = f < 10;
-        const float vx = sliding ? Vx() : 0.0f;
-        const float vz = sliding ? Vz() : 0.0f;
-        q.Set(status.x, status.y, status.z, vx, 0.0f, vz);
-        if (world.HitWalls(q) && q.vx != vx) {
-            WallBounce(record, status, q);
-            return;
-        }
-        if (CheckFallOff(record, q, status)) return;
-        AddMove(status, q);
+        if (!SpecialGroundMove(record, status, sliding ? Vx() : 0.0f, sliding ? Vz() : 0.0f, true)) return;
     }
     ArmsDataClass* w = record.heldArms;
     if (f == 13 && w != nullptr) {
@@ -783,7 +752,7 @@ bool PemraAction::DrawDollCell(const CharaData& record, CharaCamera camera, bool
 {
     const TexData* pair = dollFacing != 0 ? record.GetSpriteSet2() : record.GetSpriteSet();
     if (pair == nullptr || pair[0].texture == nullptr) {
-        ReportMissingSheet(record);
+        MoveKit::ReportMissingSheet(record.param.charaId, 0);
         return false;
     }
     SpriteDesc d;

@@ -4,12 +4,12 @@
 #pragma once
 #include <cstdint>
 
-#include "chara/CharaGrappleAction.h"
+#include "moves/MoveSetAction.h"
 #include "chara/MotionFrame.h"
 
 class ArmsDataClass;
 
-class PemraAction : public CharaGrappleAction {
+class PemraAction : public MoveSetAction {
 public:
     void CheckOwnHit(CharaData& record) override;
     bool DrawBody(CharaData& record, CharaCamera camera) override;

@@ -20,9 +20,9 @@ namespace {
 
 void PlaySE(int slot) { SoundManager::GetInstance()->PlaySE(slot, 0); }
 
-bool IsMain(const CharaData& record) { return record.param.subBody == -1; }
+bool IsMain(const CharaData& record) { return MoveKit::IsMainBody(record.status); }
 
-int32_t NewId() { return AttackList::GetInstance()->NextId(); }
+int32_t NewId() { return MoveKit::NewAttackId(); }
 
 constexpr float kDegree = 0.017453292f;
 
@@ -245,22 +245,15 @@ void PirenaAction::AirStabs(CharaData& record, int newState, bool knife)
     const int f = status.stateFrame;
     const float vy = knife ? GetFallSpeed(f + scratch[0], Vy(), scratch[1]) : GetFallSpeed(-1, Vy(), 0);
     SetScratchFloat(11, vy);
-    StageMoveQuery q;
-    q.Set(status.x, status.y, status.z, Vx(), Vy(), Vz());
-    if (CharaWorld::Get().HitWalls(q) && q.vx != Vx()) {
-        SetScratchFloat(10, Vx() * -0.75f);
-        BumpWall(status, 1, 1, 1);
+    const AirFrameResult air = AirFrame(status);
+    if (air != kAirFlying) {
         record.SetStatus(status);
-        StateFall(record, kStateFall);
+        if (air == kAirWall)
+            StateFall(record, kStateFall);
+        else
+            StateLanding(record, kStateLanding, 0);
         return;
     }
-    if (CheckGround(q, status)) {
-        AddMove(status, q);
-        record.SetStatus(status);
-        StateLanding(record, kStateLanding, 0);
-        return;
-    }
-    AddMove(status, q);
     if (!knife) {
         if (IsStabFrame(f)) {
             const int32_t id = NewId();

@@ -4,9 +4,9 @@
 #pragma once
 #include <cstdint>
 
-#include "chara/CharaGrappleAction.h"
+#include "moves/MoveSetAction.h"
 
-class PirenaAction : public CharaGrappleAction {
+class PirenaAction : public MoveSetAction {
 public:
     void StateAttackA(CharaData& record, int newState) override;
     void StateAirAttackA(CharaData& record, int newState) override;

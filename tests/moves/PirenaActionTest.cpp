@@ -76,8 +76,12 @@ TEST_F(PirenaTest, BareHandedAIsThreeStabsOnFramesThreeSevenEleven)
         EXPECT_FLOAT_EQ(e.angle, f == 3 ? -14.0f * kDeg : (f == 7 ? 14.0f * kDeg : 0.0f));
         EXPECT_FLOAT_EQ(e.x, S(0).x + (f == 11 ? 40.0f : 30.0f));
         EXPECT_FLOAT_EQ(e.y, kFloor - (f == 3 ? 59.0f : (f == 7 ? 43.0f : 51.0f)));
-        if (f == 3) EXPECT_EQ(Word(0, 1), a.id);
-        if (f == 7) EXPECT_EQ(Word(0, 2), a.id);
+        if (f == 3) {
+            EXPECT_EQ(Word(0, 1), a.id);
+        }
+        if (f == 7) {
+            EXPECT_EQ(Word(0, 2), a.id);
+        }
     }
     EXPECT_NE(ids[0], ids[1]);
     EXPECT_NE(ids[1], ids[2]);
@@ -126,9 +130,15 @@ TEST_F(PirenaTest, WithAKnifeTheSwingStabsEveryFrameWithThreeIds)
         if (f == 3) id3 = attacks[0].id;
         if (f == 7) id7 = attacks[0].id;
         if (f == 11) id11 = attacks[0].id;
-        if (f > 3 && f < 7) EXPECT_EQ(attacks[0].id, id3);
-        if (f > 7 && f < 11) EXPECT_EQ(attacks[0].id, id7);
-        if (f > 11) EXPECT_EQ(attacks[0].id, id11);
+        if (f > 3 && f < 7) {
+            EXPECT_EQ(attacks[0].id, id3);
+        }
+        if (f > 7 && f < 11) {
+            EXPECT_EQ(attacks[0].id, id7);
+        }
+        if (f > 11) {
+            EXPECT_EQ(attacks[0].id, id11);
+        }
     }
     EXPECT_NE(id3, id7);
     EXPECT_NE(id7, id11);
@@ -293,7 +303,9 @@ TEST_F(PirenaTest, TheDodgeReappearsAboveTheAttackerAndRainsKnives)
         ASSERT_NE(left, nullptr);
         Steps(3);  // frame 12: two more only while a weapon is held
         EXPECT_EQ(Objects(), before + (armed ? 5 : 3));
-        if (armed) EXPECT_EQ(dynamic_cast<PirenaKnife*>(Object(before + 4))->animation, PirenaKnife::kRedKnife);
+        if (armed) {
+            EXPECT_EQ(dynamic_cast<PirenaKnife*>(Object(before + 4))->animation, PirenaKnife::kRedKnife);
+        }
     }
 }
 

@@ -270,6 +270,25 @@ std::vector<int> UsedCells(int charaId, const std::vector<CellRect>& cells)
     return order;
 }
 
+// Character 2's doll: twelve 40 x 60 poses in a row at y 946 of both large sheets, outlined and
+// numbered, the pose shown by the arm's angle.
+void DrawDollRow(Canvas& sheet)
+{
+    for (int pose = 0; pose < 12; ++pose) {
+        const int x = 40 * pose, y = 946;
+        sheet.FillRect(x, y, 40, 60, kKey);
+        sheet.FillEllipse(x + 20, y + 22, 7, 7, kSkin);
+        sheet.FillRect(x + 14, y + 30, 12, 18, kExtra);
+        sheet.FillRect(x + 15, y + 48, 4, 10, kLimb);
+        sheet.FillRect(x + 21, y + 48, 4, 10, kLimb);
+        const float a = static_cast<float>(pose) * 0.5f;
+        sheet.Line(x + 20, y + 34, x + 20 + static_cast<int>(12.0f * std::cos(a)), y + 34 - static_cast<int>(12.0f * std::sin(a)),
+                   kInk);
+        sheet.Outline(x, y, 40, 60, kInk);
+        sheet.Text(x + 3, y + 3, std::to_string(pose), kWhite, 1);
+    }
+}
+
 void AddLargeSheets(PackSet& set, int stemIndex, int charaId, const std::string& stem, const std::string& second,
                     const std::string& pack)
 {
@@ -291,6 +310,7 @@ void AddLargeSheets(PackSet& set, int stemIndex, int charaId, const std::string&
             DrawFigure(pic, look, w / 2, h - 1, cell, 1);
             Blit(sheet, pic, static_cast<int>(r.x), static_cast<int>(r.y), side == 0);
         }
+        if (charaId == CharaName::Pemra) DrawDollRow(sheet);
         const std::string name = stem + second + (side == 0 ? "l.bmp" : "r.bmp");
         set.Add(pack, name, BmpWriter::Write(sheet));
     }
