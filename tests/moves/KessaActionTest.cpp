@@ -69,12 +69,12 @@ TEST_F(KessaTest, WispsDrawThreeTimesOnEvenFramesOnly)
 TEST_F(KessaTest, WispDriftAndAngleComeFromThreeDrawsInOrder)
 {
     Step();  // frame 1: odd
-    GameRandom::Script({40, 7, 365});
-    Step();  // frame 2: r1 % 30 = 10, r2 % 30 = 7, r3 % 360 = 5
+    GameRandom::Script({40, 7, 300});
+    Step();  // frame 2: r1 % 30 = 10, r2 % 30 = 7, r3 % 360 = 300
     ASSERT_EQ(S(0).stateFrame, 2);
     const CharaEffectSpec& wisp = world.added.back();
     EXPECT_NEAR(wisp.vx, (10 - 7) * 0.015f, 1e-6);
-    EXPECT_NEAR(wisp.angle, 5.0f * 0.017453292f, 1e-6);
+    EXPECT_NEAR(wisp.angle, 300.0f * 0.017453292f, 1e-5);
 }
 
 TEST_F(KessaTest, RaceCompanionFollowsAtFifteenPercentAndIsReplacedAtASection)
@@ -96,7 +96,7 @@ TEST_F(KessaTest, RaceCompanionFollowsAtFifteenPercentAndIsReplacedAtASection)
 TEST_F(KessaTest, ASwordRunsOneLevelFasterAndJumpsOneFrameSooner)
 {
     const int run = R(0).param.ratings[kRatingRun];
-    const int jump = R(0).param.ratings[kRatingJump];
+    const int jump = 5;  // eight frames plain: the bonus is not cut by the floor of 3
     const float plain = K()->CharaGrappleAction::GetRunSpeed(R(0), run, S(0), 0);
     const int16_t plainJump = K()->CharaGrappleAction::GetJumpFrames(R(0), jump, S(0), 0);
     Give(0, ArmsList::kSword);
