@@ -4,6 +4,7 @@
 #include "chara/AttackList.h"
 #include "chara/CharaManager.h"
 #include "chara/HitRect.h"
+#include "platform/GameSetting.h"
 #include "platform/RenderClass.h"
 #include "platform/SoundManager.h"
 #include "platform/TexData.h"
@@ -89,6 +90,12 @@ public:
     void AddEffect(const ArmsEffect& e) override;
     const EffectSet* CommonSheets() override { return EffectManager::GetInstance()->Sets(); }
     void PlaySE(int slot) override { SoundManager::GetInstance()->PlaySE(slot, 0); }
+    int StageVariant() override
+    {
+        const GameSetting* gs = GameSetting::GetInstance();
+        const uint16_t e = gs->progress.eventIndex, r = gs->progress.round;
+        return e < RuleBlock::kSlots && r < RuleBlock::kMaxRounds ? gs->rules.roundVariant[e][r] : 0;
+    }
     ArmsBody GetBody(int index) override;
     void SetBody(int index, const ArmsBody& body) override;
     bool MakeTexture(const std::vector<uint8_t>& bmp, uint32_t colourKey, ArmsTexture& out) override;
@@ -133,6 +140,9 @@ void GameArmsWorld::PostAttack(const ArmsAttack& a)
     d->shotFlag = a.objectFlag;
     d->pushFromCentre = a.pushFromCentre;
     d->poisonTime = a.poisonTime;
+    d->boostVictim = a.boostVictim;
+    d->heavyStun = a.heavyStun;
+    d->bounceSpeed = a.bounceSpeed;
     AttackList::GetInstance()->Add(d);
 }
 
@@ -182,6 +192,8 @@ void GameArmsWorld::DrawSprite(const ArmsSprite& s)
         tex = static_cast<const TexData*>(s.texture->native.get());
     } else if (s.sheet) {
         tex = s.sheet->tex.get();
+    } else {
+        tex = s.picture;
     }
     if (!tex) return;
     SpriteDesc d;
@@ -229,6 +241,13 @@ void GameArmsWorld::AddEffect(const ArmsEffect& e)
     c->accel[0] = e.ax;
     c->accel[1] = e.ay;
     c->accel[2] = e.az;
+    c->scaleMax[0] = e.scaleMaxX;
+    c->scaleMax[1] = e.scaleMaxY;
+    c->scaleAccel[0] = e.scaleAccelX;
+    c->scaleAccel[1] = e.scaleAccelY;
+    c->colorFadeDepth = e.fadeLevel;
+    c->fadeIn = e.fadeIn;
+    c->fadeInPeak = e.fadeInLevel;
     EffectManager::GetInstance()->Add(std::move(c));
 }
 
@@ -264,6 +283,9 @@ void GameArmsWorld::SetBody(int index, const ArmsBody& b)
     if (!cm->GetData(index)) return;
     CharaStatus st;
     cm->GetStatus(st, index);
+    st.x = b.x;
+    st.y = b.y;
+    st.z = b.z;
     st.pendingPoints = b.pendingPoints;
     for (int i = 0; i < 4; i++) st.stats[i] = b.stats[i];
     st.tintColour = b.flashColour;

@@ -6,6 +6,7 @@
 #include <vector>
 
 class EffectSet;  // a sheet texture with its animation table, owned by a body, an event or the effect manager
+class TexData;    // a picture with its cell table: a body's sprite sheet
 
 // A stage probe: the stage tests cut the velocity at the contact.
 struct ArmsQuery {
@@ -64,6 +65,9 @@ struct ArmsAttack {
     uint8_t objectFlag = 0;
     uint8_t pushFromCentre = 0;
     uint16_t poisonTime = 0;
+    uint8_t boostVictim = 0;   // the victim's boost count rises by 1
+    uint8_t heavyStun = 0;     // the victim takes the stronger light stun whatever its count
+    float bounceSpeed = 0;     // a victim knocked flying bounces once with this vertical speed
 };
 
 // One attack of the current pass as a weapon sees it; `deflected` is written back to the record.
@@ -106,6 +110,11 @@ struct ArmsEffect {
     uint32_t alpha = 255;
     float vx = 0, vy = 0, vz = 0;
     float ax = 0, ay = 0, az = 0;
+    float scaleMaxX = 0, scaleMaxY = 0;      // growth stops here (0 = no bound)
+    float scaleAccelX = 0, scaleAccelY = 0;  // growth speeds up by this per frame of age
+    uint32_t fadeLevel = 0;                  // not 0: the fade-out starts from this level
+    uint16_t fadeIn = 0;                     // frames of the fade-in (0 none)
+    uint32_t fadeInLevel = 0;                // level the fade-in reaches (0 = 255)
 };
 
 // The parts of a body's status and parameters that items and weapons read and change.
@@ -127,7 +136,8 @@ struct ArmsBody {
 // One sprite quad.
 struct ArmsSprite {
     const ArmsTexture* texture = nullptr;  // our own picture, or
-    const EffectSet* sheet = nullptr;      // the first entry of a sheet set
+    const EffectSet* sheet = nullptr;      // the first entry of a sheet set, or
+    const TexData* picture = nullptr;      // a body's sprite sheet
     ArmsCell source;
     uint32_t colour = 0xFFFFFFFF;
     float screenX = 0, screenY = 0, depth = 0;
@@ -159,6 +169,8 @@ public:
     virtual void AddEffect(const ArmsEffect& e) = 0;
     virtual const EffectSet* CommonSheets() = 0;
     virtual void PlaySE(int slot) = 0;
+    // The stage variant of the current round of the current event (0 the plain stage).
+    virtual int StageVariant() { return 0; }
 
     // Bodies 0..3: copy out, change, write back.
     virtual ArmsBody GetBody(int index) = 0;

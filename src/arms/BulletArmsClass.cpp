@@ -23,26 +23,57 @@ bool BulletArmsClass::Move()
     return true;
 }
 
-void BulletArmsClass::DrawFromSheet(ArmsCamera camera)
+void BulletArmsClass::DrawSheetAnim(ArmsCamera camera, int anim, uint32_t blend, uint32_t spriteColour,
+                                    bool onGroundLine)
+{
+    DrawSheetCell(camera, anim, blend, spriteColour, x, static_cast<uint32_t>(drawMode), onGroundLine);
+}
+
+void BulletArmsClass::DrawSheetFrame(ArmsCamera camera, float atX, uint32_t blend, uint32_t mode)
+{
+    DrawSheetCell(camera, animation, blend, colour, atX, mode, false);
+}
+
+void BulletArmsClass::DrawSheetCell(ArmsCamera camera, int anim, uint32_t blend, uint32_t spriteColour, float atX,
+                                    uint32_t mode, bool onGroundLine)
 {
     ArmsWorld& w = World();
     ArmsCell cell;
-    if (!w.SheetAnimCell(effectSet, animation, subFrames, cell)) return;
+    if (!w.SheetAnimCell(effectSet, anim, subFrames, cell)) return;
     ArmsTransform t = transform;
     ArmsSprite s;
     s.sheet = effectSet;
     s.source = cell;
-    s.colour = colour;
-    s.screenX = x - camera[0] + 8.0f;
-    s.screenY = y + z - camera[1] + 24.0f;
-    s.depth = z;
+    s.colour = spriteColour;
+    s.screenX = atX - camera[0] + 8.0f;
+    s.screenY = onGroundLine ? z - camera[1] + 24.0f : y + z - camera[1] + 24.0f;
+    s.depth = onGroundLine ? 1.0f : z;
     s.transform = &t;
-    s.mode = static_cast<uint32_t>(drawMode);
-    w.SetBlendMode(static_cast<uint32_t>(drawBlend));
+    s.mode = mode;
+    w.SetBlendMode(blend);
     w.SetTexFilter(2);
     w.DrawSprite(s);
     w.SetBlendMode(1);
     w.SetTexFilter(1);
+}
+
+void BulletArmsClass::DrawFromSheet(ArmsCamera camera)
+{
+    DrawSheetAnim(camera, animation, static_cast<uint32_t>(drawBlend), colour, false);
+}
+
+void BulletArmsClass::CheckAttackedTakeOverOnly()
+{
+    if (attackBoxValid != 1) return;
+    World().ForEachAttack([&](ArmsAttackView& a) {
+        if (a.ownerTeam == owner || !a.takeOver || !a.Overlaps(attackBox, z)) return true;
+        owner = a.ownerTeam;
+        vx = -vx;
+        facing = facing ? 0 : 1;
+        vy = 0.0f;
+        transform.angle = 0.0f;
+        return false;
+    });
 }
 
 void BulletArmsClass::Draw(ArmsCamera camera, uint32_t)

@@ -28,6 +28,11 @@ public:
     // The hit pass many objects use instead of the base one: attacks never deflect, take over or
     // otherwise touch the object (the list walks on to the next object).
     void CheckAttackedPassOn() {}
+    // The hit pass of the objects only take-over attacks reach (an anchor, a flower, a glyph): while
+    // the object's own attack box is up this pass, the first attack of another team that overlaps it
+    // and takes objects over makes it that team's: it turns round (x speed and facing), stops rising
+    // or falling and is drawn upright. Every other attack passes it by; the member and id stay.
+    void CheckAttackedTakeOverOnly();
     // Whether some record of this pass with the object's attack id hit a body.
     bool OwnAttackHit() const { return World().IsAttackActive(attackId); }
     // The bodies the first record of this pass with the object's id hit (0xFFFF empty); false, with
@@ -42,4 +47,15 @@ public:
 
 protected:
     void DrawFromSheet(ArmsCamera camera);
+    // One animation of the sheet at the timer `subFrames`, with the object's blend, colour, transform
+    // and mode, at its place (or on the ground line at depth 1 with `onGroundLine`).
+    void DrawSheetAnim(ArmsCamera camera, int anim, uint32_t blend, uint32_t spriteColour, bool onGroundLine);
+    // The current frame of `animation` in the object's colour at the point (atX, y, z) with the blend and
+    // draw mode given.
+    void DrawSheetFrame(ArmsCamera camera, float atX, uint32_t blend, uint32_t mode);
+
+private:
+    // The draw both of the above make: linear filtering during it, then blend 1 and point filtering.
+    void DrawSheetCell(ArmsCamera camera, int anim, uint32_t blend, uint32_t spriteColour, float atX, uint32_t mode,
+                       bool onGroundLine);
 };

@@ -69,9 +69,15 @@ void CharaGameWorld::AddEffect(const CharaEffectSpec& spec)
     e->vel[0] = spec.vx;
     e->vel[1] = spec.vy;
     e->vel[2] = spec.vz;
+    e->accel[0] = spec.ax;
+    e->accel[1] = spec.ay;
+    e->accel[2] = spec.az;
     e->drawFlags = spec.drawFlags;
-    e->overlay = spec.overlay;
+    e->blend = spec.blend;
+    e->overlay = spec.latePass;
     e->colorFadeDepth = spec.fadeFromGrey;
+    e->fadeIn = spec.fadeIn;
+    e->fadeInPeak = spec.fadeInPeak;
     e->scaleAccel[0] = spec.scaleAccelX;
     e->scaleAccel[1] = spec.scaleAccelY;
     e->seSlot = static_cast<int16_t>(spec.seSlot);

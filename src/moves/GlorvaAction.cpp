@@ -223,7 +223,7 @@ void GlorvaAction::StateAirAttackA(CharaData& record, int newState)
         e.animIndex = 0;
         e.mirror = status.facing;
         e.drawFlags = 3;
-        e.overlay = 1;
+        e.latePass = 1;
         e.life = 10;
         e.fadeStart = 6;
         e.x = status.x;

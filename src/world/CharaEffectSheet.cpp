@@ -88,6 +88,11 @@ std::vector<TexRect> CellsOf(int id, int sheet, int count)
         Put(c, 6, 256, 128, 128, 128);
         break;
     case 7: c = {{0, 0, 60, 60}, {60, 0, 60, 60}, {120, 1, 20, 11}, {120, 14, 20, 11}}; break;
+    case 16:
+        // The arrow, the rocket and the exhaust turn about (126, 94): cells of 252 x 188.
+        c = GridCells(count, 188);
+        for (int k = 0; k < 3; ++k) Put(c, k, 252.0f * k, 0, 252, 188);
+        break;
     case 20:
         c.assign(7, TexRect{});
         if (sheet == 0) {
@@ -122,6 +127,10 @@ std::vector<TexRect> CellsOf(int id, int sheet, int count)
         Put(c, 7, 385, 38, 85, 4);
         Put(c, 8, 385, 43, 125, 40);
         Put(c, 9, 384, 83, 18, 18);
+        break;
+    case 36:
+        // The light orb and its rays turn about (44, 44); a gathering streak about (4, 38).
+        c = {{0, 0, 88, 88}, {88, 0, 8, 76}, {128, 0, 128, 128}};
         break;
     case 35:
         c = GridCells(count, 0);

@@ -19,6 +19,10 @@ public:
     std::vector<float> walls;
     // Every query that crosses into x >= this meets a type-10 box.
     float pitX = 1e9f;
+    // Depth walls at these z that block movement across them (no radius).
+    std::vector<float> depthWalls;
+    int stageVariant = 0;
+    int StageVariant() override { return stageVariant; }
     bool triangleFloor = false;
     uint16_t triangleFlags = 0;
 
@@ -31,6 +35,12 @@ public:
                 hit = true;
             } else if (q.x - q.radius >= w && q.x + q.vx - q.radius < w) {
                 q.vx = w + q.radius - q.x;
+                hit = true;
+            }
+        }
+        for (float w : depthWalls) {
+            if ((q.z < w && q.z + q.vz > w) || (q.z > w && q.z + q.vz < w)) {
+                q.vz = w - q.z;
                 hit = true;
             }
         }

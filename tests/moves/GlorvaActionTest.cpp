@@ -129,7 +129,7 @@ TEST_F(GlorvaTest, TheShockWaveGrowsWithTheHeight)
         EXPECT_FLOAT_EQ(world.added[0].scaleStepX, 0.18f * s + 0.12f);
         EXPECT_FLOAT_EQ(world.added[0].scaleStepY, 0.038f * s + 0.024f);
         EXPECT_FLOAT_EQ(world.added[0].y, 0.0f);
-        EXPECT_EQ(world.added[0].overlay, 1);
+        EXPECT_EQ(world.added[0].latePass, 1);
         Step();  // frame 2: the eight records
         ASSERT_EQ(attacks.size(), 8u) << h;
         const float x = S(0).x, z = S(0).z;

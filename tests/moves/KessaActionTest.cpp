@@ -269,6 +269,25 @@ TEST_F(KessaTest, TheBStanceCatchesAThrownSwordButNotAKnife)
     }
 }
 
+TEST_F(KessaTest, AFallingSwordThatIsNotAttackingIsNotCaught)
+{
+    Step(kB);
+    Steps(2);
+    std::unique_ptr<ArmsDataClass> w = ArmsList::GetInstance()->Create(ArmsList::kSword, 0, 0);
+    ArmsDataClass* raw = w.get();
+    raw->x = kX0 + 20.0f;
+    raw->y = kFloor - 40.0f;
+    raw->z = kZ;
+    raw->attacking = 0;  // dropped, not thrown
+    raw->moving = 1;
+    raw->falling = 1;
+    raw->pickable = 0;
+    ArmsList::GetInstance()->Add(std::move(w));
+    Step();
+    EXPECT_EQ(S(0).state, kStateAttackB);
+    EXPECT_EQ(R(0).heldArms, nullptr);
+}
+
 TEST_F(KessaTest, RunningSwingWithABladeIsTheDashSlash)
 {
     ArmsDataClass* sword = Give(0, ArmsList::kSword);

@@ -92,3 +92,48 @@ TEST(CharaPictures, TeamPalettesDifferInTheTorsoOnly)
     EXPECT_EQ(pal[0][2], 0xFF);
     EXPECT_EQ(pal[0][3], 0x00);
 }
+
+namespace {
+
+// The palette index at (x, y) of an 8-bit picture (rows stored bottom-up), -1 outside.
+int PixelAt(const std::vector<uint8_t>& bmp, int x, int y)
+{
+    ByteReader r(bmp.data(), bmp.size());
+    r.Skip(10);
+    const uint32_t offset = r.U32();
+    r.Skip(4);
+    const int32_t w = r.I32(), h = r.I32();
+    if (x < 0 || y < 0 || x >= w || y >= h) return -1;
+    const size_t stride = (static_cast<size_t>(w) + 3) & ~size_t{3};
+    const size_t at = offset + stride * static_cast<size_t>(h - 1 - y) + static_cast<size_t>(x);
+    return at < bmp.size() ? bmp[at] : -1;
+}
+
+}  // namespace
+
+TEST(CharaPictures, TheFlowerCellsOfCharacter22AreDrawnOnBothSheets)
+{
+    struct Cell {
+        int x, y, w, h;
+    };
+    // The seed, then the three bloom stages of the small and the large flower.
+    const Cell cells[] = {{0, 959, 14, 17},    {648, 430, 107, 172}, {756, 430, 107, 172}, {864, 430, 107, 172},
+                          {648, 602, 107, 172}, {756, 602, 107, 172}, {864, 602, 107, 172}};
+    for (bool right : {false, true}) {
+        const std::string name = LargeSheetName(CharaName::Fend, -1, 8, right);
+        std::vector<uint8_t> bmp;
+        ASSERT_GT(PackReadMember(utf16::FromUtf8(LargeSheetPack(CharaName::Fend, 8)), utf16::FromUtf8(name), bmp),
+                  54u);
+        for (const Cell& c : cells) {
+            SCOPED_TRACE(c.x);
+            SCOPED_TRACE(c.y);
+            int drawn = 0;
+            for (int y = c.y; y < c.y + c.h; ++y)
+                for (int x = c.x; x < c.x + c.w; ++x) drawn += PixelAt(bmp, x, y) > 0 ? 1 : 0;
+            EXPECT_GT(drawn, c.w * c.h / 20);
+            // The outline marks the cell's edge.
+            EXPECT_GT(PixelAt(bmp, c.x, c.y), 0);
+            EXPECT_GT(PixelAt(bmp, c.x + c.w - 1, c.y + c.h - 1), 0);
+        }
+    }
+}

@@ -254,20 +254,35 @@ void Blit(Canvas& sheet, const Canvas& pic, int x0, int y0, bool mirror)
         }
 }
 
-// The cells the character's motions show, and the cells its changes add for its moves.
-std::vector<int> UsedCells(int charaId, const std::vector<CellRect>& cells)
+// The flower of character 22 on its sheets: a seed, then the closed, half-open and open flower at
+// the large and the small size (the cells its flower object draws from).
+void DrawFlowerCells(Canvas& sheet)
 {
-    CharaData rec;
-    InitCommonMotion(rec, charaId, -1);
-    std::set<int> used;
-    for (const MotionEntry& e : *rec.motionTable)
-        for (const MotionFrame& f : e.frames) used.insert(f.cell);
-    for (int c = kGridCells; c < kLargeSheetCells; ++c)
-        if (cells[c].w > 0.0f) used.insert(c);
-    // Standard cells first, so that the enlarged ones are drawn over their neighbours.
-    std::vector<int> order(used.begin(), used.end());
-    std::stable_partition(order.begin(), order.end(), [](int c) { return c < 54; });
-    return order;
+    // The seed: 14 x 17 at (0, 959).
+    sheet.FillEllipse(7, 959 + 8, 5, 7, kExtra + 2);
+    sheet.Outline(0, 959, 14, 17, kInk);
+    for (int size = 0; size < 2; ++size) {
+        const int top = size == 0 ? 602 : 430;
+        const float k = size == 0 ? 1.0f : 0.72f;
+        for (int stage = 0; stage < 3; ++stage) {
+            const int x0 = 648 + 108 * stage, cx = x0 + 53, base = top + 171;
+            const int stemTop = base - static_cast<int>(120 * k);
+            for (int y = stemTop; y <= base; ++y) sheet.FillRect(cx - 2, y, 5, 1, kLimb + 1);
+            sheet.FillEllipse(cx - 14, base - 40, 12, 5, kLimb);  // leaves
+            sheet.FillEllipse(cx + 14, base - 60, 12, 5, kLimb);
+            const int head = static_cast<int>((18 + 14 * stage) * k);
+            const int petals = stage == 0 ? 0 : 8;
+            for (int i = 0; i < petals; ++i) {
+                const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(petals);
+                const int px = cx + static_cast<int>(std::cos(a) * head * 0.9f);
+                const int py = stemTop + static_cast<int>(std::sin(a) * head * 0.9f);
+                sheet.FillEllipse(px, py, head / 2, head / 2, kExtra);
+            }
+            sheet.FillEllipse(cx, stemTop, head / 2 + 2, head / 2 + 2, stage == 0 ? kExtra + 1 : kSkin + 2);
+            sheet.Outline(x0, top, 107, 172, kInk);
+            sheet.Text(x0 + 2, top + 2, std::to_string(stage), kWhite);
+        }
+    }
 }
 
 // Character 2's doll: twelve 40 x 60 poses in a row at y 946 of both large sheets, outlined and
@@ -287,6 +302,29 @@ void DrawDollRow(Canvas& sheet)
         sheet.Outline(x, y, 40, 60, kInk);
         sheet.Text(x + 3, y + 3, std::to_string(pose), kWhite, 1);
     }
+}
+
+// Pictures of the special-move objects that draw from their maker's own sheets.
+void DrawSheetObjects(Canvas& sheet, int charaId)
+{
+    if (charaId == CharaName::Fend) DrawFlowerCells(sheet);
+    if (charaId == CharaName::Pemra) DrawDollRow(sheet);
+}
+
+// The cells the character's motions show, and the cells its changes add for its moves.
+std::vector<int> UsedCells(int charaId, const std::vector<CellRect>& cells)
+{
+    CharaData rec;
+    InitCommonMotion(rec, charaId, -1);
+    std::set<int> used;
+    for (const MotionEntry& e : *rec.motionTable)
+        for (const MotionFrame& f : e.frames) used.insert(f.cell);
+    for (int c = kGridCells; c < kLargeSheetCells; ++c)
+        if (cells[c].w > 0.0f) used.insert(c);
+    // Standard cells first, so that the enlarged ones are drawn over their neighbours.
+    std::vector<int> order(used.begin(), used.end());
+    std::stable_partition(order.begin(), order.end(), [](int c) { return c < 54; });
+    return order;
 }
 
 void AddLargeSheets(PackSet& set, int stemIndex, int charaId, const std::string& stem, const std::string& second,
@@ -310,7 +348,7 @@ void AddLargeSheets(PackSet& set, int stemIndex, int charaId, const std::string&
             DrawFigure(pic, look, w / 2, h - 1, cell, 1);
             Blit(sheet, pic, static_cast<int>(r.x), static_cast<int>(r.y), side == 0);
         }
-        if (charaId == CharaName::Pemra) DrawDollRow(sheet);
+        DrawSheetObjects(sheet, charaId);
         const std::string name = stem + second + (side == 0 ? "l.bmp" : "r.bmp");
         set.Add(pack, name, BmpWriter::Write(sheet));
     }
