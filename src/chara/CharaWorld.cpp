@@ -60,6 +60,10 @@ void CharaGameWorld::AddEffect(const CharaEffectSpec& spec)
     t.pivotX = spec.pivotX;
     t.pivotY = spec.pivotY;
     t.orderFlags = spec.transformOrder;
+    t.offsetX = spec.offsetX;
+    t.offsetY = spec.offsetY;
+    t.pivotFlags = spec.pivotFlags;
+    t.tilt = spec.tilt;
     e->scaleStep[0] = spec.scaleStepX;
     e->scaleStep[1] = spec.scaleStepY;
     e->scaleMax[0] = spec.scaleMaxX;
