@@ -32,7 +32,6 @@ struct CharaEffectSpec {
     uint32_t fadeFromGrey = 0;              // not 0: the fade runs down from this level
     uint16_t fadeIn = 0;                    // frames of a fade-in from black, 0 none
     uint32_t fadeInPeak = 0;                // level the fade-in reaches, 0 = 255
-    float scaleAccelX = 0.0f, scaleAccelY = 0.0f;  // scale change per frame of age
     uint16_t seSlot = 0;
     int16_t seFrame = -1;  // -1 no sound
     // The rest of the transform, and the growth's acceleration.
