@@ -113,7 +113,7 @@ TEST_F(BexalmTest, ForwardAIsTheForwardThrustWithBoxesMovingOn)
 
 TEST_F(BexalmTest, AStunnedOpponentWithinTheLongReachGetsTheStrongThrust)
 {
-    Place(1, kX0 + 130.0f, kFloor, kZ, 0);  // 70 beyond the ordinary reach of 70
+    Place(1, kX0 + 135.0f, kFloor, kZ, 0);  // 65 beyond the ordinary reach of 70
     S(1).state = kStateHitStun2;
     S(1).stateFrame = 0;
     S(1).stun = 200;
@@ -137,6 +137,21 @@ TEST_F(BexalmTest, AStunnedOpponentWithinTheLongReachGetsTheStrongThrust)
         }
     }
     EXPECT_EQ(hits, 6);
+}
+
+TEST_F(BexalmTest, AThrustOutOfARunHitsHarderAndSlides)
+{
+    Place(1, 800.0f, kFloor, 50.0f, 0);
+    Enter(0, kStateRun);
+    Step(kRight);
+    Step(kRight | kA);
+    ASSERT_EQ(S(0).state, 58);
+    EXPECT_FLOAT_EQ(WordF(0, 10), 2.0f);
+    const float x0 = S(0).x;
+    Steps(11);  // frame 11: the first hit
+    ASSERT_EQ(attacks.size(), 1u);
+    EXPECT_FLOAT_EQ(attacks[0].damage, Power() * 1.2f * 2.0f);
+    EXPECT_GT(S(0).x, x0);
 }
 
 TEST_F(BexalmTest, APlainAStaysTheBaseAttack)

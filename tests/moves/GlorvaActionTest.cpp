@@ -89,6 +89,11 @@ TEST_F(GlorvaTest, TheSlamRisesHangsAndPlungesOntoTheFloor)
     }
     ASSERT_EQ(attacks.size(), 1u);
     EXPECT_FLOAT_EQ(attacks[0].damage, Power() * k);
+    if (y + 12.0f + 20.0f < 0.0f) {
+        Step();  // frame 26: the plunge, 12 a frame
+        EXPECT_NEAR(S(0).y, y + 12.0f, 1e-3);
+        y += 12.0f;
+    }
     EXPECT_EQ(attacks[0].pushFromCentre, 1);
     EXPECT_FLOAT_EQ(attacks[0].knockBackY, 12.0f);
     EXPECT_FLOAT_EQ(attacks[0].x2 - attacks[0].x1, 40.0f);
@@ -187,6 +192,25 @@ TEST_F(GlorvaTest, SettlingStepsComeDownFourteenEverySecondFrame)
     EXPECT_FLOAT_EQ(S(0).y, 0.0f);
 }
 
+TEST_F(GlorvaTest, EachSettlingStepCountsAndTheSlamEndsAtFrame32)
+{
+    Airborne(100.0f, kStateJump);
+    Step();
+    Step(kA);
+    for (int k = 0; k < 60 && Word(0, 2) == 0; ++k) Step();
+    ASSERT_EQ(Word(0, 2), 1);
+    // Held 50 above the floor after the impact: three steps of 14 on frames 2, 4 and 6.
+    S(0).y = -50.0f;
+    S(0).airborne = 1;
+    Steps(6);
+    EXPECT_EQ(G()->settleSteps, 3);
+    EXPECT_FLOAT_EQ(S(0).y, -8.0f);
+    Steps(25);  // frame 31
+    EXPECT_EQ(S(0).state, kStateAirAttackA);
+    Step();
+    EXPECT_EQ(S(0).state, kStateStand);
+}
+
 TEST_F(GlorvaTest, ARunningJumpSlamHitsHarder)
 {
     Airborne(100.0f, kStateRunJump);
@@ -205,9 +229,10 @@ TEST_F(GlorvaTest, TheStudDropsStraightDownAndTheJumpStartsAgain)
     Place(0, kX0, kFloor - 200.0f, kZ, 1);
     Place(1, 700.0f, kFloor, kZ, 0);
     Enter(0, kStateJump);
-    Steps(8);
+    while (S(0).stateFrame < 8) Step();
     ASSERT_EQ(S(0).state, kStateJump);
     Step(kJump);  // frame 9: too early
+    EXPECT_EQ(S(0).stateFrame, 9);
     EXPECT_EQ(S(0).state, kStateJump);
     Step();
     Step(kJump);  // frame 10 or more

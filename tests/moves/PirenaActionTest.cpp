@@ -87,6 +87,21 @@ TEST_F(PirenaTest, BareHandedAIsThreeStabsOnFramesThreeSevenEleven)
     EXPECT_NE(ids[1], ids[2]);
 }
 
+TEST_F(PirenaTest, ADashStabGoesOnAsAStandingOneFromFrameThree)
+{
+    Place(1, 800.0f, kFloor, 50.0f, 0);
+    Enter(0, kStateRun);
+    Step(kRight);
+    Step(kRight | kA);
+    ASSERT_EQ(S(0).state, kStateRunAttackA);
+    Steps(2);
+    EXPECT_EQ(S(0).state, kStateRunAttackA);
+    Step();  // frame 3
+    EXPECT_EQ(S(0).state, kStateAttackA);
+    ASSERT_EQ(attacks.size(), 1u);
+    EXPECT_FLOAT_EQ(attacks[0].damage, Power(kRatingAttack) * 1.2f - 1.0f);
+}
+
 TEST_F(PirenaTest, TheAirStabOfARunningJumpIsStronger)
 {
     struct Case {
@@ -158,6 +173,16 @@ TEST_F(PirenaTest, TheMarkedTargetNeedsForwardAndLiesAheadUpTo1000)
         Mark(c.x);
         R(0).inputHistory[0] = c.forward ? kRight : 0;
         EXPECT_EQ(P()->FindMarkedTarget(R(0)), c.expected) << c.x;
+    }
+    struct Depth {
+        float dz;
+        int expected;
+    };
+    for (Depth d : {Depth{-23.0f, 1}, Depth{-23.5f, -1}, Depth{22.0f, 1}, Depth{22.5f, -1}}) {
+        Mark(kX0 + 100.0f);
+        S(1).z = kZ + d.dz;
+        R(0).inputHistory[0] = kRight;
+        EXPECT_EQ(P()->FindMarkedTarget(R(0)), d.expected) << d.dz;
     }
     Mark(kX0 + 100.0f);
     R(0).inputHistory[0] = kRight;
