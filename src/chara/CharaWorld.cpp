@@ -79,5 +79,9 @@ void CharaGameWorld::AddEffect(const CharaEffectSpec& spec)
     e->fadeInPeak = spec.fadeInPeak;
     e->seSlot = static_cast<int16_t>(spec.seSlot);
     e->seFrame = spec.seFrame;
+    t.offsetX = spec.offsetX;
+    t.offsetY = spec.offsetY;
+    t.pivotFlags = spec.pivotFlags;
+    t.tilt = spec.tilt;
     EffectManager::GetInstance()->Add(std::move(e));
 }

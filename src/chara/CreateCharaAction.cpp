@@ -5,6 +5,7 @@
 #include "chara/CharaId.h"
 #include "chara/CharaRaceAction.h"
 #include "chara/CharaTinkonAction.h"
+#include "moves/PomeltAction.h"
 #include "platform/ErrorReport.h"
 
 namespace {
@@ -31,7 +32,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<CharaGrappleAction>,  // 8 Lorquenta
     Make<CharaGrappleAction>,  // 9 Jastel
     Make<CharaGrappleAction>,  // 10 Imbral
-    Make<CharaGrappleAction>,  // 11 Pomelt
+    Make<PomeltAction>,  // 11 Pomelt
     Make<CharaGrappleAction>,  // 12 Kessa
     Make<CharaGrappleAction>,  // 13 Qyv
     Make<CharaGrappleAction>,  // 14 Wiss
