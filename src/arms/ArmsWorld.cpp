@@ -140,6 +140,9 @@ void GameArmsWorld::PostAttack(const ArmsAttack& a)
     d->shotFlag = a.objectFlag;
     d->pushFromCentre = a.pushFromCentre;
     d->poisonTime = a.poisonTime;
+    d->boostVictim = a.boostVictim;
+    d->heavyStun = a.heavyStun;
+    d->bounceSpeed = a.bounceSpeed;
     AttackList::GetInstance()->Add(d);
 }
 
@@ -243,6 +246,8 @@ void GameArmsWorld::AddEffect(const ArmsEffect& e)
     c->scaleAccel[0] = e.scaleAccelX;
     c->scaleAccel[1] = e.scaleAccelY;
     c->colorFadeDepth = e.fadeLevel;
+    c->fadeIn = e.fadeIn;
+    c->fadeInPeak = e.fadeInLevel;
     EffectManager::GetInstance()->Add(std::move(c));
 }
 
@@ -278,6 +283,9 @@ void GameArmsWorld::SetBody(int index, const ArmsBody& b)
     if (!cm->GetData(index)) return;
     CharaStatus st;
     cm->GetStatus(st, index);
+    st.x = b.x;
+    st.y = b.y;
+    st.z = b.z;
     st.pendingPoints = b.pendingPoints;
     for (int i = 0; i < 4; i++) st.stats[i] = b.stats[i];
     st.tintColour = b.flashColour;

@@ -65,6 +65,9 @@ struct ArmsAttack {
     uint8_t objectFlag = 0;
     uint8_t pushFromCentre = 0;
     uint16_t poisonTime = 0;
+    uint8_t boostVictim = 0;   // the victim's boost count rises by 1
+    uint8_t heavyStun = 0;     // the victim takes the stronger light stun whatever its count
+    float bounceSpeed = 0;     // a victim knocked flying bounces once with this vertical speed
 };
 
 // One attack of the current pass as a weapon sees it; `deflected` is written back to the record.
@@ -110,6 +113,8 @@ struct ArmsEffect {
     float scaleMaxX = 0, scaleMaxY = 0;      // growth stops here (0 = no bound)
     float scaleAccelX = 0, scaleAccelY = 0;  // growth speeds up by this per frame of age
     uint32_t fadeLevel = 0;                  // not 0: the fade-out starts from this level
+    uint16_t fadeIn = 0;                     // frames of the fade-in (0 none)
+    uint32_t fadeInLevel = 0;                // level the fade-in reaches (0 = 255)
 };
 
 // The parts of a body's status and parameters that items and weapons read and change.

@@ -26,6 +26,17 @@ bool BulletArmsClass::Move()
 void BulletArmsClass::DrawSheetAnim(ArmsCamera camera, int anim, uint32_t blend, uint32_t spriteColour,
                                     bool onGroundLine)
 {
+    DrawSheetCell(camera, anim, blend, spriteColour, x, static_cast<uint32_t>(drawMode), onGroundLine);
+}
+
+void BulletArmsClass::DrawSheetFrame(ArmsCamera camera, float atX, uint32_t blend, uint32_t mode)
+{
+    DrawSheetCell(camera, animation, blend, colour, atX, mode, false);
+}
+
+void BulletArmsClass::DrawSheetCell(ArmsCamera camera, int anim, uint32_t blend, uint32_t spriteColour, float atX,
+                                    uint32_t mode, bool onGroundLine)
+{
     ArmsWorld& w = World();
     ArmsCell cell;
     if (!w.SheetAnimCell(effectSet, anim, subFrames, cell)) return;
@@ -34,11 +45,11 @@ void BulletArmsClass::DrawSheetAnim(ArmsCamera camera, int anim, uint32_t blend,
     s.sheet = effectSet;
     s.source = cell;
     s.colour = spriteColour;
-    s.screenX = x - camera[0] + 8.0f;
+    s.screenX = atX - camera[0] + 8.0f;
     s.screenY = onGroundLine ? z - camera[1] + 24.0f : y + z - camera[1] + 24.0f;
     s.depth = onGroundLine ? 1.0f : z;
     s.transform = &t;
-    s.mode = static_cast<uint32_t>(drawMode);
+    s.mode = mode;
     w.SetBlendMode(blend);
     w.SetTexFilter(2);
     w.DrawSprite(s);

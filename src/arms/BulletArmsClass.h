@@ -50,4 +50,12 @@ protected:
     // One animation of the sheet at the timer `subFrames`, with the object's blend, colour, transform
     // and mode, at its place (or on the ground line at depth 1 with `onGroundLine`).
     void DrawSheetAnim(ArmsCamera camera, int anim, uint32_t blend, uint32_t spriteColour, bool onGroundLine);
+    // The current frame of `animation` in the object's colour at the point (atX, y, z) with the blend and
+    // draw mode given.
+    void DrawSheetFrame(ArmsCamera camera, float atX, uint32_t blend, uint32_t mode);
+
+private:
+    // The draw both of the above make: linear filtering during it, then blend 1 and point filtering.
+    void DrawSheetCell(ArmsCamera camera, int anim, uint32_t blend, uint32_t spriteColour, float atX, uint32_t mode,
+                       bool onGroundLine);
 };

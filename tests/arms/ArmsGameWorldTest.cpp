@@ -11,6 +11,7 @@
 #include "chara/CharaManager.h"
 #include "arms/IceBlockArmsClass.h"
 #include "platform/GameRandom.h"
+#include "world/CharaEffect.h"
 #include "world/EffectManager.h"
 #include "world/StageHolder.h"
 
@@ -283,4 +284,60 @@ TEST_F(ArmsGameWorldTest, StrikesOnTheIceBlockDrawTheSparksOfTheEffectManager)
     EXPECT_GE(EffectManager::GetInstance()->Effects().size(), 2u);
     EffectManager::GetInstance()->Clear();
     StageHolder::GetInstance()->Release();
+}
+
+TEST_F(ArmsGameWorldTest, TheObjectsAttackAndEffectFieldsReachTheGamesRecords)
+{
+    ArmsAttack a;
+    a.boostVictim = 1;
+    a.heavyStun = 1;
+    a.bounceSpeed = -5.0f;
+    a.hitRule = 5;
+    ArmsWorld::Get().PostAttack(a);
+    AttackData* d = AttackList::GetInstance()->Head();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->boostVictim, 1);
+    EXPECT_EQ(d->heavyStun, 1);
+    EXPECT_FLOAT_EQ(d->bounceSpeed, -5.0f);
+    EXPECT_EQ(d->hitRule, 5u);
+
+    EffectManager* em = EffectManager::GetInstance();
+    em->Clear();
+    ArmsEffect e;
+    e.life = 30;
+    e.fadeLevel = 128;
+    e.scaleMaxX = 0.8f;
+    e.scaleMaxY = 0.7f;
+    e.fadeIn = 13;
+    e.fadeInLevel = 128;
+    ArmsWorld::Get().AddEffect(e);
+    ASSERT_EQ(em->Effects().size(), 1u);
+    const auto* c = dynamic_cast<const CharaEffect*>(em->Effects().front().get());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->colorFadeDepth, 128u);
+    EXPECT_FLOAT_EQ(c->scaleMax[0], 0.8f);
+    EXPECT_FLOAT_EQ(c->scaleMax[1], 0.7f);
+    EXPECT_EQ(c->fadeIn, 13);
+    EXPECT_EQ(c->fadeInPeak, 128u);
+    em->Clear();
+}
+
+TEST_F(ArmsGameWorldTest, ABodyMovedByAnObjectIsStoredInTheBodyTable)
+{
+    CharaManager* cm = CharaManager::GetInstance();
+    cm->AllocData();
+    CharaStatus st;
+    cm->GetStatus(st, 2);
+    st.x = 300;
+    st.z = 40;
+    st.gauge = 5;
+    cm->SetStatus(st, 2);
+    ArmsBody b = ArmsWorld::Get().GetBody(2);
+    b.x = 320;
+    b.z = 55;
+    ArmsWorld::Get().SetBody(2, b);
+    cm->GetStatus(st, 2);
+    EXPECT_FLOAT_EQ(st.x, 320.0f);
+    EXPECT_FLOAT_EQ(st.z, 55.0f);
+    EXPECT_EQ(st.gauge, 5);
 }
