@@ -59,6 +59,7 @@ void CharaGameWorld::AddEffect(const CharaEffectSpec& spec)
     t.angle = spec.angle;
     t.pivotX = spec.pivotX;
     t.pivotY = spec.pivotY;
+    t.orderFlags = spec.transformOrder;
     e->scaleStep[0] = spec.scaleStepX;
     e->scaleStep[1] = spec.scaleStepY;
     e->scaleMax[0] = spec.scaleMaxX;

@@ -21,6 +21,7 @@ struct CharaEffectSpec {
     float scaleMaxX = 0.0f, scaleMaxY = 0.0f;
     float angle = 0.0f;  // radians
     float pivotX = 0.0f, pivotY = 0.0f;
+    uint32_t transformOrder = 0;  // the transform's order flags (1: turn before scaling)
     float spin = 0.0f;   // radians per frame
     uint32_t colour = 0xFFFFFFFF;
     float vx = 0.0f, vy = 0.0f, vz = 0.0f;  // drift per frame

@@ -6,6 +6,7 @@
 #include "chara/CharaRaceAction.h"
 #include "chara/CharaTinkonAction.h"
 #include "moves/PomeltAction.h"
+#include "moves/WissAction.h"
 #include "platform/ErrorReport.h"
 
 namespace {
@@ -35,7 +36,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<PomeltAction>,  // 11 Pomelt
     Make<CharaGrappleAction>,  // 12 Kessa
     Make<CharaGrappleAction>,  // 13 Qyv
-    Make<CharaGrappleAction>,  // 14 Wiss
+    Make<WissAction>,  // 14 Wiss
     Make<CharaGrappleAction>,  // 15 Delvra
     Make<CharaGrappleAction>,  // 16 Goska
     Make<CharaGrappleAction>,  // 17 Lisrec
