@@ -60,6 +60,10 @@ void CharaGameWorld::AddEffect(const CharaEffectSpec& spec)
     t.pivotX = spec.pivotX;
     t.pivotY = spec.pivotY;
     t.orderFlags = spec.transformOrder;
+    t.offsetX = spec.offsetX;
+    t.offsetY = spec.offsetY;
+    t.pivotFlags = spec.pivotFlags;
+    t.tilt = spec.tilt;
     e->scaleStep[0] = spec.scaleStepX;
     e->scaleStep[1] = spec.scaleStepY;
     e->scaleMax[0] = spec.scaleMaxX;
@@ -78,11 +82,9 @@ void CharaGameWorld::AddEffect(const CharaEffectSpec& spec)
     e->colorFadeDepth = spec.fadeFromGrey;
     e->fadeIn = spec.fadeIn;
     e->fadeInPeak = spec.fadeInPeak;
+    e->scaleAccel[0] = spec.scaleAccelX;
+    e->scaleAccel[1] = spec.scaleAccelY;
     e->seSlot = static_cast<int16_t>(spec.seSlot);
     e->seFrame = spec.seFrame;
-    t.offsetX = spec.offsetX;
-    t.offsetY = spec.offsetY;
-    t.pivotFlags = spec.pivotFlags;
-    t.tilt = spec.tilt;
     EffectManager::GetInstance()->Add(std::move(e));
 }

@@ -34,10 +34,11 @@ struct CharaEffectSpec {
     uint32_t fadeInPeak = 0;                // level the fade-in reaches, 0 = 255
     uint16_t seSlot = 0;
     int16_t seFrame = -1;  // -1 no sound
-    // The rest of the transform, and the drift's acceleration.
+    // The rest of the transform, and the growth's acceleration.
     float offsetX = 0.0f, offsetY = 0.0f;  // shift in sprite pixels, scaled
     uint32_t pivotFlags = 0;               // bit 0: + half width to pivot x; bit 1: + half height
     float tilt = 0.0f;                     // radians: tips the sprite in depth
+    float scaleAccelX = 0.0f, scaleAccelY = 0.0f;  // scale change per frame of age
 };
 
 // The queries name the current stage's floors and walls; each corrects the query in place.

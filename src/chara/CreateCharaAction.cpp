@@ -5,7 +5,13 @@
 #include "chara/CharaId.h"
 #include "chara/CharaRaceAction.h"
 #include "chara/CharaTinkonAction.h"
+#include "moves/DruveskAction.h"
+#include "moves/JastelAction.h"
+#include "moves/OrviscaAction.h"
+#include "moves/OrviscaRaceAction.h"
 #include "moves/PomeltAction.h"
+#include "moves/QyvAction.h"
+#include "moves/TavraAction.h"
 #include "moves/WissAction.h"
 #include "platform/ErrorReport.h"
 
@@ -22,20 +28,20 @@ std::unique_ptr<CharaActionClass> Make()
 // The melee behaviour of each character: its own move set, or the common one until that is written.
 // One entry a line, so that each move set replaces its own line.
 constexpr Maker kMelee[kCharaCount] = {
-    Make<CharaGrappleAction>,  // 0 Tavra
+    Make<TavraAction>,  // 0 Tavra
     Make<CharaGrappleAction>,  // 1 Dolwen
     Make<CharaGrappleAction>,  // 2 Pemra
     Make<CharaGrappleAction>,  // 3 Brame
     Make<CharaGrappleAction>,  // 4 Glorva
     Make<CharaGrappleAction>,  // 5 Ostravy
-    Make<CharaGrappleAction>,  // 6 Orvisca
+    Make<OrviscaAction>,  // 6 Orvisca
     Make<CharaGrappleAction>,  // 7 Pirena
     Make<CharaGrappleAction>,  // 8 Lorquenta
-    Make<CharaGrappleAction>,  // 9 Jastel
+    Make<JastelAction>,  // 9 Jastel
     Make<CharaGrappleAction>,  // 10 Imbral
     Make<PomeltAction>,  // 11 Pomelt
     Make<CharaGrappleAction>,  // 12 Kessa
-    Make<CharaGrappleAction>,  // 13 Qyv
+    Make<QyvAction>,  // 13 Qyv
     Make<WissAction>,  // 14 Wiss
     Make<CharaGrappleAction>,  // 15 Delvra
     Make<CharaGrappleAction>,  // 16 Goska
@@ -43,7 +49,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<CharaGrappleAction>,  // 18 Brol
     Make<CharaGrappleAction>,  // 19 Quantrel
     Make<CharaGrappleAction>,  // 20 Tarnwisp
-    Make<CharaGrappleAction>,  // 21 Druvesk
+    Make<DruveskAction>,  // 21 Druvesk
     Make<CharaGrappleAction>,  // 22 Fend
     Make<CharaGrappleAction>,  // 23 Vathe
     Make<CharaGrappleAction>,  // 24 Corlap
@@ -78,7 +84,7 @@ constexpr Maker kRace[kCharaCount] = {
     Make<CharaRaceAction>,  // 3 Brame
     Make<CharaRaceAction>,  // 4 Glorva
     Make<CharaRaceAction>,  // 5 Ostravy
-    Make<CharaRaceAction>,  // 6 Orvisca
+    Make<OrviscaRaceAction>,  // 6 Orvisca
     Make<CharaRaceAction>,  // 7 Pirena
     Make<CharaRaceAction>,  // 8 Lorquenta
     Make<CharaRaceAction>,  // 9 Jastel
