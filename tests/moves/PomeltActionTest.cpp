@@ -18,7 +18,6 @@ protected:
     void SetUp() override
     {
         Start(CharaName::Pomelt, CharaName::Tavra);
-        GroundAtZero();
     }
     // A body standing on the floor (y = 0).
     void Stand(int i, float x, float y, float z, uint8_t facing)
@@ -41,16 +40,6 @@ protected:
         S(i).state = kStateDown;
         S(i).defenceMode = 2;
         S(i).stateFrame = 5;
-    }
-    // The melee's own floor height, y = 0 (the escape sinks 44 under it, the fall-off line lies at 210).
-    void GroundAtZero()
-    {
-        world.Load({{0.0f, 0.0f, 852.0f, 0.0f, 400.0f}},
-                   {{0, 0.0f, 0.0f, 400.0f, 100.0f, -400.0f}, {0, 852.0f, 0.0f, 400.0f, 100.0f, -400.0f}});
-        for (int i = 0; i < 2; ++i) {
-            S(i).y = 0.0f;
-            S(i).airborne = 0;
-        }
     }
     // The grab: attack A next to a lying body 1.
     void Grab()
@@ -150,7 +139,7 @@ TEST_F(PomeltTest, WhileCoolingDownAThrowIsTheOrdinaryOne)
 TEST_F(PomeltTest, AThrowFromARunCrashesIntoANearWall)
 {
     GiveSword(0);
-    Stand(0, 852.0f - 14.0f, 0.0f, kZ, 1);
+    Stand(0, kWallRight - 14.0f, 0.0f, kZ, 1);
     S(0).state = kStateRun;
     Enter(0, kStateWeaponThrow);
     ASSERT_EQ(S(0).state, 58);
@@ -191,7 +180,6 @@ TEST_F(PomeltTest, TheEscapeComesOnlyOnTheFirstDownFrameWithAFreshJump)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Start(CharaName::Pomelt, CharaName::Tavra);
-        GroundAtZero();
         for (int k = 0; k < 10; ++k) R(0).PushInput(0, -1);
         for (uint16_t w : c.history) R(0).PushInput(w, -1);
         S(0).vitality = c.vitality;
@@ -207,7 +195,6 @@ TEST_F(PomeltTest, TheEscapeComesOnlyOnTheFirstDownFrameWithAFreshJump)
 
 TEST_F(PomeltTest, TheEscapeSinksJumpsOutAsideSpinsAndLands)
 {
-    GroundAtZero();
     for (int k = 0; k < 4; ++k) R(0).PushInput(0, -1);
     R(0).PushInput(kJump, -1);
     S(0).vitality = 50.0f;
@@ -263,15 +250,14 @@ TEST_F(PomeltTest, TheEscapeSinksJumpsOutAsideSpinsAndLands)
 
 TEST_F(PomeltTest, ABlockedDestinationLeavesTheBodyWhereItSank)
 {
-    GroundAtZero();
-    Stand(0, 852.0f - 20.0f, 0.0f, kZ, 1);
+    Stand(0, kWallRight - 20.0f, 0.0f, kZ, 1);
     S(0).airborne = 0;
     R(0).PushInput(kJump, -1);
     S(0).vitality = 50.0f;
     Enter(0, kStateDown);
     ASSERT_EQ(S(0).state, 60);
     Steps(24, kRight);
-    EXPECT_FLOAT_EQ(S(0).x, 852.0f - 20.0f);  // it rises where it sank
+    EXPECT_FLOAT_EQ(S(0).x, kWallRight - 20.0f);  // it rises where it sank
     EXPECT_EQ(S(0).airborne, 1);
 }
 

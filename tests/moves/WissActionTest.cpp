@@ -185,7 +185,7 @@ TEST_F(WissTest, AHitBouncesItUpWithFreshIds)
 
 TEST_F(WissTest, AWallTurnsItBackAtThreeQuartersAndTheFloorEndsIt)
 {
-    Place(0, 852.0f - 12.0f, kFloor - 60.0f, kZ, 1);
+    Place(0, kWallRight - 12.0f, kFloor - 60.0f, kZ, 1);
     A(0)->SetScratchFloat(10, 2.0f);
     A(0)->SetScratchFloat(11, -3.0f);
     Enter(0, kStateAirAttackA);
