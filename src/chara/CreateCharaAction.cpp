@@ -24,8 +24,10 @@
 #include "moves/PemraAction.h"
 #include "moves/PirenaAction.h"
 #include "moves/PlimetAction.h"
+#include "moves/PomeltAction.h"
 #include "moves/QyvAction.h"
 #include "moves/TavraAction.h"
+#include "moves/WissAction.h"
 #include "platform/ErrorReport.h"
 
 namespace {
@@ -52,10 +54,10 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<CharaGrappleAction>,  // 8 Lorquenta
     Make<JastelAction>,  // 9 Jastel
     Make<CharaGrappleAction>,  // 10 Imbral
-    Make<CharaGrappleAction>,  // 11 Pomelt
+    Make<PomeltAction>,  // 11 Pomelt
     Make<KessaAction>,  // 12 Kessa
     Make<QyvAction>,  // 13 Qyv
-    Make<CharaGrappleAction>,  // 14 Wiss
+    Make<WissAction>,  // 14 Wiss
     Make<CharaGrappleAction>,  // 15 Delvra
     Make<CharaGrappleAction>,  // 16 Goska
     Make<LisrecAction>,  // 17 Lisrec
