@@ -79,5 +79,13 @@ void CharaGameWorld::AddEffect(const CharaEffectSpec& spec)
     e->fadeInPeak = spec.fadeInPeak;
     e->seSlot = static_cast<int16_t>(spec.seSlot);
     e->seFrame = spec.seFrame;
+    t.orderFlags = spec.transformOrder;
+    t.pivotFlags = spec.pivotFlags;
+    t.offsetY = spec.offsetY;
+    e->scaleAccel[0] = spec.scaleAccelX;
+    e->scaleAccel[1] = spec.scaleAccelY;
+    e->animClock = static_cast<uint16_t>(spec.animClock);
+    if (spec.drawWidth != 0.0f || spec.drawHeight != 0.0f) e->SetDrawSize(spec.drawWidth, spec.drawHeight);
+    e->stopOnFloor = spec.landsOnFloor;
     EffectManager::GetInstance()->Add(std::move(e));
 }

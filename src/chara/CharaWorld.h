@@ -33,6 +33,13 @@ struct CharaEffectSpec {
     uint32_t fadeInPeak = 0;                // level the fade-in reaches, 0 = 255
     uint16_t seSlot = 0;
     int16_t seFrame = -1;  // -1 no sound
+    uint32_t transformOrder = 0;                   // the transform's order flags (1: turn before scaling)
+    uint32_t pivotFlags = 0;                       // the transform's pivot flags (1 centre x, 2 centre y, 4 bottom)
+    float offsetY = 0.0f;                          // the transform's y offset, scaled with the sprite
+    float scaleAccelX = 0.0f, scaleAccelY = 0.0f;  // scale change per frame of age
+    int16_t animClock = -1;                        // the animation's timer at creation
+    float drawWidth = 0.0f, drawHeight = 0.0f;     // not 0: the cell is drawn this size
+    uint8_t landsOnFloor = 0;                      // a falling effect stops on the stage floor
 };
 
 // The queries name the current stage's floors and walls; each corrects the query in place.

@@ -5,6 +5,8 @@
 #include "chara/CharaId.h"
 #include "chara/CharaRaceAction.h"
 #include "chara/CharaTinkonAction.h"
+#include "moves/ImbralAction.h"
+#include "moves/UvoAction.h"
 #include "platform/ErrorReport.h"
 
 namespace {
@@ -30,7 +32,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<CharaGrappleAction>,  // 7 Pirena
     Make<CharaGrappleAction>,  // 8 Lorquenta
     Make<CharaGrappleAction>,  // 9 Jastel
-    Make<CharaGrappleAction>,  // 10 Imbral
+    Make<ImbralAction>,  // 10 Imbral
     Make<CharaGrappleAction>,  // 11 Pomelt
     Make<CharaGrappleAction>,  // 12 Kessa
     Make<CharaGrappleAction>,  // 13 Qyv
@@ -63,7 +65,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<CharaGrappleAction>,  // 40 Gresh
     Make<CharaGrappleAction>,  // 41 Oskel
     Make<CharaGrappleAction>,  // 42 Triskalen
-    Make<CharaGrappleAction>,  // 43 Uvo
+    Make<UvoAction>,  // 43 Uvo
     Make<CharaGrappleAction>,  // 44 Zag
 };
 
