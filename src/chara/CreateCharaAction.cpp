@@ -5,8 +5,12 @@
 #include "chara/CharaId.h"
 #include "chara/CharaRaceAction.h"
 #include "chara/CharaTinkonAction.h"
+#include "moves/GoskaAction.h"
 #include "moves/ImbralAction.h"
+#include "moves/LorquentaAction.h"
+#include "moves/OstravyAction.h"
 #include "moves/UvoAction.h"
+#include "moves/VatheAction.h"
 #include "platform/ErrorReport.h"
 
 namespace {
@@ -27,10 +31,10 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<CharaGrappleAction>,  // 2 Pemra
     Make<CharaGrappleAction>,  // 3 Brame
     Make<CharaGrappleAction>,  // 4 Glorva
-    Make<CharaGrappleAction>,  // 5 Ostravy
+    Make<OstravyAction>,  // 5 Ostravy
     Make<CharaGrappleAction>,  // 6 Orvisca
     Make<CharaGrappleAction>,  // 7 Pirena
-    Make<CharaGrappleAction>,  // 8 Lorquenta
+    Make<LorquentaAction>,  // 8 Lorquenta
     Make<CharaGrappleAction>,  // 9 Jastel
     Make<ImbralAction>,  // 10 Imbral
     Make<CharaGrappleAction>,  // 11 Pomelt
@@ -38,14 +42,14 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<CharaGrappleAction>,  // 13 Qyv
     Make<CharaGrappleAction>,  // 14 Wiss
     Make<CharaGrappleAction>,  // 15 Delvra
-    Make<CharaGrappleAction>,  // 16 Goska
+    Make<GoskaAction>,  // 16 Goska
     Make<CharaGrappleAction>,  // 17 Lisrec
     Make<CharaGrappleAction>,  // 18 Brol
     Make<CharaGrappleAction>,  // 19 Quantrel
     Make<CharaGrappleAction>,  // 20 Tarnwisp
     Make<CharaGrappleAction>,  // 21 Druvesk
     Make<CharaGrappleAction>,  // 22 Fend
-    Make<CharaGrappleAction>,  // 23 Vathe
+    Make<VatheAction>,  // 23 Vathe
     Make<CharaGrappleAction>,  // 24 Corlap
     Make<CharaGrappleAction>,  // 25 Berolt
     Make<CharaGrappleAction>,  // 26 Dentra
