@@ -90,6 +90,7 @@ public:
     void AddEffect(const ArmsEffect& e) override;
     const EffectSet* CommonSheets() override { return EffectManager::GetInstance()->Sets(); }
     void PlaySE(int slot) override { SoundManager::GetInstance()->PlaySE(slot, 0); }
+    void LightOwnerTreasure(uint16_t ownerBody, int entry) override;
     int StageVariant() override
     {
         const GameSetting* gs = GameSetting::GetInstance();
@@ -140,6 +141,8 @@ void GameArmsWorld::PostAttack(const ArmsAttack& a)
     d->shotFlag = a.objectFlag;
     d->pushFromCentre = a.pushFromCentre;
     d->poisonTime = a.poisonTime;
+    d->lockKeys[0] = a.linkedId;
+    d->counterProof = a.noCounter;
     d->boostVictim = a.boostVictim;
     d->heavyStun = a.heavyStun;
     d->bounceSpeed = a.bounceSpeed;
@@ -250,6 +253,8 @@ void GameArmsWorld::AddEffect(const ArmsEffect& e)
     c->fadeInPeak = e.fadeInLevel;
     EffectManager::GetInstance()->Add(std::move(c));
 }
+
+void GameArmsWorld::LightOwnerTreasure(uint16_t, int) {}
 
 ArmsBody GameArmsWorld::GetBody(int index)
 {

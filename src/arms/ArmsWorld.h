@@ -65,6 +65,8 @@ struct ArmsAttack {
     uint8_t objectFlag = 0;
     uint8_t pushFromCentre = 0;
     uint16_t poisonTime = 0;
+    uint16_t linkedId = 0xFFFF;  // the first attack this one follows up (0xFFFF none)
+    uint8_t noCounter = 0;       // a hit is never a counter hit
     uint8_t boostVictim = 0;   // the victim's boost count rises by 1
     uint8_t heavyStun = 0;     // the victim takes the stronger light stun whatever its count
     float bounceSpeed = 0;     // a victim knocked flying bounces once with this vertical speed
@@ -171,6 +173,10 @@ public:
     virtual void PlaySE(int slot) = 0;
     // The stage variant of the current round of the current event (0 the plain stage).
     virtual int StageVariant() { return 0; }
+
+    // A summoned object of the body's move set hit: lights that entry of the move set's treasures
+    // (nothing for a body whose move set keeps none).
+    virtual void LightOwnerTreasure(uint16_t ownerBody, int entry) = 0;
 
     // Bodies 0..3: copy out, change, write back.
     virtual ArmsBody GetBody(int index) = 0;

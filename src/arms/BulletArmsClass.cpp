@@ -135,3 +135,50 @@ void BulletArmsClass::ThrowGaugeItem(int16_t cell)
     item->vz = static_cast<float>(rz - 40) * 0.01f;
     ItemList::GetInstance()->Add(std::move(item));
 }
+
+ArmsAttack BulletArmsClass::OwnRecord(float stun) const
+{
+    ArmsAttack a;
+    a.damage = damage;
+    a.stun = stun;
+    a.ownerTeam = owner;
+    a.ownerSub = owner2;
+    a.facing = facing;
+    a.attackId = attackId;
+    a.strength = strength;
+    a.objectFlag = 1;
+    return a;
+}
+
+ArmsAttack BulletArmsClass::BoxRecord(float stun) const
+{
+    ArmsAttack a = OwnRecord(stun);
+    a.pushFromCentre = 1;
+    a.launch = 1;
+    a.x1 = x - static_cast<float>(bodyBox.right);
+    a.x2 = x - static_cast<float>(bodyBox.left);
+    a.y1 = y + static_cast<float>(bodyBox.top);
+    a.y2 = y + static_cast<float>(bodyBox.bottom);
+    a.z1 = z - 16.0f;
+    a.z2 = z + 16.0f;
+    if (statusTimer != 0) a.poisonTime = 720;
+    return a;
+}
+
+void BulletArmsClass::LaunchAhead()
+{
+    ArmsQuery q{x, y, z, facing == 1 ? 20.0f : -20.0f, -8.0f, 0.0f, static_cast<float>(bodyBox.right),
+                static_cast<float>(bodyBox.bottom), 1, 0.0f};
+    World().HitWalls(q);
+    x += q.vx;
+    y += q.vy;
+    z += q.vz;
+    launchPending = 0;
+    pickable = 0;
+}
+
+ArmsQuery BulletArmsClass::LevelQuery() const
+{
+    return ArmsQuery{x, y, z, vx, vy, vz, static_cast<float>(bodyBox.right), static_cast<float>(bodyBox.bottom), 1,
+                     bounces < 2 ? static_cast<float>(10 - 5 * bounces) : 0.0f};
+}

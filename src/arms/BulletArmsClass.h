@@ -46,6 +46,19 @@ public:
     bool MakerBody(ArmsBody& out) const;
 
 protected:
+    // A record of this object's attack: its damage, the stun given, owner, facing, id and strength,
+    // marked as an object's attack; no box.
+    ArmsAttack OwnRecord(float stun) const;
+    // The same, pushing from the centre and launching, with the body box as it stands (x from
+    // x - right to x - left), z +-16, and the poison while the status timer runs.
+    ArmsAttack BoxRecord(float stun) const;
+    // The special objects' launch on their first frame: 20 ahead and 8 up, cut short by a wall;
+    // the object can no longer be picked up.
+    void LaunchAhead();
+    // The level flight's stage probe of the special objects: the body box's right as radius and
+    // bottom as height, the floor offset shrinking with the bounces.
+    ArmsQuery LevelQuery() const;
+
     void DrawFromSheet(ArmsCamera camera);
     // One animation of the sheet at the timer `subFrames`, with the object's blend, colour, transform
     // and mode, at its place (or on the ground line at depth 1 with `onGroundLine`).

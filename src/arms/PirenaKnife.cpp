@@ -52,24 +52,8 @@ bool PirenaKnife::Move()
 
 void PirenaKnife::MakeAttack()
 {
-    ArmsAttack a;
-    a.damage = damage;
-    a.stun = static_cast<float>(8 - throwRating);
-    a.ownerTeam = owner;
-    a.ownerSub = owner2;
-    a.facing = facing;
-    a.attackId = attackId;
-    a.strength = strength;
-    a.objectFlag = 1;
-    a.pushFromCentre = 1;
-    a.launch = 1;
+    ArmsAttack a = BoxRecord(static_cast<float>(8 - throwRating));
     a.blowKind = 3;
-    a.x1 = x - static_cast<float>(bodyBox.right);
-    a.x2 = x - static_cast<float>(bodyBox.left);
-    a.y1 = y + static_cast<float>(bodyBox.top);
-    a.y2 = y + static_cast<float>(bodyBox.bottom);
-    a.z1 = z - 16.0f;
-    a.z2 = z + 16.0f;
     a.effectKind = 1;
     a.knockX = 2.7f;
     a.knockY = -3.8f;

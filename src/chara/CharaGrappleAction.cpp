@@ -487,8 +487,10 @@ void CharaGrappleAction::UpdateTint(CharaData& record)
         status.colourOp = 7;
         --status.tintTimer;
     } else {
-        // A knocked-out body keeps the alpha of its fade.
-        status.colour = status.state == kStateKnockedOut ? (status.colour | 0x00FFFFFFu) : 0xFFFFFFFFu;
+        // A knocked-out body keeps the alpha of its fade, and a special move the alpha it draws
+        // the body with (a vanishing or reappearing body); the colour goes back to white.
+        const bool keepsAlpha = status.state >= 56 && status.state <= kStateKnockedOut;
+        status.colour = keepsAlpha ? (status.colour | 0x00FFFFFFu) : 0xFFFFFFFFu;
         status.tintColour = 0;
         status.colourOp = 0;
     }

@@ -59,6 +59,11 @@ void CharaGameWorld::AddEffect(const CharaEffectSpec& spec)
     t.angle = spec.angle;
     t.pivotX = spec.pivotX;
     t.pivotY = spec.pivotY;
+    t.orderFlags = spec.transformOrder;
+    t.offsetX = spec.offsetX;
+    t.offsetY = spec.offsetY;
+    t.pivotFlags = spec.pivotFlags;
+    t.tilt = spec.tilt;
     e->scaleStep[0] = spec.scaleStepX;
     e->scaleStep[1] = spec.scaleStepY;
     e->scaleMax[0] = spec.scaleMaxX;
@@ -77,13 +82,10 @@ void CharaGameWorld::AddEffect(const CharaEffectSpec& spec)
     e->colorFadeDepth = spec.fadeFromGrey;
     e->fadeIn = spec.fadeIn;
     e->fadeInPeak = spec.fadeInPeak;
-    e->seSlot = static_cast<int16_t>(spec.seSlot);
-    e->seFrame = spec.seFrame;
-    t.orderFlags = spec.transformOrder;
-    t.pivotFlags = spec.pivotFlags;
-    t.offsetY = spec.offsetY;
     e->scaleAccel[0] = spec.scaleAccelX;
     e->scaleAccel[1] = spec.scaleAccelY;
+    e->seSlot = static_cast<int16_t>(spec.seSlot);
+    e->seFrame = spec.seFrame;
     e->animClock = static_cast<uint16_t>(spec.animClock);
     if (spec.drawWidth != 0.0f || spec.drawHeight != 0.0f) e->SetDrawSize(spec.drawWidth, spec.drawHeight);
     e->stopOnFloor = spec.landsOnFloor;

@@ -21,6 +21,7 @@ struct CharaEffectSpec {
     float scaleMaxX = 0.0f, scaleMaxY = 0.0f;
     float angle = 0.0f;  // radians
     float pivotX = 0.0f, pivotY = 0.0f;
+    uint32_t transformOrder = 0;  // the transform's order flags (1: turn before scaling)
     float spin = 0.0f;   // radians per frame
     uint32_t colour = 0xFFFFFFFF;
     float vx = 0.0f, vy = 0.0f, vz = 0.0f;  // drift per frame
@@ -33,9 +34,10 @@ struct CharaEffectSpec {
     uint32_t fadeInPeak = 0;                // level the fade-in reaches, 0 = 255
     uint16_t seSlot = 0;
     int16_t seFrame = -1;  // -1 no sound
-    uint32_t transformOrder = 0;                   // the transform's order flags (1: turn before scaling)
-    uint32_t pivotFlags = 0;                       // the transform's pivot flags (1 centre x, 2 centre y, 4 bottom)
-    float offsetY = 0.0f;                          // the transform's y offset, scaled with the sprite
+    // The rest of the transform, and the growth's acceleration.
+    float offsetX = 0.0f, offsetY = 0.0f;  // shift in sprite pixels, scaled
+    uint32_t pivotFlags = 0;               // bit 0: + half width to pivot x; bit 1: + half height
+    float tilt = 0.0f;                     // radians: tips the sprite in depth
     float scaleAccelX = 0.0f, scaleAccelY = 0.0f;  // scale change per frame of age
     int16_t animClock = -1;                        // the animation's timer at creation
     float drawWidth = 0.0f, drawHeight = 0.0f;     // not 0: the cell is drawn this size

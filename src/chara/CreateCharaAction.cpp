@@ -5,10 +5,17 @@
 #include "chara/CharaId.h"
 #include "chara/CharaRaceAction.h"
 #include "chara/CharaTinkonAction.h"
+#include "moves/DruveskAction.h"
 #include "moves/GoskaAction.h"
 #include "moves/ImbralAction.h"
+#include "moves/JastelAction.h"
 #include "moves/LorquentaAction.h"
+#include "moves/OrviscaAction.h"
+#include "moves/OrviscaRaceAction.h"
 #include "moves/OstravyAction.h"
+#include "moves/OstravyRaceAction.h"
+#include "moves/QyvAction.h"
+#include "moves/TavraAction.h"
 #include "moves/UvoAction.h"
 #include "moves/VatheAction.h"
 #include "platform/ErrorReport.h"
@@ -26,20 +33,20 @@ std::unique_ptr<CharaActionClass> Make()
 // The melee behaviour of each character: its own move set, or the common one until that is written.
 // One entry a line, so that each move set replaces its own line.
 constexpr Maker kMelee[kCharaCount] = {
-    Make<CharaGrappleAction>,  // 0 Tavra
+    Make<TavraAction>,  // 0 Tavra
     Make<CharaGrappleAction>,  // 1 Dolwen
     Make<CharaGrappleAction>,  // 2 Pemra
     Make<CharaGrappleAction>,  // 3 Brame
     Make<CharaGrappleAction>,  // 4 Glorva
     Make<OstravyAction>,  // 5 Ostravy
-    Make<CharaGrappleAction>,  // 6 Orvisca
+    Make<OrviscaAction>,  // 6 Orvisca
     Make<CharaGrappleAction>,  // 7 Pirena
     Make<LorquentaAction>,  // 8 Lorquenta
-    Make<CharaGrappleAction>,  // 9 Jastel
+    Make<JastelAction>,  // 9 Jastel
     Make<ImbralAction>,  // 10 Imbral
     Make<CharaGrappleAction>,  // 11 Pomelt
     Make<CharaGrappleAction>,  // 12 Kessa
-    Make<CharaGrappleAction>,  // 13 Qyv
+    Make<QyvAction>,  // 13 Qyv
     Make<CharaGrappleAction>,  // 14 Wiss
     Make<CharaGrappleAction>,  // 15 Delvra
     Make<GoskaAction>,  // 16 Goska
@@ -47,7 +54,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<CharaGrappleAction>,  // 18 Brol
     Make<CharaGrappleAction>,  // 19 Quantrel
     Make<CharaGrappleAction>,  // 20 Tarnwisp
-    Make<CharaGrappleAction>,  // 21 Druvesk
+    Make<DruveskAction>,  // 21 Druvesk
     Make<CharaGrappleAction>,  // 22 Fend
     Make<VatheAction>,  // 23 Vathe
     Make<CharaGrappleAction>,  // 24 Corlap
@@ -81,8 +88,8 @@ constexpr Maker kRace[kCharaCount] = {
     Make<CharaRaceAction>,  // 2 Pemra
     Make<CharaRaceAction>,  // 3 Brame
     Make<CharaRaceAction>,  // 4 Glorva
-    Make<CharaRaceAction>,  // 5 Ostravy
-    Make<CharaRaceAction>,  // 6 Orvisca
+    Make<OstravyRaceAction>,  // 5 Ostravy
+    Make<OrviscaRaceAction>,  // 6 Orvisca
     Make<CharaRaceAction>,  // 7 Pirena
     Make<CharaRaceAction>,  // 8 Lorquenta
     Make<CharaRaceAction>,  // 9 Jastel

@@ -29,6 +29,20 @@ bool MoveSetAction::BeginSpecial(CharaData& record, CharaStatus& status, int new
     return true;
 }
 
+MoveSetAction::RunStart MoveSetAction::TakeRunStart(const CharaData& record)
+{
+    RunStart r;
+    const CharaStatus& s = record.status;
+    if (s.state != kStateRun && s.state != kStateRunStop) return r;
+    r.fromRun = true;
+    r.vx = MoveKit::Forward(s, 2.0f);
+    const uint16_t input = record.inputHistory[0];
+    if ((input & kInputUp) != 0) r.vz = -1.0f;
+    if ((input & kInputDown) != 0) r.vz = 1.0f;
+    if (s.state == kStateRunStop) r.k = s.stateFrame;
+    return r;
+}
+
 bool MoveSetAction::SpecialAirMove(CharaData& record, CharaStatus& status, int extraLanding, bool wallTest,
                                    bool* hitWall, void (*beforeLanding)(CharaData&))
 {

@@ -23,6 +23,33 @@ protected:
     // Running (-1): the status copied out and FrameTick; false.
     bool BeginSpecial(CharaData& record, CharaStatus& status, int newState, int16_t motion, unsigned flags = 0);
 
+    // What an air special entered from a jump carries over, read before the entry: k = the frame
+    // count of the state left + 1; the fall mode = the rising jump's word 0 when it was state 6
+    // (else 0); from7 = 1 when it was the running jump, state 7.
+    struct JumpCarry {
+        int32_t k = 0, fallMode = 0, from7 = 0;
+    };
+    JumpCarry TakeJumpCarry(const CharaStatus& before) const
+    {
+        JumpCarry c;
+        c.k = before.stateFrame + 1;
+        c.fallMode = before.state == kStateJump ? scratch[0] : 0;
+        c.from7 = before.state == kStateRunJump ? 1 : 0;
+        return c;
+    }
+
+    // The dash-in of a ground special started from a run, read before the entry: from state 3 or
+    // 4 a speed of 2.0 towards the facing and a depth speed of -1.0 with up or +1.0 with down held;
+    // k = the run stop's frame count when it was state 4; `fromRun` tells it was a run.
+    struct RunStart {
+        float vx = 0.0f, vz = 0.0f;
+        int32_t k = 0;
+        bool fromRun = false;
+    };
+    static RunStart TakeRunStart(const CharaData& record);
+    // The slide of a dashing special on frame f: the run-start speed while f < 10 - k, else still.
+    static bool Sliding(const CharaStatus& status, int32_t k) { return status.stateFrame < 10 - k; }
+
     // Velocity words 10, 11, 12 with x towards the facing (+forward right, -forward left).
     void SetForwardVelocity(const CharaStatus& status, float forward, float vy, float vz = 0.0f)
     {

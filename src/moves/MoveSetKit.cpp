@@ -10,6 +10,7 @@
 #include "chara/MissingSheet.h"
 #include "platform/GameRandom.h"
 #include "platform/RenderClass.h"
+#include "platform/SoundManager.h"
 #include "world/EffectSet.h"
 
 namespace MoveKit {
@@ -149,6 +150,29 @@ void ThrowGaugeItems(int count, int16_t kind, int ownerIndex, const EffectSet* s
         ItemList::GetInstance()->Add(std::move(item));
     }
 }
+
+// ---- Sound ----
+
+void PlaySE(int slot) { SoundManager::GetInstance()->PlaySE(slot, 0); }
+
+// ---- Effects ----
+
+CharaEffectSpec BodyEffect(const CharaData& record, const CharaStatus& status, int16_t anim, float x, float y,
+                           float z)
+{
+    CharaEffectSpec e;
+    e.sheets = record.effectSets[0].get();
+    e.sheetCount = e.sheets != nullptr ? 1 : 0;
+    e.setIndex = 0;
+    e.animIndex = anim;
+    e.mirror = status.facing != 0 ? 1 : 0;
+    e.x = x;
+    e.y = y;
+    e.z = z;
+    return e;
+}
+
+void AddEffect(const CharaEffectSpec& effect) { CharaWorld::Get().AddEffect(effect); }
 
 // ---- Drawing ----
 

@@ -7,6 +7,7 @@
 #include "chara/CharaActionClass.h"
 #include "chara/CharaData.h"
 #include "chara/CharaGrappleAction.h"
+#include "chara/CharaWorld.h"
 
 class EffectSet;
 
@@ -69,6 +70,27 @@ struct MoveAttack {
     uint16_t effectKind = kNoEntry;
     uint16_t level = 0;
     bool oppositeFacing = false;  // the attack faces away from the body (a recoil)
+
+    // The common launching strike of the specials: launch flag 1, knock-flying kind 4, hit-effect
+    // kind 1, the box x1..x2 (facing right), y1..y2 from the feet, z -18..17.
+    static MoveAttack Strike(int32_t id, int rating, float factor, float x1, float x2, float y1, float y2,
+                             float knockBackX, float knockBackY)
+    {
+        MoveAttack a;
+        a.id = id;
+        a.rating = rating;
+        a.factor = factor;
+        a.x1 = x1;
+        a.x2 = x2;
+        a.y1 = y1;
+        a.y2 = y2;
+        a.launch = 1;
+        a.flyingKind = 4;
+        a.effectKind = 1;
+        a.knockBackX = knockBackX;
+        a.knockBackY = knockBackY;
+        return a;
+    }
 };
 
 // Builds the record (owner team and member, id, damage, stun, box, reaction fields, facing);
@@ -101,6 +123,20 @@ void DrawGaugeCells(const CharaData& record, int index, int16_t gauge, int frame
 // Gauge items thrown from a point for the gauge owner (body index), drawn from `sheet`'s cell
 // `kind`; three draws each, x then y then z, item by item.
 void ThrowGaugeItems(int count, int16_t kind, int ownerIndex, const EffectSet* sheet, float x, float y, float z);
+
+// ---- Sound ----
+
+// One of the sound bank's effects (stop, rewind, play once).
+void PlaySE(int slot);
+
+// ---- Effects ----
+
+// An effect of the body's own sheet (effect set 0, sheet index 0) at a point: the animation,
+// mirrored when the body faces right, white, no sound; life and the rest are the caller's.
+CharaEffectSpec BodyEffect(const CharaData& record, const CharaStatus& status, int16_t anim, float x, float y,
+                           float z);
+// Hands an effect to the effect list (through the world, so tests see it).
+void AddEffect(const CharaEffectSpec& effect);
 
 // ---- Drawing ----
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "arms/ArmsWorld.h"
@@ -117,6 +118,9 @@ public:
     const EffectSet* CommonSheets() override { return commonSheets; }
     const EffectSet* commonSheets = reinterpret_cast<const EffectSet*>(&sheetTag);
     void PlaySE(int slot) override { sounds.push_back(slot); }
+    // Treasure lights asked for: (owner body, entry).
+    std::vector<std::pair<uint16_t, int>> treasures;
+    void LightOwnerTreasure(uint16_t ownerBody, int entry) override { treasures.emplace_back(ownerBody, entry); }
 
     ArmsBody bodies[4];
     ArmsBody GetBody(int i) override { return i >= 0 && i < 4 ? bodies[i] : ArmsBody{}; }

@@ -27,6 +27,8 @@ struct AttackSnap {
     uint16_t victimDefenceMode = 0, effectKind = 0, strength = 0, level = 0;
     float knockBackX = 0, knockBackY = 0, bounceSpeed = 0;
     uint16_t bodiesHit[3] = {0xFFFF, 0xFFFF, 0xFFFF};
+    uint16_t lockKey0 = 0xFFFF;  // the first entry of the hit list it follows up
+    uint8_t counterProof = 0;
 
     static AttackSnap Of(const AttackData& a)
     {
@@ -50,18 +52,22 @@ struct AttackSnap {
         s.knockBackY = a.knockBackY;
         s.bounceSpeed = a.bounceSpeed;
         for (int k = 0; k < 3; ++k) s.bodiesHit[k] = a.bodiesHit[k];
+        s.lockKey0 = a.lockKeys[0];
+        s.counterProof = a.counterProof;
         return s;
     }
 };
 
 class MoveSetFixture : public ::testing::Test {
 protected:
-    static constexpr float kFloor = 200.0f;  // the floor's height (y of the feet standing)
+    static constexpr float kFloor = 0.0f;  // the floor's height (y of the feet standing), as in the melee
     static constexpr float kX0 = 300.0f, kX1 = 360.0f, kZ = 200.0f;
+    static constexpr float kWallLeft = 24.0f, kWallRight = 828.0f;  // the melee's walls
 
-    // The melee with body 0 of character `a` at (300, floor, 200) facing right and, when `b` is
-    // not -1, body 1 of character `b` at (360, floor, 200) facing left; the other bodies (and body
-    // 1 without `b`) take no part, parked high above the stage. Walls at x = 0 and x = 852.
+    // The melee with body 0 of character `a` at (300, 0, 200) facing right and, when `b` is not
+    // -1, body 1 of character `b` at (360, 0, 200) facing left; the other bodies (and body 1
+    // without `b`) take no part, parked high above the stage. The floor lies at y 0 over x 0..852,
+    // z 0..400, with walls at x = 24 and x = 828 (the melee field's).
     void Start(int a, int b = -1, uint32_t seed = 7)
     {
         GameSetting* gs = GameSetting::GetInstance();
@@ -79,7 +85,7 @@ protected:
             cm->teams[t].memberInPlay = 0;
         }
         world.Load({{kFloor, 0.0f, 852.0f, 0.0f, 400.0f}},
-                   {{0, 0.0f, 0.0f, 400.0f, 200.0f, -300.0f}, {0, 852.0f, 0.0f, 400.0f, 200.0f, -300.0f}});
+                   {{0, kWallLeft, 0.0f, 400.0f, 0.0f, -400.0f}, {0, kWallRight, 0.0f, 400.0f, 0.0f, -400.0f}});
         ASSERT_TRUE(world.loaded);
         AttackList::GetInstance()->Reset();
         ArmsList::GetInstance()->Clear();
@@ -202,3 +208,11 @@ protected:
     uint64_t draws0 = 0;
     int passes = 0;
 };
+
+// The power table of the attacks by level index (the rating less the boost and the first stat).
+inline float MovePower(int levelIndex)
+{
+    static constexpr int kPower[8] = {15, 13, 11, 9, 8, 7, 6, 5};
+    if (levelIndex < 0) levelIndex = 0;
+    return static_cast<float>(levelIndex <= 7 ? kPower[levelIndex] : 4);
+}

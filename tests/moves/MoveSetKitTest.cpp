@@ -276,7 +276,7 @@ TEST_F(MoveSetKitBodies, AirborneRecipeBouncesOffAWall)
     Start(CharaName::Tavra);
     RecipeAction action;
     CharaData& rec = R(0);
-    Place(0, 845.0f, kFloor, kZ, 1);
+    Place(0, kWallRight - 7.0f, kFloor, kZ, 1);
     rec.status.bumpArmed = 1;
     const float vitality = rec.status.vitality;
     action.StateSpecial62(rec, 62);
@@ -303,7 +303,7 @@ TEST_F(MoveSetKitBodies, GroundRecipeCrashesIntoAWall)
     Start(CharaName::Tavra);
     RecipeAction action;
     CharaData& rec = R(0);
-    Place(0, 848.0f, kFloor, kZ, 1);
+    Place(0, kWallRight - 4.0f, kFloor, kZ, 1);
     rec.status.bumpArmed = 1;
     const int16_t points = rec.status.pendingPoints;
     action.StateSpecial64(rec, 64);

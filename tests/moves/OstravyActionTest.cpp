@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "MeleeFloorFixture.h"
+#include "chara/CreateCharaAction.h"
 #include "moves/OstravyAction.h"
+#include "moves/OstravyRaceAction.h"
 
 namespace {
 
@@ -105,6 +107,23 @@ TEST_F(OstravyTest, AWallBouncesHerAndCostsVitality)
     }
     EXPECT_TRUE(bounced);  // the lunge was sent back the other way
     EXPECT_LT(S(0).vitality, v);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OstravyRace, TheFactoryGivesHerTheSinkWarpRaceAndTheMeleeMoveSet)
+{
+    std::unique_ptr<CharaActionClass> slot;
+    CreateCharaAction(slot, CharaName::Ostravy, kEventRace);
+    auto* race = dynamic_cast<OstravyRaceAction*>(slot.get());
+    ASSERT_NE(race, nullptr);
+    EXPECT_NE(dynamic_cast<SinkWarpRaceAction*>(slot.get()), nullptr);  // the shared warp step
+    CreateCharaAction(slot, CharaName::Ostravy, kEventMelee);
+    EXPECT_NE(dynamic_cast<OstravyAction*>(slot.get()), nullptr);
+    CreateCharaAction(slot, CharaName::Ostravy, kEventTinkon);
+    EXPECT_EQ(dynamic_cast<OstravyAction*>(slot.get()), nullptr);
 }
 
 }  // namespace
