@@ -9,6 +9,7 @@
 #include "chara/CharaData.h"
 #include "chara/CharaManager.h"
 #include "chara/CharaWorld.h"
+#include "moves/RunStart.h"
 #include "moves/SheetEffect.h"
 #include "platform/SoundManager.h"
 
@@ -57,22 +58,10 @@ void GoskaAction::StateSpecial64(CharaData& record, int newState)
 {
     CharaStatus status;
     if (newState != -1) {
-        const CharaStatus& now = record.status;
-        const int32_t previous = now.state;
-        const int16_t previousFrame = now.stateFrame;
-        const uint16_t input = record.inputHistory[0];
-        float vx = 0.0f, vz = 0.0f;
-        if (previous == kStateRun || previous == kStateRunStop) {
-            if ((input & kInputUp) != 0) {
-                vz = -1.0f;
-            } else if ((input & kInputDown) != 0) {
-                vz = 1.0f;
-            }
-            vx = MoveKit::Forward(now, 2.0f);
-        }
+        const MoveKit::RunStart run = MoveKit::RunStart::Read(record);
         BeginSpecial(record, status, kShot, 44);
-        scratch[kRunStop] = previous == kStateRunStop ? previousFrame : 0;
-        SetVelocity(vx, 0.0f, vz);
+        scratch[kRunStop] = run.spent;
+        SetVelocity(run.vx, 0.0f, run.vz);
         scratch[kAttackId] = MoveKit::NewAttackId();
     } else {
         BeginSpecial(record, status, -1, 44);
@@ -83,7 +72,7 @@ void GoskaAction::StateSpecial64(CharaData& record, int newState)
         StateStand(record, kStateStand);
         return;
     }
-    const bool sliding = f < 10 - scratch[kRunStop];
+    const bool sliding = MoveKit::RunStart::Sliding(status, scratch[kRunStop]);
     if (!SpecialGroundMove(record, status, sliding ? Vx() : 0.0f, sliding ? Vz() : 0.0f, true)) return;
     if (f == 1) PlaySE(50);
     if (f == 13) {

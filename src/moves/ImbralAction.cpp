@@ -454,36 +454,29 @@ void ImbralAction::Pillars(CharaStatus& status, const CharaData& record)
             world.AddEffect(flash);
         }
         if (f >= 46 && f <= 71) {
+            // The floor strike and the blow on a lying body under the beam.
+            auto floorHit = [&](float damage, uint32_t rule, float half, float zBack, float knockX, float knockY) {
+                AttackData* a = OwnRecord(record, status, scratch[kAttackId]);
+                a->counterProof = 1;
+                a->pushFromCentre = 1;
+                a->damage = damage;
+                a->counterBonus = 6.0f;
+                a->hitRule = rule;
+                a->x1 = hitX - half;
+                a->x2 = hitX + half;
+                a->y1 = -8.0f;
+                a->y2 = 1.0f;
+                a->z1 = status.z - 16.0f;
+                a->z2 = status.z + zBack;
+                a->knockBackX = knockX;
+                a->knockBackY = knockY;
+                return a;
+            };
             AttackList* list = AttackList::GetInstance();
-            AttackData* a = OwnRecord(record, status, scratch[kAttackId]);
-            a->counterProof = 1;
-            a->pushFromCentre = 1;
-            a->damage = 5.0f;
-            a->counterBonus = 6.0f;
-            a->hitRule = 4;
-            a->x1 = hitX - 32.0f;
-            a->x2 = hitX + 32.0f;
-            a->y1 = -8.0f;
-            a->y2 = 1.0f;
-            a->z1 = status.z - 16.0f;
-            a->z2 = status.z + 24.0f;
-            a->knockBackX = 1.0f;
-            a->knockBackY = -3.0f;
-            list->Add(a);
-            AttackData* b = OwnRecord(record, status, scratch[kAttackId]);
-            b->counterProof = 1;
-            b->pushFromCentre = 1;
-            b->damage = 3.0f;
-            b->counterBonus = 6.0f;
-            b->hitRule = 7;
-            b->holdTime = 40;
-            b->x1 = hitX - 16.0f;
-            b->x2 = hitX + 16.0f;
-            b->y1 = -8.0f;
-            b->y2 = 1.0f;
-            b->z1 = status.z - 16.0f;
-            b->z2 = status.z + 20.0f;
-            list->Add(b);
+            list->Add(floorHit(5.0f, 4, 32.0f, 24.0f, 1.0f, -3.0f));
+            AttackData* lying = floorHit(3.0f, 7, 16.0f, 20.0f, 0.0f, 0.0f);
+            lying->holdTime = 40;
+            list->Add(lying);
         }
     }
     CharaEffectSpec glow = MoveKit::SheetEffect(record, status.x, status.y - 33.0f, status.z - 1.0f);

@@ -12,6 +12,7 @@
 #include "chara/CharaData.h"
 #include "chara/CharaManager.h"
 #include "chara/CharaWorld.h"
+#include "moves/RunStart.h"
 #include "moves/SheetEffect.h"
 #include "platform/GameRandom.h"
 #include "platform/SoundManager.h"
@@ -60,22 +61,11 @@ void LorquentaAction::StateSpecial64(CharaData& record, int newState)
 {
     CharaStatus status;
     if (newState != -1) {
-        const CharaStatus& now = record.status;
-        const int32_t previous = now.state;
-        const int16_t previousFrame = now.stateFrame;
-        const uint16_t input = record.inputHistory[0];
-        float vx = 0.0f, vz = 0.0f;
-        if (previous == kStateRun || previous == kStateRunStop) {
-            if ((input & kInputUp) != 0) {
-                vz = -1.0f;
-            } else if ((input & kInputDown) != 0) {
-                vz = 1.0f;
-            }
-            vx = MoveKit::Forward(now, 2.0f);
-        }
+        const int32_t previous = record.status.state;
+        const MoveKit::RunStart run = MoveKit::RunStart::Read(record);
         BeginSpecial(record, status, kRing, 44);
-        scratch[kRunStop] = previous == kStateRunStop ? previousFrame : 0;
-        SetVelocity(vx, 0.0f, vz);
+        scratch[kRunStop] = run.spent;
+        SetVelocity(run.vx, 0.0f, run.vz);
         noJump = 1;
         scratch[kExitTimer] = -1;
         if (previous != kCast) {
@@ -129,7 +119,7 @@ void LorquentaAction::StateSpecial64(CharaData& record, int newState)
             return;
         }
     }
-    const bool sliding = f < 10 - scratch[kRunStop];
+    const bool sliding = MoveKit::RunStart::Sliding(status, scratch[kRunStop]);
     if (!SpecialGroundMove(record, status, sliding ? Vx() : 0.0f, sliding ? Vz() : 0.0f, true)) return;
     DrawSpellRing(record, status);
     record.SetStatus(status);
