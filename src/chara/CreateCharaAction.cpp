@@ -5,15 +5,19 @@
 #include "chara/CharaId.h"
 #include "chara/CharaRaceAction.h"
 #include "chara/CharaTinkonAction.h"
+#include "moves/BeroltAction.h"
 #include "moves/DruveskAction.h"
+#include "moves/GhelvaneAction.h"
 #include "moves/GoskaAction.h"
 #include "moves/ImbralAction.h"
 #include "moves/JastelAction.h"
 #include "moves/LorquentaAction.h"
+#include "moves/MorveshAction.h"
 #include "moves/OrviscaAction.h"
 #include "moves/OrviscaRaceAction.h"
 #include "moves/OstravyAction.h"
 #include "moves/OstravyRaceAction.h"
+#include "moves/PlimetAction.h"
 #include "moves/QyvAction.h"
 #include "moves/TavraAction.h"
 #include "moves/UvoAction.h"
@@ -58,7 +62,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<CharaGrappleAction>,  // 22 Fend
     Make<VatheAction>,  // 23 Vathe
     Make<CharaGrappleAction>,  // 24 Corlap
-    Make<CharaGrappleAction>,  // 25 Berolt
+    Make<BeroltAction>,  // 25 Berolt
     Make<CharaGrappleAction>,  // 26 Dentra
     Make<CharaGrappleAction>,  // 27 Helwy
     Make<CharaGrappleAction>,  // 28 Oru
@@ -69,10 +73,10 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<CharaGrappleAction>,  // 33 Perdo
     Make<CharaGrappleAction>,  // 34 Harst
     Make<CharaGrappleAction>,  // 35 Selquode
-    Make<CharaGrappleAction>,  // 36 Ghelvane
+    Make<GhelvaneAction>,  // 36 Ghelvane
     Make<CharaGrappleAction>,  // 37 Pinlow
-    Make<CharaGrappleAction>,  // 38 Morvesh
-    Make<CharaGrappleAction>,  // 39 Plimet
+    Make<MorveshAction>,  // 38 Morvesh
+    Make<PlimetAction>,  // 39 Plimet
     Make<CharaGrappleAction>,  // 40 Gresh
     Make<CharaGrappleAction>,  // 41 Oskel
     Make<CharaGrappleAction>,  // 42 Triskalen

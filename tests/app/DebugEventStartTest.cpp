@@ -42,3 +42,19 @@ TEST(DebugEventStart, PreparesARoundTheEventAccepts)
     cm->Setup();
     gs->humanPlayers = 1;
 }
+
+TEST(DebugEventStart, TheFirstPlayersCharacterCanBeChosen)
+{
+    char prog[] = "halvenstrome", ch[] = "--chara=10", bad[] = "--chara=45";
+    char* a[] = {prog, ch};
+    debug_event::Request r = debug_event::Parse(2, a);
+    EXPECT_EQ(r.chara, 10);
+    char* b[] = {prog, bad};
+    EXPECT_EQ(debug_event::Parse(2, b).chara, -1) << "out of range: the line-up's own";
+    r.event = 8;
+    debug_event::PrepareTournament(r);
+    CharaManager* cm = CharaManager::GetInstance();
+    EXPECT_EQ(cm->teams[0].InPlay().charaId, 10);
+    EXPECT_EQ(cm->teams[1].InPlay().charaId, 11);  // the others keep the ready-made line-up
+    cm->Setup();
+}

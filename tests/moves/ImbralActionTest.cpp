@@ -79,6 +79,12 @@ TEST_F(ImbralTest, TheSweepGlidesAndStrikesFromFrame6To33WithOneId)
     }
     EXPECT_EQ(records, 28);
     EXPECT_EQ(ids.size(), 1u);
+    // Still gliding on frame 49; frame 50 hands over to the airborne recovery with the flag.
+    while (S(0).state == 58 && S(0).stateFrame < 49) Step();
+    ASSERT_EQ(S(0).state, 58);
+    Step();
+    EXPECT_EQ(S(0).state, kStateAir);
+    EXPECT_EQ(Word(0, 0), 1);
 }
 
 TEST_F(ImbralTest, FromTheRunningJumpTheSweepHitsHarder)
