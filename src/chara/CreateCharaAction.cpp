@@ -12,21 +12,28 @@
 #include "moves/DruveskAction.h"
 #include "moves/GhelvaneAction.h"
 #include "moves/GlorvaAction.h"
+#include "moves/GoskaAction.h"
 #include "moves/HelwyAction.h"
+#include "moves/ImbralAction.h"
 #include "moves/JastelAction.h"
 #include "moves/KessaAction.h"
 #include "moves/KessaRaceAction.h"
 #include "moves/LisrecAction.h"
+#include "moves/LorquentaAction.h"
 #include "moves/MorveshAction.h"
 #include "moves/OruAction.h"
 #include "moves/OrviscaAction.h"
 #include "moves/OrviscaRaceAction.h"
+#include "moves/OstravyAction.h"
+#include "moves/OstravyRaceAction.h"
 #include "moves/PemraAction.h"
 #include "moves/PirenaAction.h"
 #include "moves/PlimetAction.h"
 #include "moves/PomeltAction.h"
 #include "moves/QyvAction.h"
 #include "moves/TavraAction.h"
+#include "moves/UvoAction.h"
+#include "moves/VatheAction.h"
 #include "moves/WissAction.h"
 #include "platform/ErrorReport.h"
 
@@ -48,25 +55,25 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<PemraAction>,  // 2 Pemra
     Make<CharaGrappleAction>,  // 3 Brame
     Make<GlorvaAction>,  // 4 Glorva
-    Make<CharaGrappleAction>,  // 5 Ostravy
+    Make<OstravyAction>,  // 5 Ostravy
     Make<OrviscaAction>,  // 6 Orvisca
     Make<PirenaAction>,  // 7 Pirena
-    Make<CharaGrappleAction>,  // 8 Lorquenta
+    Make<LorquentaAction>,  // 8 Lorquenta
     Make<JastelAction>,  // 9 Jastel
-    Make<CharaGrappleAction>,  // 10 Imbral
+    Make<ImbralAction>,  // 10 Imbral
     Make<PomeltAction>,  // 11 Pomelt
     Make<KessaAction>,  // 12 Kessa
     Make<QyvAction>,  // 13 Qyv
     Make<WissAction>,  // 14 Wiss
     Make<CharaGrappleAction>,  // 15 Delvra
-    Make<CharaGrappleAction>,  // 16 Goska
+    Make<GoskaAction>,  // 16 Goska
     Make<LisrecAction>,  // 17 Lisrec
     Make<CharaGrappleAction>,  // 18 Brol
     Make<CharaGrappleAction>,  // 19 Quantrel
     Make<CharaGrappleAction>,  // 20 Tarnwisp
     Make<DruveskAction>,  // 21 Druvesk
     Make<CharaGrappleAction>,  // 22 Fend
-    Make<CharaGrappleAction>,  // 23 Vathe
+    Make<VatheAction>,  // 23 Vathe
     Make<CorlapAction>,  // 24 Corlap
     Make<BeroltAction>,  // 25 Berolt
     Make<CharaGrappleAction>,  // 26 Dentra
@@ -86,7 +93,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<CharaGrappleAction>,  // 40 Gresh
     Make<CharaGrappleAction>,  // 41 Oskel
     Make<CharaGrappleAction>,  // 42 Triskalen
-    Make<CharaGrappleAction>,  // 43 Uvo
+    Make<UvoAction>,  // 43 Uvo
     Make<CharaGrappleAction>,  // 44 Zag
 };
 
@@ -98,7 +105,7 @@ constexpr Maker kRace[kCharaCount] = {
     Make<CharaRaceAction>,  // 2 Pemra
     Make<CharaRaceAction>,  // 3 Brame
     Make<CharaRaceAction>,  // 4 Glorva
-    Make<CharaRaceAction>,  // 5 Ostravy
+    Make<OstravyRaceAction>,  // 5 Ostravy
     Make<OrviscaRaceAction>,  // 6 Orvisca
     Make<CharaRaceAction>,  // 7 Pirena
     Make<CharaRaceAction>,  // 8 Lorquenta
