@@ -5,6 +5,7 @@
 #include "chara/CharaId.h"
 #include "chara/CharaRaceAction.h"
 #include "chara/CharaTinkonAction.h"
+#include "moves/BrameAction.h"
 #include "moves/DruveskAction.h"
 #include "moves/JastelAction.h"
 #include "moves/OrviscaAction.h"
@@ -29,7 +30,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<TavraAction>,  // 0 Tavra
     Make<CharaGrappleAction>,  // 1 Dolwen
     Make<CharaGrappleAction>,  // 2 Pemra
-    Make<CharaGrappleAction>,  // 3 Brame
+    Make<BrameAction>,  // 3 Brame
     Make<CharaGrappleAction>,  // 4 Glorva
     Make<CharaGrappleAction>,  // 5 Ostravy
     Make<OrviscaAction>,  // 6 Orvisca

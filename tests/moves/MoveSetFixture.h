@@ -29,6 +29,7 @@ struct AttackSnap {
     uint16_t bodiesHit[3] = {0xFFFF, 0xFFFF, 0xFFFF};
     uint16_t lockKey0 = 0xFFFF;  // the first entry of the hit list it follows up
     uint8_t counterProof = 0;
+    uint16_t burstPoints = 0;
 
     static AttackSnap Of(const AttackData& a)
     {
@@ -54,6 +55,7 @@ struct AttackSnap {
         for (int k = 0; k < 3; ++k) s.bodiesHit[k] = a.bodiesHit[k];
         s.lockKey0 = a.lockKeys[0];
         s.counterProof = a.counterProof;
+        s.burstPoints = a.burstPoints;
         return s;
     }
 };
