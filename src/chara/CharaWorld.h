@@ -39,6 +39,8 @@ struct CharaEffectSpec {
     uint32_t pivotFlags = 0;               // bit 0: + half width to pivot x; bit 1: + half height
     float tilt = 0.0f;                     // radians: tips the sprite in depth
     float scaleAccelX = 0.0f, scaleAccelY = 0.0f;  // scale change per frame of age
+    uint16_t animClock = 0xFFFF;           // the animation's clock to start from (0xFFFF: its start)
+    float drawWidth = 0.0f, drawHeight = 0.0f;  // not 0: the cell is drawn this size
 };
 
 // The queries name the current stage's floors and walls; each corrects the query in place.

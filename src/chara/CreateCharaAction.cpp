@@ -6,6 +6,8 @@
 #include "chara/CharaRaceAction.h"
 #include "chara/CharaTinkonAction.h"
 #include "moves/BrameAction.h"
+#include "moves/SelquodeAction.h"
+#include "moves/SelquodeRaceAction.h"
 #include "moves/DruveskAction.h"
 #include "moves/JastelAction.h"
 #include "moves/OrviscaAction.h"
@@ -62,7 +64,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<CharaGrappleAction>,  // 32 Qel
     Make<CharaGrappleAction>,  // 33 Perdo
     Make<CharaGrappleAction>,  // 34 Harst
-    Make<CharaGrappleAction>,  // 35 Selquode
+    Make<SelquodeAction>,  // 35 Selquode
     Make<CharaGrappleAction>,  // 36 Ghelvane
     Make<CharaGrappleAction>,  // 37 Pinlow
     Make<CharaGrappleAction>,  // 38 Morvesh
@@ -112,7 +114,7 @@ constexpr Maker kRace[kCharaCount] = {
     Make<CharaRaceAction>,  // 32 Qel
     Make<CharaRaceAction>,  // 33 Perdo
     Make<CharaRaceAction>,  // 34 Harst
-    Make<CharaRaceAction>,  // 35 Selquode
+    Make<SelquodeRaceAction>,  // 35 Selquode
     Make<CharaRaceAction>,  // 36 Ghelvane
     Make<CharaRaceAction>,  // 37 Pinlow
     Make<CharaRaceAction>,  // 38 Morvesh

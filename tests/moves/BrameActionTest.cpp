@@ -70,9 +70,14 @@ TEST_F(BrameTest, HeldTheHoldLoopsAndGoesOffAfter450Frames)
 {
     Place(1, 700.0f, kFloor, kZ, 0);
     Step(static_cast<uint16_t>(kA | kR));
-    int released = -1, maxFrame = 0;
+    int released = -1, maxFrame = 0, loops = 0;
     for (int n = 1; n <= 500 && released < 0; ++n) {
+        const int before = S(0).stateFrame;
         Step(kA);
+        if (before == 148) {
+            EXPECT_EQ(S(0).stateFrame, 134);  // frame 149 goes back to 134
+            ++loops;
+        }
         if (S(0).stateFrame == 150) released = n;
         else maxFrame = std::max<int>(maxFrame, S(0).stateFrame);
     }
@@ -82,7 +87,12 @@ TEST_F(BrameTest, HeldTheHoldLoopsAndGoesOffAfter450Frames)
     // Frame 155, then the stand from 194.
     Steps(5, kA);
     ASSERT_EQ(attacks.size(), 2u);
-    EXPECT_TRUE(StepUntil(0, kStateStand, 40));
+    EXPECT_GT(loops, 0);
+    Steps(38);
+    EXPECT_EQ(S(0).stateFrame, 193);
+    EXPECT_NE(S(0).state, kStateStand);
+    Step();
+    EXPECT_EQ(S(0).state, kStateStand);  // from frame 194
     EXPECT_EQ(S(0).stateFrame, 0);
 }
 
