@@ -5,13 +5,18 @@
 #include "chara/CharaId.h"
 #include "chara/CharaRaceAction.h"
 #include "chara/CharaTinkonAction.h"
+#include "moves/BeroltAction.h"
 #include "moves/BrameAction.h"
+#include "moves/DelvraAction.h"
 #include "moves/SelquodeAction.h"
 #include "moves/SelquodeRaceAction.h"
 #include "moves/DruveskAction.h"
+#include "moves/GhelvaneAction.h"
 #include "moves/JastelAction.h"
+#include "moves/MorveshAction.h"
 #include "moves/OrviscaAction.h"
 #include "moves/OrviscaRaceAction.h"
+#include "moves/PlimetAction.h"
 #include "moves/QyvAction.h"
 #include "moves/TavraAction.h"
 #include "platform/ErrorReport.h"
@@ -44,7 +49,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<CharaGrappleAction>,  // 12 Kessa
     Make<QyvAction>,  // 13 Qyv
     Make<CharaGrappleAction>,  // 14 Wiss
-    Make<CharaGrappleAction>,  // 15 Delvra
+    Make<DelvraAction>,  // 15 Delvra
     Make<CharaGrappleAction>,  // 16 Goska
     Make<CharaGrappleAction>,  // 17 Lisrec
     Make<CharaGrappleAction>,  // 18 Brol
@@ -54,7 +59,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<CharaGrappleAction>,  // 22 Fend
     Make<CharaGrappleAction>,  // 23 Vathe
     Make<CharaGrappleAction>,  // 24 Corlap
-    Make<CharaGrappleAction>,  // 25 Berolt
+    Make<BeroltAction>,  // 25 Berolt
     Make<CharaGrappleAction>,  // 26 Dentra
     Make<CharaGrappleAction>,  // 27 Helwy
     Make<CharaGrappleAction>,  // 28 Oru
@@ -65,10 +70,10 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<CharaGrappleAction>,  // 33 Perdo
     Make<CharaGrappleAction>,  // 34 Harst
     Make<SelquodeAction>,  // 35 Selquode
-    Make<CharaGrappleAction>,  // 36 Ghelvane
+    Make<GhelvaneAction>,  // 36 Ghelvane
     Make<CharaGrappleAction>,  // 37 Pinlow
-    Make<CharaGrappleAction>,  // 38 Morvesh
-    Make<CharaGrappleAction>,  // 39 Plimet
+    Make<MorveshAction>,  // 38 Morvesh
+    Make<PlimetAction>,  // 39 Plimet
     Make<CharaGrappleAction>,  // 40 Gresh
     Make<CharaGrappleAction>,  // 41 Oskel
     Make<CharaGrappleAction>,  // 42 Triskalen

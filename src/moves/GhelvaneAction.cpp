@@ -48,15 +48,10 @@ CharaEffectSpec SheetEffect(const CharaData& record, float x, float y, float z)
 
 }  // namespace
 
-GhelvaneAction::GhelvaneAction()
-{
-    ClearScratch();
-}
-
 int GhelvaneAction::CheckSpecialCommand(CharaData& /*record*/, CharaStatus& status, const uint16_t* history,
                                         int requested)
 {
-    if (status.spriteOwner != -1) return -1;
+    if (!MoveKit::IsMainBody(status)) return -1;
     // The lunge starts only on the ground from stand, walk, run or run stop; elsewhere the command
     // is not taken, so the current state keeps its frame.
     if (status.airborne != 0 || !LungeStartState(status.state)) return -1;
@@ -68,14 +63,12 @@ void GhelvaneAction::StateSpecial64(CharaData& record, int newState)
     CharaStatus status;
     if (newState != -1) {
         if (record.status.airborne != 0 || !LungeStartState(record.status.state)) return;
-        BeginState(record, status, newState, kKeepNothing);
-        status.motion = record.heldArms != nullptr ? 46 : 44;
-        status.attacking = 1;
+        BeginSpecial(record, status, newState, record.heldArms != nullptr ? 46 : 44);
         SetVelocity(0.0f, 0.0f, 0.0f);
-        scratch[kAttackId] = AttackList::GetInstance()->NextId();
+        scratch[kAttackId] = MoveKit::NewAttackId();
         scratch[kPhase] = 0;
     } else {
-        BeginState(record, status, newState, kKeepNothing);
+        BeginSpecial(record, status, newState, 0);
     }
     if (scratch[kPhase] == 0)
         Lunge(record, status);
@@ -91,30 +84,25 @@ void GhelvaneAction::Lunge(CharaData& record, CharaStatus& status)
         return;
     }
     float vx = Vx();
-    if (f == kDashFrame) vx = status.facing != 0 ? kDash : -kDash;
+    if (f == kDashFrame) vx = MoveKit::Forward(status, kDash);
     if (f >= kBrakeFrom) vx *= kBrake;
     SetVelocity(vx, 0.0f, 0.0f);
-    if (!GroundMove(record, status, vx, 0.0f, true, false)) return;
+    if (!SpecialGroundMove(record, status, vx, 0.0f, true)) return;
 
-    const int rating = record.param.ratings[kRatingAttack];
     if (f >= kStrikeFrom && f <= kStrikeTo) {
-        AttackData* a = NewOwnAttack(record, status);
-        a->attackId = static_cast<uint16_t>(scratch[kAttackId]);
-        a->damage = static_cast<float>(GetAttackPower(rating, status, 0, 0)) * power;
-        a->counterBonus = 8.0f - static_cast<float>(rating);
-        a->ignoreDefence = 1;
-        a->launch = 1;
-        a->attackFacing = status.facing != 0 ? 0 : 1;
-        a->x1 = status.facing != 0 ? status.x - 20.0f : status.x - 50.0f;
-        a->x2 = status.facing != 0 ? status.x + 50.0f : status.x + 20.0f;
-        a->y1 = status.y - 90.0f;
-        a->y2 = status.y;
-        a->z1 = status.z - 18.0f;
-        a->z2 = status.z + 17.0f;
-        a->effectKind = 1;
-        a->knockBackX = -0.1f;
-        a->knockBackY = -1.6f;
-        AttackList::GetInstance()->Add(a);
+        MoveKit::MoveAttack strike;
+        strike.id = scratch[kAttackId];
+        strike.factor = power;
+        strike.x1 = -20.0f;
+        strike.x2 = 50.0f;
+        strike.y1 = -90.0f;
+        strike.y2 = 0.0f;
+        strike.launch = 1;
+        strike.effectKind = 1;
+        strike.knockBackX = -0.1f;
+        strike.knockBackY = -1.6f;
+        strike.oppositeFacing = true;  // the victim is pulled towards her
+        PostAttack(record, status, strike)->ignoreDefence = 1;
     }
     if (f == kDashFrame + 1) SoundManager::GetInstance()->PlaySE(70, 0);
     if (f >= kLightFrom && f <= kLightTo) GatherLight(record, status);
@@ -175,8 +163,9 @@ void GhelvaneAction::GlowingOrb(const CharaData& record, const CharaStatus& stat
 void GhelvaneAction::CheckOwnHit(CharaData& record)
 {
     if (record.status.state == 64 && scratch[kPhase] == 0) {
-        const AttackData* a = AttackList::GetInstance()->Find(static_cast<uint16_t>(scratch[kAttackId]));
-        if (a != nullptr && (a->bodiesHit[0] != kNoEntry || a->bodiesHit[1] != kNoEntry || a->bodiesHit[2] != kNoEntry)) {
+        uint16_t hits[3];
+        MoveKit::OwnAttackHit(scratch[kAttackId], hits);
+        if (hits[0] != kNoEntry || hits[1] != kNoEntry || hits[2] != kNoEntry) {
             power = std::min(power + kPowerStep, kPowerCap);
             CharaStatus status;
             record.GetStatus(status);
@@ -196,8 +185,9 @@ void GhelvaneAction::FollowUp(CharaData& record, CharaStatus& status)
 {
     const int16_t f = status.stateFrame;
     if (status.airborne != 0) {
+        ApplyFall();
         float vx = Vx();
-        float vy = GetFallSpeed(-1, Vy(), 0);
+        float vy = Vy();
         StageMoveQuery query;
         query.Set(status.x, status.y, status.z, vx, vy, 0.0f);
         if (CharaWorld::Get().HitWalls(query) && query.vx != vx) {
@@ -214,7 +204,7 @@ void GhelvaneAction::FollowUp(CharaData& record, CharaStatus& status)
     }
     if (f == 1) FireRays(record, status);
     if (f == 5) {
-        SetVelocity(status.facing != 0 ? -4.0f : 4.0f, -3.0f, 0.0f);
+        SetForwardVelocity(status, -4.0f, -3.0f);
         status.airborne = 1;
     }
     if (f >= 40 && status.airborne == 0) {
@@ -242,7 +232,7 @@ void GhelvaneAction::FireRays(const CharaData& record, const CharaStatus& status
             ray->x += kRingRadius * std::cos(c);
             ray->y += kRingRadius * std::sin(c);
         }
-        ray->vx = status.facing != 0 ? kDash : -kDash;
+        ray->vx = MoveKit::Forward(status, kDash);
         ray->facing = status.facing;
         ray->owner = static_cast<uint16_t>(record.param.team);
         ray->owner2 = static_cast<uint16_t>(record.param.subBody);

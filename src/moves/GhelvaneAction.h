@@ -1,14 +1,12 @@
 // Character 36's melee moves: a charged lunge from the down-down command that, when it connects,
 // fires seven light rays and makes her stronger for the rest of the event.
 #pragma once
-#include "chara/CharaGrappleAction.h"
+#include "moves/MoveSetAction.h"
 
-class GhelvaneAction : public CharaGrappleAction {
+class GhelvaneAction : public MoveSetAction {
 public:
     static constexpr float kPowerStep = 0.32f;
     static constexpr float kPowerCap = 5.0f;
-
-    GhelvaneAction();
 
     void CheckOwnHit(CharaData& record) override;
     int CheckSpecialCommand(CharaData& record, CharaStatus& status, const uint16_t* history, int requested) override;

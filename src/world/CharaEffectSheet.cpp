@@ -132,6 +132,12 @@ std::vector<TexRect> CellsOf(int id, int sheet, int count)
         // The light orb and its rays turn about (44, 44); a gathering streak about (4, 38).
         c = {{0, 0, 88, 88}, {88, 0, 8, 76}, {128, 0, 128, 128}};
         break;
+    case 38:
+        // Two stock icons, the fist (turning about a point 53 to either side of its middle), its
+        // trail, the impact ring and two fragments.
+        c = {{0, 0, 36, 36}, {36, 0, 36, 36}, {0, 40, 254, 148}, {256, 40, 148, 148},
+             {404, 40, 96, 32}, {72, 0, 16, 16}, {88, 0, 10, 10}};
+        break;
     case 35:
         c = GridCells(count, 0);
         for (int k = 0; k < 6; ++k) Put(c, k, 108.0f * k, 0, 108, 96);

@@ -7,7 +7,8 @@
 #include <cmath>
 #include <memory>
 
-#include "chara/MeleeCombatFixture.h"
+#include "MoveSetFixture.h"
+#include "chara/CreateCharaAction.h"
 #include "arms/GemrayBullet.h"
 #include "moves/GhelvaneAction.h"
 #include "platform/GameRandom.h"
@@ -23,63 +24,26 @@ float Power(int rating)
     return static_cast<float>(2 + (rating >= 0 && rating < 8 ? kTable[rating] : 0));
 }
 
-class GhelvaneTest : public MeleeCombatFixture {
+class GhelvaneTest : public MoveSetFixture {
 protected:
-    void SetUp() override
-    {
-        MeleeCombatFixture::SetUp();
-        SetCharaParam(cm->teams[0].members[0], CharaName::Ghelvane, -1, 0);
-        cm->teams[0].members[0].carriedVitality = 200;
-        cm->SetupEvent();
-        cm->ReplaceAction(0, -1, std::make_unique<GhelvaneAction>());
-        for (int i = 0; i < 4; ++i) Place(i, 100.0f + 150.0f * static_cast<float>(i), 200.0f, i % 2);
-        Place(0, 200.0f, 200.0f, 1);
-        for (int i = 1; i < 4; ++i) Place(i, 500.0f + 100.0f * static_cast<float>(i), 360.0f, 0);  // out of reach
-    }
-    GhelvaneAction& G() { return *static_cast<GhelvaneAction*>(cm->GetAction(0)); }
-    int Rating() { return cm->GetData(0)->param.ratings[0]; }
+    void SetUp() override { Start(CharaName::Ghelvane); }
+    GhelvaneAction& G() { return *As<GhelvaneAction>(0); }
+    int Rating() { return R(0).param.ratings[0]; }
     // The down-down command with A, the last word entering the lunge.
     void Command()
     {
-        Pass(kDown);
-        Pass(0);
-        Pass(kDown);
-        Pass(kDown | kA);
+        Step(kDown);
+        Step(0);
+        Step(kDown);
+        Step(kDown | kA);
     }
-    // One pass; the records of the pass are kept for the test before the list is cleared.
-    struct Seen {
-        int records = 0;
-        uint16_t id = 0;
-        float damage = 0, stun = 0, x1 = 0, x2 = 0, y1 = 0, y2 = 0, z1 = 0, z2 = 0, kx = 0, ky = 0;
-        uint8_t facing = 0, ignoreDefence = 0, launch = 0;
-        uint16_t effect = 0;
-    };
-    Seen PassSeeing(uint16_t w0 = 0)
+    // Her own records of the last pass.
+    std::vector<AttackSnap> Own() const
     {
-        const uint16_t words[4] = {w0, 0, 0, 0};
-        Simulate(words);
-        Seen s;
-        for (AttackData* a = AttackList::GetInstance()->Head(); a; a = a->next) {
-            if (a->ownerTeam != 0) continue;
-            ++s.records;
-            s.id = a->attackId;
-            s.damage = a->damage;
-            s.stun = a->counterBonus;
-            s.x1 = a->x1;
-            s.x2 = a->x2;
-            s.y1 = a->y1;
-            s.y2 = a->y2;
-            s.z1 = a->z1;
-            s.z2 = a->z2;
-            s.kx = a->knockBackX;
-            s.ky = a->knockBackY;
-            s.facing = a->attackFacing;
-            s.ignoreDefence = a->ignoreDefence;
-            s.launch = a->launch;
-            s.effect = a->effectKind;
-        }
-        AttackList::GetInstance()->Clear();
-        return s;
+        std::vector<AttackSnap> out;
+        for (const AttackSnap& a : attacks)
+            if (a.ownerTeam == 0) out.push_back(a);
+        return out;
     }
     int Rays()
     {
@@ -125,7 +89,7 @@ TEST_F(GhelvaneTest, TheCommandAndWhereItIsRefused)
         s.spriteOwner = c.spriteOwner;
         uint16_t history[kInputHistorySize] = {};
         for (int k = 0; k < 4; ++k) history[k] = c.history[k];
-        CharaData& rec = *cm->GetData(0);
+        CharaData& rec = R(0);
         EXPECT_EQ(G().CheckSpecialCommand(rec, s, history, c.requested), c.expected)
             << c.state << " " << int(c.airborne) << " " << int(c.spriteOwner) << " " << c.requested;
     }
@@ -144,7 +108,8 @@ TEST_F(GhelvaneTest, ALungeThatConnectsNowhere)
     int records = 0;
     uint16_t id = 0;
     for (int f = 1; f < 93; ++f) {
-        const Seen seen = PassSeeing();
+        Step();
+        const std::vector<AttackSnap> own = Own();
         ASSERT_EQ(S(0).state, 64) << f;
         ASSERT_EQ(S(0).stateFrame, f);
         if (f < 33) {
@@ -160,30 +125,31 @@ TEST_F(GhelvaneTest, ALungeThatConnectsNowhere)
             EXPECT_FLOAT_EQ(S(0).x, x0 + 19 * 14.0f + 14.0f * 0.64f);
         }
         if (f >= 33 && f <= 49) {
-            ASSERT_EQ(seen.records, 1) << f;
-            if (id == 0) id = seen.id;
-            EXPECT_EQ(seen.id, id);
-            EXPECT_FLOAT_EQ(seen.damage, Power(rating));
-            EXPECT_FLOAT_EQ(seen.stun, 8.0f - static_cast<float>(rating));
-            EXPECT_EQ(seen.facing, 0);  // pulled towards her
-            EXPECT_EQ(seen.ignoreDefence, 1);
-            EXPECT_EQ(seen.launch, 1);
-            EXPECT_EQ(seen.effect, 1);
-            EXPECT_FLOAT_EQ(seen.x1, S(0).x - 20.0f);
-            EXPECT_FLOAT_EQ(seen.x2, S(0).x + 50.0f);
-            EXPECT_FLOAT_EQ(seen.y1, S(0).y - 90.0f);
-            EXPECT_FLOAT_EQ(seen.y2, S(0).y);
-            EXPECT_FLOAT_EQ(seen.z1, S(0).z - 18.0f);
-            EXPECT_FLOAT_EQ(seen.z2, S(0).z + 17.0f);
-            EXPECT_FLOAT_EQ(seen.kx, -0.1f);
-            EXPECT_FLOAT_EQ(seen.ky, -1.6f);
+            ASSERT_EQ(own.size(), 1u) << f;
+            const AttackSnap& a = own[0];
+            if (id == 0) id = a.id;
+            EXPECT_EQ(a.id, id);
+            EXPECT_FLOAT_EQ(a.damage, Power(rating));
+            EXPECT_FLOAT_EQ(a.stun, 8.0f - static_cast<float>(rating));
+            EXPECT_EQ(a.facing, 0);  // pulled towards her
+            EXPECT_EQ(a.ignoreDefence, 1);
+            EXPECT_EQ(a.launch, 1);
+            EXPECT_EQ(a.effectKind, 1);
+            EXPECT_FLOAT_EQ(a.x1, S(0).x - 20.0f);
+            EXPECT_FLOAT_EQ(a.x2, S(0).x + 50.0f);
+            EXPECT_FLOAT_EQ(a.y1, S(0).y - 90.0f);
+            EXPECT_FLOAT_EQ(a.y2, S(0).y);
+            EXPECT_FLOAT_EQ(a.z1, S(0).z - 18.0f);
+            EXPECT_FLOAT_EQ(a.z2, S(0).z + 17.0f);
+            EXPECT_FLOAT_EQ(a.knockBackX, -0.1f);
+            EXPECT_FLOAT_EQ(a.knockBackY, -1.6f);
             ++records;
         } else {
-            EXPECT_EQ(seen.records, 0) << f;
+            EXPECT_TRUE(own.empty()) << f;
         }
     }
     EXPECT_EQ(records, 17);
-    Pass();
+    Step();
     EXPECT_EQ(S(0).state, 0);  // frame 93
     EXPECT_FLOAT_EQ(G().power, 1.0f);
     EXPECT_EQ(Rays(), 0);
@@ -191,7 +157,7 @@ TEST_F(GhelvaneTest, ALungeThatConnectsNowhere)
     // The light: two streaks a frame on frames 3 to 19; the orb: seven a frame while its grey is up.
     int streaks = 0, orbs = 0;
     for (const CharaEffectSpec& e : world.added) {
-        EXPECT_EQ(e.sheets, cm->GetData(0)->effectSets[0].get());
+        EXPECT_EQ(e.sheets, R(0).effectSets[0].get());
         if (e.animIndex == 1) ++streaks;
         if (e.animIndex == 0) ++orbs;
     }
@@ -202,13 +168,13 @@ TEST_F(GhelvaneTest, ALungeThatConnectsNowhere)
 TEST_F(GhelvaneTest, TheGatheringLightAndTheOrbLookAsTold)
 {
     Command();
-    for (int f = 1; f < 3; ++f) Pass();
+    for (int f = 1; f < 3; ++f) Step();
     world.added.clear();
     GameRandom::Seed(1234);
     const int a1 = GameRandom::Next() % 360;
     const int a2 = GameRandom::Next() % 360;
     GameRandom::Seed(1234);
-    Pass();  // frame 3
+    Step();  // frame 3
     ASSERT_EQ(S(0).stateFrame, 3);
     ASSERT_EQ(world.added.size(), 2u);
     const int angles[2] = {a1, a2};
@@ -234,9 +200,9 @@ TEST_F(GhelvaneTest, TheGatheringLightAndTheOrbLookAsTold)
         EXPECT_EQ(e.fadeStart, 13);
         EXPECT_EQ(e.seFrame, -1);
     }
-    while (S(0).stateFrame < 35) Pass();
+    while (S(0).stateFrame < 35) Step();
     world.added.clear();
-    Pass();  // frame 36: grey 132 held at 128
+    Step();  // frame 36: grey 132 held at 128
     ASSERT_EQ(world.added.size(), 7u);
     EXPECT_EQ(world.added[0].colour, 0xFF808080u);
     EXPECT_FLOAT_EQ(world.added[0].x, S(0).x);
@@ -253,22 +219,22 @@ TEST_F(GhelvaneTest, TheGatheringLightAndTheOrbLookAsTold)
         EXPECT_FLOAT_EQ(e.scaleX, 0.75f);
         EXPECT_FLOAT_EQ(e.scaleY, 0.75f);
     }
-    while (S(0).stateFrame < 46) Pass();
+    while (S(0).stateFrame < 46) Step();
     world.added.clear();
-    Pass();  // frame 47: 1118 - 1034
+    Step();  // frame 47: 1118 - 1034
     ASSERT_EQ(world.added.size(), 7u);
     EXPECT_EQ(world.added[0].colour, 0xFF545454u);
 }
 
 TEST_F(GhelvaneTest, AConnectedLungeFiresSevenRaysAndHopsBack)
 {
-    Place(1, 268.0f, 200.0f, 0);  // in reach of the strike once the dash starts
+    Start(CharaName::Ghelvane, CharaName::Qel);  // Qel 60 ahead: in reach once the dash starts
     Command();
     uint16_t id = 0;
     int guard = 0;
     while (G().scratch[0] == 0 && guard++ < 60) {
-        const Seen seen = PassSeeing();
-        if (seen.records != 0) id = seen.id;
+        Step();
+        if (!Own().empty()) id = Own()[0].id;
     }
     ASSERT_EQ(G().scratch[0], 1);
     ASSERT_NE(id, 0);
@@ -279,10 +245,12 @@ TEST_F(GhelvaneTest, AConnectedLungeFiresSevenRaysAndHopsBack)
     EXPECT_EQ(S(0).attacking, 0);
     const float x = S(0).x, y = S(0).y, z = S(0).z;
     const uint16_t serial = ArmsList::GetInstance()->Counter();
-    const Seen frame1 = PassSeeing();
-    EXPECT_EQ(frame1.records, 7);  // no more strikes of her own: the seven rays' records
-    EXPECT_EQ(frame1.id, id);
-    EXPECT_FLOAT_EQ(frame1.damage, 2.0f * Power(Rating()) * 1.32f);
+    Step();
+    ASSERT_EQ(Own().size(), 7u);  // no more strikes of her own: the seven rays' records
+    for (const AttackSnap& a : Own()) {
+        EXPECT_EQ(a.id, id);
+        EXPECT_FLOAT_EQ(a.damage, 2.0f * Power(Rating()) * 1.32f);
+    }
     ASSERT_EQ(Rays(), 7);
     int k = 0;
     for (ArmsDataClass* o = ArmsList::GetInstance()->First(); o; o = o->next) {
@@ -294,7 +262,7 @@ TEST_F(GhelvaneTest, AConnectedLungeFiresSevenRaysAndHopsBack)
         EXPECT_EQ(r->owner, 0);
         EXPECT_EQ(r->owner2, 0xFFFF);
         EXPECT_EQ(r->serial, serial + k);
-        EXPECT_EQ(r->effectSet, cm->GetData(0)->effectSets[0].get());
+        EXPECT_EQ(r->effectSet, R(0).effectSets[0].get());
         // Made at the ring, then moved once by the list's pass of the same frame.
         const float c = static_cast<float>(-30 + 60 * k) * 0.01745328f;
         const float ex = k == 0 ? x : x + 30.0f * std::cos(c);
@@ -304,22 +272,27 @@ TEST_F(GhelvaneTest, AConnectedLungeFiresSevenRaysAndHopsBack)
         EXPECT_NEAR(r->z, z + 0.1f, 1e-4f);
         ++k;
     }
-    for (int f = 2; f <= 5; ++f) Pass();
+    for (int f = 2; f <= 5; ++f) Step();
     EXPECT_EQ(S(0).airborne, 1);  // the hop on frame 5
     EXPECT_FLOAT_EQ(G().Vx(), -4.0f);
     EXPECT_FLOAT_EQ(G().Vy(), -3.0f);
-    Pass();
+    Step();
     EXPECT_LT(S(0).x, x);
     EXPECT_LT(S(0).y, y);
-    ASSERT_TRUE(RunUntil(0, 0, 60));
+    // Down again long before frame 40, she still ends the move there.
+    while (S(0).state == 64 && S(0).stateFrame < 39) Step();
+    EXPECT_EQ(S(0).state, 64);
+    EXPECT_EQ(S(0).airborne, 0);
+    Step();
+    EXPECT_EQ(S(0).state, 0);
 }
 
 TEST_F(GhelvaneTest, PowerGrowsWithEachConnectionUpToItsCap)
 {
-    CharaData& rec = *cm->GetData(0);
+    CharaData& rec = R(0);
     float expected = 1.0f;
     for (int hit = 1; hit <= 14; ++hit) {
-        Place(0, 400.0f, 200.0f, 1);  // each hop back takes her a way to the left
+        Place(0, 400.0f, kFloor, kZ, 1);  // each hop back takes her a way to the left
         Command();
         ASSERT_EQ(S(0).state, 64) << hit;
         auto* a = new AttackData;
@@ -336,8 +309,8 @@ TEST_F(GhelvaneTest, PowerGrowsWithEachConnectionUpToItsCap)
         if (hit >= 13) {
             EXPECT_FLOAT_EQ(G().power, 5.0f);
         }
-        ASSERT_TRUE(RunUntil(0, 0, 120));
-        for (int f = 0; f < 25; ++f) Pass();
+        ASSERT_TRUE(StepUntil(0, 0, 120));
+        for (int f = 0; f < 25; ++f) Step();
     }
     // A record with the id that hit nobody changes nothing.
     Command();
@@ -351,16 +324,30 @@ TEST_F(GhelvaneTest, PowerGrowsWithEachConnectionUpToItsCap)
 
 TEST_F(GhelvaneTest, AWallStopsTheDashAndKnocksHerBack)
 {
-    world.Load({{kFloor, 0.0f, 852.0f, 0.0f, 400.0f}}, {{0, 300.0f, 0.0f, 400.0f, 200.0f, 100.0f}});
-    Place(0, 250.0f, 200.0f, 1);
+    Place(0, 852.0f - 50.0f, kFloor, kZ, 1);  // the right wall 50 ahead
     const int16_t points = S(0).points;
     const float vitality = S(0).vitality;
     Command();
-    while (S(0).state == 64 && S(0).stateFrame < 40) Pass();
+    while (S(0).state == 64 && S(0).stateFrame < 40) Step();
     EXPECT_EQ(S(0).state, 31);
     EXPECT_EQ(S(0).points, points - 5);
     EXPECT_FLOAT_EQ(S(0).vitality, vitality - 5.0f);
-    EXPECT_LT(S(0).x, 300.0f);
+    EXPECT_LT(S(0).x, 852.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GhelvaneFactory, OnlyTheMeleeMakesHerMoveSet)
+{
+    std::unique_ptr<CharaActionClass> slot;
+    CreateCharaAction(slot, CharaName::Ghelvane, kEventMelee);
+    EXPECT_NE(dynamic_cast<GhelvaneAction*>(slot.get()), nullptr);
+    CreateCharaAction(slot, CharaName::Ghelvane, kEventRace);
+    EXPECT_EQ(dynamic_cast<GhelvaneAction*>(slot.get()), nullptr);
+    CreateCharaAction(slot, CharaName::Ghelvane, kEventTinkon);
+    EXPECT_EQ(dynamic_cast<GhelvaneAction*>(slot.get()), nullptr);
 }
 
 }  // namespace

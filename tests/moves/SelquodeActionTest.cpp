@@ -130,14 +130,21 @@ TEST_F(SelquodeTest, ADashThatConnectsLaunchesAndStrikesFourTimesWithOneId)
     EXPECT_FLOAT_EQ(launch[0].x2 - launch[0].x1, 120.0f);
     // Phase 1 from frame 34 of phase 0, facing the other way.
     const uint8_t facing = S(0).facing;
-    while (Word(0, SelquodeAction::kPhase) == 0) Step();
+    int phase0 = 1;
+    while (Word(0, SelquodeAction::kPhase) == 0 && phase0 < 100) {
+        Step();
+        ++phase0;
+    }
+    EXPECT_EQ(phase0, 34);  // frames 0 to 33, then the turn on 34
     EXPECT_EQ(S(0).facing, facing ? 0 : 1);
     EXPECT_EQ(S(0).motion, 3);
     std::vector<int> strikes;
     size_t trail = 0;
+    int phase1 = 0;
     while (S(0).state == 59 && strikes.size() < 10) {
         const size_t before = world.added.size();
         Step();
+        ++phase1;
         if (S(0).state != 59) break;
         const int f = S(0).stateFrame;
         if (f == 6) {
@@ -164,9 +171,13 @@ TEST_F(SelquodeTest, ADashThatConnectsLaunchesAndStrikesFourTimesWithOneId)
                 EXPECT_FLOAT_EQ(hit[0].x1, S(0).x);
             }
             trail = world.added.size() - before;
+            for (size_t k = 0; k < 26; ++k) {
+                EXPECT_EQ(world.added[before + k].animIndex, 18 - static_cast<int>(k / 2));
+            }
         }
     }
     EXPECT_EQ(strikes, (std::vector<int>{33, 56, 67, 73}));
+    EXPECT_EQ(phase1, 75);  // into her air state on frame 75
     EXPECT_EQ(trail, 26u);  // 13 pairs; no after-image at a stop frame
     EXPECT_EQ(S(0).state, kStateAir);
     EXPECT_EQ(S(0).motion, 47);
@@ -200,12 +211,13 @@ TEST_F(SelquodeTest, TheDashStepsRiseAtEightDegrees)
 TEST_F(SelquodeTest, WithDuplicatesAllowedTheStreakTakesHerTeamsColour)
 {
     GameSetting::GetInstance()->rules.allowDuplicates = 1;
+    R(0).param.team = 2;
     Place(1, 400.0f, kFloor, kZ, 0);
     Dash();
     ASSERT_TRUE(StepUntil(0, 59, 20));
     while (Word(0, SelquodeAction::kPhase) == 0) Step();
     Steps(6);
-    EXPECT_EQ(world.added[world.added.size() - 2].animIndex, 1 + 18 + 2 * R(0).param.team);
+    EXPECT_EQ(world.added[world.added.size() - 2].animIndex, 1 + 18 + 2 * 2);
 }
 
 TEST_F(SelquodeTest, ADiveThatMissesLandsFourteenFramesLate)
@@ -257,9 +269,11 @@ TEST_F(SelquodeTest, ADiveThatHitsHangsForTheDisplayThatStrikesOnlyOn166To189)
     EXPECT_EQ(S(0).motion, 49);
     EXPECT_EQ(A(0)->noJump, 1);
     std::vector<int> striking;
+    int display = 0;
     while (Word(0, SelquodeAction::kPhase) == 1 && n < 400) {
         Step();
         ++n;
+        ++display;
         const int f = S(0).stateFrame;
         if (Word(0, SelquodeAction::kPhase) != 1) break;
         const auto a = AttacksWithId(static_cast<uint16_t>(Word(0, SelquodeAction::kId)));
@@ -282,6 +296,7 @@ TEST_F(SelquodeTest, ADiveThatHitsHangsForTheDisplayThatStrikesOnlyOn166To189)
     EXPECT_EQ(striking.front(), 166);
     EXPECT_EQ(striking.back(), 189);
     EXPECT_EQ(Word(0, SelquodeAction::kPhase), 2);
+    EXPECT_EQ(display, 240);
     EXPECT_EQ(S(0).motion, 47);
     EXPECT_EQ(S(0).attacking, 0);
     ASSERT_TRUE(StepUntil(0, kStateLanding, 200));
