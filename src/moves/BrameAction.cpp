@@ -4,51 +4,11 @@
 
 #include "chara/AttackList.h"
 #include "chara/CharaWorld.h"
+#include "moves/DashStart.h"
+#include "moves/SheetEffect.h"
 #include "platform/GameRandom.h"
 
 namespace {
-
-constexpr float kDegree = 0.01745328f;
-
-// The dash-in of a ground special from a run: read before the entry, kept in words 0, 10 and 11.
-struct DashStart {
-    float vx = 0.0f, vz = 0.0f;
-    int32_t used = 0;
-    static DashStart Read(const CharaData& record)
-    {
-        DashStart d;
-        const CharaStatus& s = record.status;
-        if (s.state != kStateRun && s.state != kStateRunStop) return d;
-        const uint16_t input = record.inputHistory[0];
-        d.vx = s.facing != 0 ? 2.0f : -2.0f;
-        d.vz = (input & kInputUp) != 0 ? -1.0f : ((input & kInputDown) != 0 ? 1.0f : 0.0f);
-        d.used = s.state == kStateRunStop ? s.stateFrame : 0;
-        return d;
-    }
-    void Store(CharaActionClass& action) const
-    {
-        action.scratch[0] = used;
-        action.SetScratchFloat(10, vx);
-        action.SetScratchFloat(11, vz);
-    }
-    static void Slide(const CharaActionClass& action, const CharaStatus& status, float& vx, float& vz)
-    {
-        const bool sliding = status.stateFrame < 10 - action.scratch[0];
-        vx = sliding ? action.ScratchFloat(10) : 0.0f;
-        vz = sliding ? action.ScratchFloat(11) : 0.0f;
-    }
-};
-
-CharaEffectSpec SheetEffect(const CharaData& record, float x, float y, float z)
-{
-    CharaEffectSpec e;
-    e.sheets = record.effectSets[0].get();
-    e.sheetCount = 1;
-    e.x = x;
-    e.y = y;
-    e.z = z;
-    return e;
-}
 
 constexpr float kSpinStep = 0.43633196f;  // 25 degrees a frame
 constexpr int16_t kLoopEnd = 149, kLoopBack = 134, kRelease = 150, kPunchFrame = 155, kImpactFrame = 156;
@@ -161,7 +121,7 @@ void BrameAction::ImpactEffects(const CharaData& record, const CharaStatus& stat
     const float pz = status.z + 8.0f;
     CharaWorld& world = CharaWorld::Get();
     auto effect = [&](int16_t anim) {
-        CharaEffectSpec e = SheetEffect(record, px, py, pz);
+        CharaEffectSpec e = MoveKit::SheetEffect(record, px, py, pz);
         e.animIndex = anim;
         e.mirror = status.facing;
         return e;
@@ -180,7 +140,7 @@ void BrameAction::ImpactEffects(const CharaData& record, const CharaStatus& stat
     ring.scaleStepX = 0.03f;
     ring.scaleStepY = 0.1f;
     if (upper) {
-        ring.angle = 70.0f * kDegree * d;
+        ring.angle = 70.0f * MoveKit::kDegree * d;
         ring.pivotX = ring.pivotY = 62.0f;
     }
     world.AddEffect(ring);
@@ -199,7 +159,7 @@ void BrameAction::ImpactEffects(const CharaData& record, const CharaStatus& stat
         e.fadeStart = static_cast<int16_t>(r);
         e.life = static_cast<int16_t>(r + 24);
         e.pivotX = e.pivotY = 62.0f;
-        e.angle = static_cast<float>(ra) * kDegree * d;
+        e.angle = static_cast<float>(ra) * MoveKit::kDegree * d;
         e.colour = 0x40FFFFFFu;
         world.AddEffect(e);
     }

@@ -13,54 +13,14 @@
 #include "arms/StoneGoblet.h"
 #include "chara/AttackList.h"
 #include "chara/CharaWorld.h"
+#include "moves/DashStart.h"
+#include "moves/SheetEffect.h"
 #include "platform/GameRandom.h"
 #include "platform/RenderClass.h"
 #include "platform/TexData.h"
 #include "world/EffectSet.h"
 
 namespace {
-
-constexpr float kDegree = 0.01745328f;
-
-// The dash-in of a ground special from a run: read before the entry, kept in words 0, 10 and 11.
-struct DashStart {
-    float vx = 0.0f, vz = 0.0f;
-    int32_t used = 0;
-    static DashStart Read(const CharaData& record)
-    {
-        DashStart d;
-        const CharaStatus& s = record.status;
-        if (s.state != kStateRun && s.state != kStateRunStop) return d;
-        const uint16_t input = record.inputHistory[0];
-        d.vx = s.facing != 0 ? 2.0f : -2.0f;
-        d.vz = (input & kInputUp) != 0 ? -1.0f : ((input & kInputDown) != 0 ? 1.0f : 0.0f);
-        d.used = s.state == kStateRunStop ? s.stateFrame : 0;
-        return d;
-    }
-    void Store(CharaActionClass& action) const
-    {
-        action.scratch[0] = used;
-        action.SetScratchFloat(10, vx);
-        action.SetScratchFloat(11, vz);
-    }
-    static void Slide(const CharaActionClass& action, const CharaStatus& status, float& vx, float& vz)
-    {
-        const bool sliding = status.stateFrame < 10 - action.scratch[0];
-        vx = sliding ? action.ScratchFloat(10) : 0.0f;
-        vz = sliding ? action.ScratchFloat(11) : 0.0f;
-    }
-};
-
-CharaEffectSpec SheetEffect(const CharaData& record, float x, float y, float z)
-{
-    CharaEffectSpec e;
-    e.sheets = record.effectSets[0].get();
-    e.sheetCount = 1;
-    e.x = x;
-    e.y = y;
-    e.z = z;
-    return e;
-}
 
 // A summoned object stamped for its maker: kind 50, the serial, owner, facing and first sheet.
 template <class T>
@@ -169,7 +129,7 @@ void DelvraAction::StateForwardString(CharaData& record, int newState)
         AttackList::GetInstance()->Add(a);
     }
     if (f >= 18 && f <= 43 && f % 6 == 0) {
-        float a = static_cast<float>(6 * (48 - f)) * kDegree;
+        float a = static_cast<float>(6 * (48 - f)) * MoveKit::kDegree;
         if (status.facing == 0) a = -a;
         const float px = status.x + 13.5f * std::sin(a), py = status.y - 27.0f * std::cos(a);
         for (int k = 0; k <= 4; ++k) AddStringEffects(record, px, py, status.z, k, static_cast<float>(2 * (68 - f)));
@@ -183,17 +143,17 @@ void DelvraAction::AddStringEffects(const CharaData& record, float px, float py,
 {
     const CharaStatus& status = record.status;
     const bool right = status.facing != 0;
-    float t = angleDegrees * kDegree;
+    float t = angleDegrees * MoveKit::kDegree;
     if (!right) t = -t;
     const float cx = right ? px + 20.0f : px - 20.0f, cy = py - 59.0f;
     float qx = cx, qy = cy;
     if (kind < 4) {
-        float d = (angleDegrees + 90.0f - 90.0f * static_cast<float>(kind)) * kDegree;
+        float d = (angleDegrees + 90.0f - 90.0f * static_cast<float>(kind)) * MoveKit::kDegree;
         if (!right) d = -d;
         qx += 8.0f * std::sin(d);
         qy -= 8.0f * std::cos(d);
     }
-    CharaEffectSpec piece = SheetEffect(record, qx, qy - 17.0f, pz + 17.0f);
+    CharaEffectSpec piece = MoveKit::SheetEffect(record, qx, qy - 17.0f, pz + 17.0f);
     piece.animIndex = static_cast<int16_t>(kind);
     piece.mirror = status.facing;
     piece.life = 24;
@@ -209,7 +169,7 @@ void DelvraAction::AddStringEffects(const CharaData& record, float px, float py,
     piece.pivotY = 60.0f;
     piece.offsetY = 52.0f;
     CharaWorld::Get().AddEffect(piece);
-    CharaEffectSpec spark = SheetEffect(record, qx - 23.0f * std::sin(t), qy + 23.0f * std::cos(t) - 17.0f, pz + 17.0f);
+    CharaEffectSpec spark = MoveKit::SheetEffect(record, qx - 23.0f * std::sin(t), qy + 23.0f * std::cos(t) - 17.0f, pz + 17.0f);
     spark.animIndex = static_cast<int16_t>(kind + 5);
     spark.mirror = status.facing;
     spark.life = 18;
@@ -218,7 +178,7 @@ void DelvraAction::AddStringEffects(const CharaData& record, float px, float py,
     // Two draws, in this order: the direction, then the speed.
     const int re = GameRandom::Next() % 60;
     const int rk = GameRandom::Next() % 4;
-    const float e = (angleDegrees - static_cast<float>(re) + 30.0f) * kDegree;
+    const float e = (angleDegrees - static_cast<float>(re) + 30.0f) * MoveKit::kDegree;
     const float k = static_cast<float>(2 - rk);
     spark.vx = right ? k * std::sin(e) : -k * std::sin(e);
     spark.vy = -k * std::cos(e);
@@ -259,7 +219,7 @@ void DelvraAction::StateSpecial62(CharaData& record, int newState)
             g->animation = 10;
             g->transform.pivotX = g->transform.pivotY = 46.0f;
             g->transform.scaleX = g->transform.scaleY = 0.6f;
-            g->transform.angle = b.tilt * d * kDegree;
+            g->transform.angle = b.tilt * d * MoveKit::kDegree;
             g->colour = 0x00FFFFFFu;
             ArmsList::GetInstance()->Add(std::move(g));
         }
@@ -307,7 +267,7 @@ void DelvraAction::StateSpecial64(CharaData& record, int newState)
         return;
     }
     if (f >= 9 && f <= 21) {
-        float dx = 80.0f * std::cos(static_cast<float>(4 * (f - 21)) * kDegree);
+        float dx = 80.0f * std::cos(static_cast<float>(4 * (f - 21)) * MoveKit::kDegree);
         if (status.facing == 0) dx = -dx;
         const float dz0 = static_cast<float>(18 * (f - 21) - 8);
         CharaWorld& world = CharaWorld::Get();
@@ -379,7 +339,7 @@ void DelvraAction::StateAirAttackA(CharaData& record, int newState)
     if (f == 2) status.defenceMode = 1;
     if (f == 21) status.defenceMode = 0;
     if (f >= 5 && f <= 50) {
-        CharaEffectSpec glow = SheetEffect(record, status.x + 4.0f * d, status.y - 40.0f, status.z - 1.0f);
+        CharaEffectSpec glow = MoveKit::SheetEffect(record, status.x + 4.0f * d, status.y - 40.0f, status.z - 1.0f);
         glow.animIndex = 16;
         glow.mirror = status.facing;
         glow.life = 1;
@@ -408,9 +368,9 @@ void DelvraAction::StateAirAttackA(CharaData& record, int newState)
                 o->facing = k == 0 ? 1 : 0;
                 o->transform.pivotX = o->transform.pivotY = 14.0f;
                 o->transform.scaleX = o->transform.scaleY = 0.5f;
-                o->angle = (k == 0 ? -3.0f : 3.0f) * kDegree;
-                o->dartAngle = (k == 0 ? a + 78.0f : a - 78.0f) * kDegree;
-                const float b = (k == 0 ? a + 3.0f : a - 3.0f) * kDegree;
+                o->angle = (k == 0 ? -3.0f : 3.0f) * MoveKit::kDegree;
+                o->dartAngle = (k == 0 ? a + 78.0f : a - 78.0f) * MoveKit::kDegree;
+                const float b = (k == 0 ? a + 3.0f : a - 3.0f) * MoveKit::kDegree;
                 o->vx = 6.0f * std::sin(b);
                 o->vy = 6.0f * std::cos(b);
                 ArmsList::GetInstance()->Add(std::move(o));
@@ -466,7 +426,7 @@ void DelvraAction::StateSpecial63(CharaData& record, int newState)
     }
     const float d = status.facing != 0 ? 1.0f : -1.0f;
     if (f == 11) {
-        CharaEffectSpec halo = SheetEffect(record, status.x + 2.0f * d, status.y, status.z - 4.0f);
+        CharaEffectSpec halo = MoveKit::SheetEffect(record, status.x + 2.0f * d, status.y, status.z - 4.0f);
         halo.animIndex = 17;
         halo.mirror = status.facing;
         halo.latePass = 1;
@@ -479,14 +439,14 @@ void DelvraAction::StateSpecial63(CharaData& record, int newState)
         halo.scaleMaxY = 0.544f;
         halo.pivotX = halo.pivotY = 94.0f;
         halo.transformOrder = 1;
-        halo.spin = 4.0f * d * kDegree;
+        halo.spin = 4.0f * d * MoveKit::kDegree;
         CharaWorld::Get().AddEffect(halo);
     }
     if (f >= 30 && f <= 91 && (f - 30) % 6 == 0) {
         const float r = static_cast<float>(140 - scratch[kRingStep]);
         for (int n = 0; n < 4; ++n) {
             for (int k = 0; k < 2; ++k) {
-                const float g = static_cast<float>(90 * n + (k == 0 ? scratch[kRingTurn] : -scratch[kRingTurn])) * kDegree;
+                const float g = static_cast<float>(90 * n + (k == 0 ? scratch[kRingTurn] : -scratch[kRingTurn])) * MoveKit::kDegree;
                 auto j = Summon<Jadetwigs>(record, status, status.x + r * std::sin(g) + 2.0f * d, status.y,
                                            status.z - 6.0f + 0.32f * r * std::cos(g));
                 j->damage = 10.0f;

@@ -9,11 +9,11 @@
 #include "arms/DrinkClass.h"
 #include "chara/AttackList.h"
 #include "chara/CharaWorld.h"
+#include "moves/SheetEffect.h"
 #include "platform/GameSetting.h"
 
 namespace {
 
-constexpr float kDegree = 0.01745328f;
 constexpr float kDashAngle = 0.13962623f;   // 8 degrees above the horizontal
 constexpr float kTrailAngle = 3.0019638538f;  // 172 degrees
 constexpr float kQuarter = 1.570795f;
@@ -32,16 +32,6 @@ constexpr DashStep kSteps[] = {
 };
 constexpr int16_t kStrikeFrames[] = {33, 56, 67, 73};
 
-CharaEffectSpec SheetEffect(const CharaData& record, float x, float y, float z)
-{
-    CharaEffectSpec e;
-    e.sheets = record.effectSets[0].get();
-    e.sheetCount = 1;
-    e.x = x;
-    e.y = y;
-    e.z = z;
-    return e;
-}
 
 uint32_t Grey(int b) { return 0xFF000000u + static_cast<uint32_t>(b) * 0x010101u; }
 
@@ -222,7 +212,7 @@ void SelquodeAction::StateSpecial59(CharaData& record, int newState, CharaData*)
     (void)d;
     if (comboCount != 0) {
         const bool dup = GameSetting::GetInstance()->rules.allowDuplicates != 0;
-        CharaEffectSpec streak = SheetEffect(record, status.x, status.y, status.z);
+        CharaEffectSpec streak = MoveKit::SheetEffect(record, status.x, status.y, status.z);
         streak.mirror = status.facing != 0 ? 0 : 1;
         streak.angle = -kDashAngle * dn;
         streak.pivotX = 56.0f;
@@ -259,7 +249,7 @@ void SelquodeAction::StateSpecial59(CharaData& record, int newState, CharaData*)
             const float fi = static_cast<float>(i);
             const float px = status.x + dn * 13.84f * std::cos(kTrailAngle) * fi;
             const float py = status.y - 31.0f + 13.84f * std::sin(kTrailAngle) * fi;
-            CharaEffectSpec longer = SheetEffect(record, px, py, status.z - 1.0f);
+            CharaEffectSpec longer = MoveKit::SheetEffect(record, px, py, status.z - 1.0f);
             longer.animIndex = static_cast<int16_t>(18 - i);
             longer.mirror = status.facing;
             longer.life = 70;
@@ -284,7 +274,7 @@ void SelquodeAction::StateSpecial59(CharaData& record, int newState, CharaData*)
 void SelquodeAction::Overlay(const CharaData& record, const CharaStatus& status, float dx, float dy,
                              int16_t anim) const
 {
-    CharaEffectSpec e = SheetEffect(record, status.x + dx, status.y + dy, status.z - 1.0f);
+    CharaEffectSpec e = MoveKit::SheetEffect(record, status.x + dx, status.y + dy, status.z - 1.0f);
     e.animIndex = anim;
     e.mirror = status.facing;
     OneFrame(e);
@@ -295,7 +285,7 @@ void SelquodeAction::Overlay(const CharaData& record, const CharaStatus& status,
 void SelquodeAction::Streak(const CharaData& record, const CharaStatus& status, float y, bool both)
 {
     const float d = status.facing != 0 ? 1.0f : -1.0f;
-    CharaEffectSpec first = SheetEffect(record, status.x + 9.0f * d, y, status.z + 1.0f);
+    CharaEffectSpec first = MoveKit::SheetEffect(record, status.x + 9.0f * d, y, status.z + 1.0f);
     first.angle = d * kQuarter;
     first.pivotX = 7.0f;
     first.pivotY = 14.0f;
@@ -467,7 +457,7 @@ void SelquodeAction::DisplaySprites(const CharaData& record, const CharaStatus& 
     const float x = status.x, y = status.y, z = status.z;
     const int16_t stageLife = f == 240 ? 20 : 1;
     auto sprite = [&](int16_t anim, float px, float py, float pz) {
-        CharaEffectSpec e = SheetEffect(record, px, py, pz);
+        CharaEffectSpec e = MoveKit::SheetEffect(record, px, py, pz);
         e.animIndex = anim;
         e.mirror = status.facing;
         OneFrame(e);
@@ -493,7 +483,7 @@ void SelquodeAction::DisplaySprites(const CharaData& record, const CharaStatus& 
         const float g = std::max(90.0f - 4.5f * static_cast<float>(f - 15), 0.0f);
         const int a = std::min(42 * (f - 15), 255);
         CharaEffectSpec e = sprite(27, x, y - 38.0f, z - 1.0f);
-        e.angle = d * g * kDegree;
+        e.angle = d * g * MoveKit::kDegree;
         e.scaleX = e.scaleY = s + p2;
         e.pivotX = 134.0f;
         e.pivotY = 79.0f;
@@ -520,7 +510,7 @@ void SelquodeAction::DisplaySprites(const CharaData& record, const CharaStatus& 
             CharaEffectSpec e = sprite(o.anim, x + o.dx * d, y + o.dy, z - 1.0f);
             e.scaleX = e.scaleY = s;
             e.blend = 1;
-            e.angle = o.turn * d * p3 * kDegree;
+            e.angle = o.turn * d * p3 * MoveKit::kDegree;
             e.pivotX = e.pivotY = o.pivot;
             OneFrame(e, 3);
             if (f == 240) e.life = 20;
@@ -579,7 +569,7 @@ void SelquodeAction::DisplaySprites(const CharaData& record, const CharaStatus& 
                 flash.colour = 0x20FFFFFFu;
                 flash.latePass = 1;
                 flash.drawFlags = 3;
-                flash.angle = 28.0f * static_cast<float>(f) * kDegree;
+                flash.angle = 28.0f * static_cast<float>(f) * MoveKit::kDegree;
                 flash.pivotFlags = 3;
                 flash.transformOrder = 1;
                 world.AddEffect(flash);
