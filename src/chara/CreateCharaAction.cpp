@@ -7,8 +7,12 @@
 #include "chara/CharaTinkonAction.h"
 #include "moves/BeroltAction.h"
 #include "moves/BexalmAction.h"
+#include "moves/BrameAction.h"
 #include "moves/CorlapAction.h"
+#include "moves/DelvraAction.h"
 #include "moves/DolwenAction.h"
+#include "moves/SelquodeAction.h"
+#include "moves/SelquodeRaceAction.h"
 #include "moves/DruveskAction.h"
 #include "moves/GhelvaneAction.h"
 #include "moves/GlorvaAction.h"
@@ -53,7 +57,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<TavraAction>,  // 0 Tavra
     Make<DolwenAction>,  // 1 Dolwen
     Make<PemraAction>,  // 2 Pemra
-    Make<CharaGrappleAction>,  // 3 Brame
+    Make<BrameAction>,  // 3 Brame
     Make<GlorvaAction>,  // 4 Glorva
     Make<OstravyAction>,  // 5 Ostravy
     Make<OrviscaAction>,  // 6 Orvisca
@@ -65,7 +69,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<KessaAction>,  // 12 Kessa
     Make<QyvAction>,  // 13 Qyv
     Make<WissAction>,  // 14 Wiss
-    Make<CharaGrappleAction>,  // 15 Delvra
+    Make<DelvraAction>,  // 15 Delvra
     Make<GoskaAction>,  // 16 Goska
     Make<LisrecAction>,  // 17 Lisrec
     Make<CharaGrappleAction>,  // 18 Brol
@@ -85,7 +89,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<CharaGrappleAction>,  // 32 Qel
     Make<CharaGrappleAction>,  // 33 Perdo
     Make<CharaGrappleAction>,  // 34 Harst
-    Make<CharaGrappleAction>,  // 35 Selquode
+    Make<SelquodeAction>,  // 35 Selquode
     Make<GhelvaneAction>,  // 36 Ghelvane
     Make<CharaGrappleAction>,  // 37 Pinlow
     Make<MorveshAction>,  // 38 Morvesh
@@ -135,7 +139,7 @@ constexpr Maker kRace[kCharaCount] = {
     Make<CharaRaceAction>,  // 32 Qel
     Make<CharaRaceAction>,  // 33 Perdo
     Make<CharaRaceAction>,  // 34 Harst
-    Make<CharaRaceAction>,  // 35 Selquode
+    Make<SelquodeRaceAction>,  // 35 Selquode
     Make<CharaRaceAction>,  // 36 Ghelvane
     Make<CharaRaceAction>,  // 37 Pinlow
     Make<CharaRaceAction>,  // 38 Morvesh
