@@ -253,6 +253,23 @@ TEST_F(ImbralTest, AWallWithin45RemovesThatSidesInnerBeamAndItsFloorAttacks)
     EXPECT_EQ(floorA, 2);
 }
 
+TEST_F(ImbralTest, AWallAt85RemovesOnlyTheOuterBeamAndFloorStrikesRunFrom46)
+{
+    Away();
+    Stand(0, 852.0f - 85.0f, 200.0f, 1);
+    InAir(0, -30.0f, kStateJump);
+    Enter(0, kStateAirAttackA);
+    Steps(27);
+    EXPECT_EQ(Word(0, ImbralAction::kPillars + 0), 1);
+    EXPECT_EQ(Word(0, ImbralAction::kPillars + 2), 0);
+    Steps(18);  // frame 45
+    for (const AttackSnap& a : attacks) EXPECT_NE(a.damage, 5.0f);
+    Step();  // frame 46
+    int floorA = 0;
+    for (const AttackSnap& a : attacks) floorA += a.damage == 5.0f ? 1 : 0;
+    EXPECT_EQ(floorA, 3);
+}
+
 TEST_F(ImbralTest, WithoutAFloorUnderABeamItIsDrawnLongAndMakesNoFloorAttack)
 {
     Away();

@@ -54,10 +54,9 @@ TEST_F(LorquentaTest, TheRingTakesNoCommandBeforeFrame10AndTurnsOnceInSixFrames)
 {
     Park(1);
     Enter(0, 64);
-    Steps(3);
+    Steps(8);
     Step(kInputA);
-    EXPECT_EQ(S(0).state, 64);  // too early to cast
-    Steps(6);
+    EXPECT_EQ(S(0).state, 64);  // frame 9: too early to cast
     Step(kInputRight);
     EXPECT_EQ(L().selectedSpell, 1);
     Step();

@@ -65,15 +65,23 @@ TEST_F(UvoTest, TheDrillHangsThenStrikesEverySecondFrameWithChainedIds)
 
 TEST_F(UvoTest, ConnectedStrikesCountAndThePastTenthLaunches)
 {
-    InAir(0, -30.0f, kStateJump);
+    InAir(0, -60.0f, kStateJump);
     Stand(1, 310.0f, 200.0f, 0);
     Enter(0, kStateAirAttackA);
     Steps(5);  // the first strike, on frame 5
     EXPECT_EQ(U().drillHits, 1);
-    EXPECT_EQ(U().drillTimer, UvoAction::kCountFrames);
+    EXPECT_EQ(U().drillTimer, 120);
     // Sixteen sparks with three draws each.
     EXPECT_EQ(Effects(4).size(), 16u);
-    U().drillHits = UvoAction::kLaunchAfter;
+    Steps(2);  // the next strike has a new id but names the last: it strikes the held body again
+    EXPECT_EQ(U().drillHits, 2);
+    ASSERT_EQ(attacks.size(), 1u);
+    EXPECT_EQ(attacks[0].launch, 0);
+    U().drillHits = 9;
+    Steps(2);
+    ASSERT_EQ(attacks.size(), 1u);
+    EXPECT_EQ(attacks[0].launch, 0) << "nine strikes are not yet ten";
+    EXPECT_EQ(U().drillHits, 10);
     Steps(2);
     ASSERT_EQ(attacks.size(), 1u);
     EXPECT_EQ(attacks[0].launch, 1);
@@ -108,7 +116,10 @@ TEST_F(UvoTest, ThePastCountIsForgottenAfter120FramesWithoutAStrike)
 {
     Park(1);
     U().drillHits = 7;
-    U().drillTimer = 2;
+    U().drillTimer = 120;
+    Steps(118);
+    EXPECT_EQ(U().drillHits, 7);
+    EXPECT_EQ(U().drillTimer, 2);
     Step();
     EXPECT_EQ(U().drillHits, 7);
     Step();
@@ -155,6 +166,53 @@ TEST_F(UvoTest, ButtonAOnLandingHopsAndTheHopEndsInAColumn)
     }
     EXPECT_GE(column, 0);
     EXPECT_EQ(S(0).state, kStateStand);
+}
+
+TEST_F(UvoTest, TheHopTurnsToTheColumnOnFrame12OnTheGroundAndStandsThirtyFramesLater)
+{
+    Park(1);
+    Enter(0, kStateLanding);
+    Step(kInputA);
+    ASSERT_EQ(S(0).state, 62);
+    int switchAt = -1, columnAfter = -1, standAfter = -1;
+    for (int k = 0; k < 80 && S(0).state == 62; ++k) {
+        const int before = S(0).stateFrame;
+        const int16_t motion = S(0).motion;
+        Step();
+        if (switchAt < 0 && motion == 45 && S(0).motion == 46) {
+            switchAt = before + 1;
+            EXPECT_EQ(S(0).airborne, 0);
+            k = 0;
+            columnAfter = standAfter = -1;
+            for (int n = 1; n <= 40 && S(0).state == 62; ++n) {
+                Step();
+                for (const AttackSnap& a : attacks)
+                    if (a.y2 - a.y1 == 1000.0f) columnAfter = n;
+                if (S(0).state != 62) standAfter = n;
+            }
+        }
+    }
+    EXPECT_EQ(switchAt, 12);
+    EXPECT_EQ(columnAfter, 2);
+    EXPECT_EQ(standAfter, 30);
+}
+
+TEST_F(UvoTest, HeldAHopsAgainOnFrame18)
+{
+    Park(1);
+    Enter(0, kStateLanding);
+    Step(kInputA);
+    int landedAt = -1, reHopAt = -1;
+    for (int k = 0; k < 40 && reHopAt < 0; ++k) {
+        const int before = S(0).stateFrame;
+        Step(kInputA);
+        if (landedAt < 0 && S(0).airborne == 0) landedAt = S(0).stateFrame;
+        if (S(0).stateFrame == 0 && before > 0) reHopAt = before + 1;
+    }
+    ASSERT_GE(landedAt, 0);
+    ASSERT_LT(landedAt, 18);
+    EXPECT_EQ(reHopAt, 18);
+    EXPECT_EQ(S(0).airborne, 1);
 }
 
 TEST_F(UvoTest, HoldingAKeepsHerHopping)
