@@ -137,15 +137,12 @@ void ZagAction::StateSpecial64(CharaData& record, int newState)
     bool holding = status.carried >= 0 && status.carried < CharaManager::kBodies && cm->GetData(status.carried);
     if (holding) cm->GetStatus(caught, status.carried);
 
-    if (scratch[kPhase] == 0) {
-        if (!Leap(record, status, holding)) return;
-    } else {
-        if (holding) HoldCaught(status, caught);
+    if (scratch[kPhase] == 0 && !Leap(record, status, holding)) return;
+    if (status.carried >= 0) HoldCaught(status, caught);
+    if (scratch[kPhase] == 1) {
         Perch(record, status, caught);
         return;
     }
-    holding = status.carried >= 0;
-    if (holding) HoldCaught(status, caught);
     record.SetStatus(status);
 }
 
@@ -337,8 +334,8 @@ void ZagAction::Perch(CharaData& record, CharaStatus& status, CharaStatus& caugh
         StateStand(record, kStateStand);
         return;
     }
+    // The caught body is placed by the hold above, not at her hands.
     record.SetStatus(status);
-    UpdateAttachments(record);
 }
 
 void ZagAction::Throw(CharaData& record, CharaStatus& status, CharaStatus& caught)
