@@ -141,6 +141,7 @@ void GameArmsWorld::PostAttack(const ArmsAttack& a)
     d->shotFlag = a.objectFlag;
     d->pushFromCentre = a.pushFromCentre;
     d->poisonTime = a.poisonTime;
+    d->holdTime = a.downFrames;
     d->lockKeys[0] = a.linkedId;
     d->counterProof = a.noCounter;
     d->boostVictim = a.boostVictim;

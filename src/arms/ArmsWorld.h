@@ -65,6 +65,7 @@ struct ArmsAttack {
     uint8_t objectFlag = 0;
     uint8_t pushFromCentre = 0;
     uint16_t poisonTime = 0;
+    uint16_t downFrames = 0;  // hit rule 7: a lying victim's down timer restarts this much short
     uint16_t linkedId = 0xFFFF;  // the first attack this one follows up (0xFFFF none)
     uint8_t noCounter = 0;       // a hit is never a counter hit
     uint8_t boostVictim = 0;   // the victim's boost count rises by 1

@@ -5,6 +5,7 @@
 #include "chara/CharaId.h"
 #include "chara/CharaRaceAction.h"
 #include "chara/CharaTinkonAction.h"
+#include "moves/BeroltAction.h"
 #include "moves/DruveskAction.h"
 #include "moves/GhelvaneAction.h"
 #include "moves/JastelAction.h"
@@ -56,7 +57,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<CharaGrappleAction>,  // 22 Fend
     Make<CharaGrappleAction>,  // 23 Vathe
     Make<CharaGrappleAction>,  // 24 Corlap
-    Make<CharaGrappleAction>,  // 25 Berolt
+    Make<BeroltAction>,  // 25 Berolt
     Make<CharaGrappleAction>,  // 26 Dentra
     Make<CharaGrappleAction>,  // 27 Helwy
     Make<CharaGrappleAction>,  // 28 Oru

@@ -146,15 +146,19 @@ public:
         textures++;
         return true;
     }
-    bool SheetAnimCell(const EffectSet* sheet, int, int, ArmsCell& out) override
+    // The animations and cells the draws asked the sheets for, in order.
+    std::vector<int> sheetAnims, sheetCells;
+    bool SheetAnimCell(const EffectSet* sheet, int animation, int, ArmsCell& out) override
     {
         if (!sheet) return false;
+        sheetAnims.push_back(animation);
         out = ArmsCell{0, 0, 124, 124};
         return true;
     }
-    bool SheetCell(const EffectSet* sheet, int, ArmsCell& out) override
+    bool SheetCell(const EffectSet* sheet, int cell, ArmsCell& out) override
     {
         if (!sheet) return false;
+        sheetCells.push_back(cell);
         out = ArmsCell{0, 0, 16, 16};
         return true;
     }
