@@ -34,11 +34,13 @@
 #include "moves/PirenaAction.h"
 #include "moves/PlimetAction.h"
 #include "moves/PomeltAction.h"
+#include "moves/QelAction.h"
 #include "moves/QyvAction.h"
 #include "moves/TavraAction.h"
 #include "moves/UvoAction.h"
 #include "moves/VatheAction.h"
 #include "moves/WissAction.h"
+#include "moves/ZagAction.h"
 #include "platform/ErrorReport.h"
 
 namespace {
@@ -86,7 +88,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<BexalmAction>,  // 29 Bexalm
     Make<CharaGrappleAction>,  // 30 Nuvene
     Make<CharaGrappleAction>,  // 31 Vandle
-    Make<CharaGrappleAction>,  // 32 Qel
+    Make<QelAction>,  // 32 Qel
     Make<CharaGrappleAction>,  // 33 Perdo
     Make<CharaGrappleAction>,  // 34 Harst
     Make<SelquodeAction>,  // 35 Selquode
@@ -98,7 +100,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<CharaGrappleAction>,  // 41 Oskel
     Make<CharaGrappleAction>,  // 42 Triskalen
     Make<UvoAction>,  // 43 Uvo
-    Make<CharaGrappleAction>,  // 44 Zag
+    Make<ZagAction>,  // 44 Zag
 };
 
 // The race behaviour: the characters with a race variant of their own (5, 6, 12, 19, 35, 42) name it
