@@ -6,6 +6,11 @@
 #include "chara/CharaRaceAction.h"
 #include "chara/CharaTinkonAction.h"
 #include "moves/BeroltAction.h"
+#include "moves/PerdoAction.h"
+#include "moves/VandleAction.h"
+#include "moves/HarstAction.h"
+#include "moves/OskelAction.h"
+#include "moves/GreshAction.h"
 #include "moves/DruveskAction.h"
 #include "moves/GhelvaneAction.h"
 #include "moves/JastelAction.h"
@@ -61,17 +66,17 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<CharaGrappleAction>,  // 28 Oru
     Make<CharaGrappleAction>,  // 29 Bexalm
     Make<CharaGrappleAction>,  // 30 Nuvene
-    Make<CharaGrappleAction>,  // 31 Vandle
+    Make<VandleAction>,  // 31 Vandle
     Make<CharaGrappleAction>,  // 32 Qel
-    Make<CharaGrappleAction>,  // 33 Perdo
-    Make<CharaGrappleAction>,  // 34 Harst
+    Make<PerdoAction>,  // 33 Perdo
+    Make<HarstAction>,  // 34 Harst
     Make<CharaGrappleAction>,  // 35 Selquode
     Make<GhelvaneAction>,  // 36 Ghelvane
     Make<CharaGrappleAction>,  // 37 Pinlow
     Make<MorveshAction>,  // 38 Morvesh
     Make<PlimetAction>,  // 39 Plimet
-    Make<CharaGrappleAction>,  // 40 Gresh
-    Make<CharaGrappleAction>,  // 41 Oskel
+    Make<GreshAction>,  // 40 Gresh
+    Make<OskelAction>,  // 41 Oskel
     Make<CharaGrappleAction>,  // 42 Triskalen
     Make<CharaGrappleAction>,  // 43 Uvo
     Make<CharaGrappleAction>,  // 44 Zag
