@@ -332,12 +332,10 @@ void GreshAction::StateAirAttackA(CharaData& record, int newState)
     }
     CharaStatus s;
     if (newState != -1) {
-        const int32_t previous = record.status.state;
-        const int16_t previousFrame = record.status.stateFrame;
-        const int32_t jumpWord = scratch[0];
+        const JumpCarry jump = TakeJumpCarry(record.status);
         BeginSpecial(record, s, newState, 46, kEntryKeepVelocity);
-        scratch[kAirFrames] = previousFrame + 1;
-        scratch[kFallMode] = previous == kStateJump ? jumpWord : 0;
+        scratch[kAirFrames] = jump.k;
+        scratch[kFallMode] = jump.fallMode;
         scratch[kLow] = 0;
         SetScratchFloat(kStartY, s.y);
     } else {
@@ -528,51 +526,38 @@ void GreshAction::Blast(CharaData& record, const CharaStatus& s, float bx)
         e.fadeFromGrey = 255;
         w.AddEffect(e);
     }
-    for (int k = 0; k < 6; ++k) {
-        CharaEffectSpec e = Sheet(record, s, 1, bx, s.y, s.z);
-        const int rx = Draw(50);
-        e.vx = 2.5f - static_cast<float>(rx) * 0.1f;
-        const int ry = Draw(14);
-        e.vy = static_cast<float>(ry) * 0.1f - 1.5f;
-        const int rl = Draw(30);
-        e.life = static_cast<int16_t>(30 + rl);
-        e.fadeStart = FadeFrom(e.life);
-        const int rs = Draw(20);
-        e.scaleX = 0.2f;
-        e.scaleY = 0.2f;
-        e.scaleStepX = static_cast<float>(rs) * 0.001f;
-        e.scaleStepY = e.scaleStepX;
-        e.colour = 0xFF808080u;
-        e.fadeFromGrey = 128;
-        w.AddEffect(e);
-    }
+    for (int k = 0; k < 6; ++k) Flame(record, s, bx, 0.0f);
     PlaySE(42);
+}
+
+void GreshAction::Flame(const CharaData& record, const CharaStatus& s, float x, float drift)
+{
+    CharaEffectSpec e = Sheet(record, s, 1, x, s.y, s.z);
+    const int rx = Draw(50);
+    e.vx = 2.5f - static_cast<float>(rx) * 0.1f;
+    const int ry = Draw(14);
+    e.vy = static_cast<float>(ry) * 0.1f - 1.5f;
+    if (drift != 0.0f) {
+        const int rd = Draw(25);
+        e.vx -= drift * static_cast<float>(rd) * 0.1f;
+    }
+    const int rl = Draw(30);
+    e.life = static_cast<int16_t>(30 + rl);
+    e.fadeStart = FadeFrom(e.life);
+    const int rs = Draw(20);
+    e.scaleX = 0.2f;
+    e.scaleY = 0.2f;
+    e.scaleStepX = static_cast<float>(rs) * 0.001f;
+    e.scaleStepY = e.scaleStepX;
+    e.colour = 0xFF808080u;
+    e.fadeFromGrey = 128;
+    CharaWorld::Get().AddEffect(e);
 }
 
 void GreshAction::DashFlames(const CharaData& record, const CharaStatus& s)
 {
-    CharaWorld& w = CharaWorld::Get();
-    const float d = Dir(s);
-    for (int k = 0; k < 3; ++k) {
-        CharaEffectSpec e = Sheet(record, s, 1, s.x, s.y, s.z);
-        const int rx = Draw(50);
-        e.vx = 2.5f - static_cast<float>(rx) * 0.1f;
-        const int ry = Draw(14);
-        e.vy = static_cast<float>(ry) * 0.1f - 1.5f;
-        const int rd = Draw(25);
-        e.vx -= d * static_cast<float>(rd) * 0.1f;
-        const int rl = Draw(30);
-        e.life = static_cast<int16_t>(30 + rl);
-        e.fadeStart = FadeFrom(e.life);
-        const int rs = Draw(20);
-        e.scaleX = 0.2f;
-        e.scaleY = 0.2f;
-        e.scaleStepX = static_cast<float>(rs) * 0.001f;
-        e.scaleStepY = e.scaleStepX;
-        e.colour = 0xFF808080u;
-        e.fadeFromGrey = 128;
-        w.AddEffect(e);
-    }
+    // Three flames where she is, drifting behind her.
+    for (int k = 0; k < 3; ++k) Flame(record, s, s.x, Dir(s));
 }
 
 void GreshAction::Jets(const CharaData& record, const CharaStatus& s)

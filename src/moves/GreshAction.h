@@ -40,6 +40,8 @@ private:
     void Rebirth(CharaData& record, CharaStatus& s);
     void RebirthFlames(const CharaData& record, const CharaStatus& s);
     void Blast(CharaData& record, const CharaStatus& s, float bx);
+    // A flame of the dash at x, drifting back by drift x (r % 25) x 0.1 when drift is not 0.
+    void Flame(const CharaData& record, const CharaStatus& s, float x, float drift);
     void DashFlames(const CharaData& record, const CharaStatus& s);
     void Jets(const CharaData& record, const CharaStatus& s);
     void ThrowRock(CharaData& record, const CharaStatus& s);

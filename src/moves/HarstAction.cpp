@@ -30,11 +30,10 @@ void HarstAction::StateAirAttackB(CharaData& record, int newState)
             StateAirAttackB2(record, kStateAirAttackB2);
             return;
         }
-        const int16_t previousFrame = record.status.stateFrame;
-        const int32_t hold = scratch[0];
+        const JumpCarry jump = TakeJumpCarry(record.status);
         BeginSpecial(record, s, newState, 44, kEntryKeepVelocity);
-        scratch[kJumpFrames] = previousFrame + 1;
-        scratch[kFallMode] = previous == kStateJump ? hold : 0;
+        scratch[kJumpFrames] = jump.k;
+        scratch[kFallMode] = jump.fallMode;
         scratch[kPhase] = 0;
         scratch[kId] = MoveKit::NewAttackId();
         scratch[kPreviousId] = 0;

@@ -39,21 +39,6 @@ uint16_t OskelAction::LevelBreakPoints(int level)
     return kPoints[std::clamp(level, 0, 4)];
 }
 
-void OskelAction::RunMomentum(const CharaData& record, const CharaStatus& s, int32_t previous, int16_t previousFrame)
-{
-    if (previous != kStateRun && previous != kStateRunStop) {
-        SetVelocity(0.0f, 0.0f, 0.0f);
-        return;
-    }
-    float vz = 0.0f;
-    if ((record.inputHistory[0] & kInputUp) != 0)
-        vz = -1.0f;
-    else if ((record.inputHistory[0] & kInputDown) != 0)
-        vz = 1.0f;
-    SetVelocity(MoveKit::Forward(s, 2.0f), 0.0f, vz);
-    if (previous == kStateRunStop) scratch[kRunStop] = previousFrame;
-}
-
 bool OskelAction::Move(CharaData& record, CharaStatus& s, float vx, float vz)
 {
     if (s.airborne != 0) {
@@ -84,23 +69,23 @@ void OskelAction::StateAttackA(CharaData& record, int newState)
     }
     CharaStatus s;
     if (newState != -1) {
-        const int32_t previous = record.status.state;
-        const int16_t previousFrame = record.status.stateFrame;
         if (record.status.airborne == 0) {
             if (FindStunnedTarget(record, 0, 0.0f, 0.0f, 0.0f)) {
                 StateAttackA2(record, kStateAttackA2);
                 return;
             }
+            const RunStart run = TakeRunStart(record);
             BeginSpecial(record, s, newState, 44);
-            RunMomentum(record, s, previous, previousFrame);
+            SetVelocity(run.vx, 0.0f, run.vz);
+            scratch[kRunStop] = run.k;
             s.state = Vx() != 0.0f ? kStateRunAttackA : kStateAttackA;
             scratch[kId] = MoveKit::NewAttackId();
         } else {
-            const int32_t fallMode = scratch[0];
+            const JumpCarry jump = TakeJumpCarry(record.status);
             BeginSpecial(record, s, newState, 44, kEntryKeepVelocity);
-            scratch[kJumpFrames] = previousFrame + 1;
-            scratch[kId] = previous == kStateJump ? fallMode : 0;  // the records' id word
-            scratch[kFrom7] = previous == kStateRunJump ? 1 : 0;
+            scratch[kJumpFrames] = jump.k;
+            scratch[kId] = jump.fallMode;  // the records' id word
+            scratch[kFrom7] = jump.from7;
         }
     } else {
         BeginSpecial(record, s, newState, 0);
@@ -175,10 +160,10 @@ void OskelAction::StateAttackA2(CharaData& record, int newState)
     }
     CharaStatus s;
     if (newState != -1) {
-        const int32_t previous = record.status.state;
-        const int16_t previousFrame = record.status.stateFrame;
+        const RunStart run = TakeRunStart(record);
         BeginSpecial(record, s, newState, 45);
-        RunMomentum(record, s, previous, previousFrame);
+        SetVelocity(run.vx, 0.0f, run.vz);
+        scratch[kRunStop] = run.k;
         scratch[kLevel] = 4;
         scratch[kId] = MoveKit::NewAttackId();
         scratch[kRings] = 0;

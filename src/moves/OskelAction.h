@@ -25,8 +25,6 @@ public:
     static constexpr int kRunStop = 0, kId = 1, kFrom7 = 2, kLevel = 2, kJumpFrames = 3, kRings = 3;
 
 private:
-    // Ground momentum on entering from run or run stop.
-    void RunMomentum(const CharaData& record, const CharaStatus& s, int32_t previous, int16_t previousFrame);
     // One frame's move; false when the state was left (wall crash, fall or landing), the status then stored.
     bool Move(CharaData& record, CharaStatus& s, float vx, float vz);
     void HeadButtFrame(CharaData& record, CharaStatus& s);

@@ -101,21 +101,6 @@ void PerdoAction::PostAction(CharaData& record)
 
 // ---- The fireballs ----
 
-void PerdoAction::RunMomentum(const CharaData& record, const CharaStatus& s, int32_t previous, int16_t previousFrame)
-{
-    if (previous != kStateRun && previous != kStateRunStop) {
-        SetVelocity(0.0f, 0.0f, 0.0f);
-        return;
-    }
-    float vz = 0.0f;
-    if ((record.inputHistory[0] & kInputUp) != 0)
-        vz = -1.0f;
-    else if ((record.inputHistory[0] & kInputDown) != 0)
-        vz = 1.0f;
-    SetVelocity(MoveKit::Forward(s, 2.0f), 0.0f, vz);
-    if (previous == kStateRunStop) scratch[kRunStop] = previousFrame;
-}
-
 void PerdoAction::Fireball(const CharaData& record, const CharaStatus& s, float x, float y, float vy) const
 {
     ArmsList* list = ArmsList::GetInstance();
@@ -188,10 +173,10 @@ void PerdoAction::StateAttackA(CharaData& record, int newState)
     }
     CharaStatus s;
     if (newState != -1) {
-        const int32_t previous = record.status.state;
-        const int16_t previousFrame = record.status.stateFrame;
+        const RunStart run = TakeRunStart(record);
         BeginSpecial(record, s, newState, 44);
-        RunMomentum(record, s, previous, previousFrame);
+        SetVelocity(run.vx, 0.0f, run.vz);
+        scratch[kRunStop] = run.k;
         s.state = Vx() != 0.0f ? kStateRunAttackA : kStateAttackA;
     } else {
         BeginSpecial(record, s, newState, 0);
@@ -290,10 +275,10 @@ void PerdoAction::StateSpecial58(CharaData& record, int newState, CharaData* /*r
 {
     CharaStatus s;
     if (newState != -1) {
-        const int32_t previous = record.status.state;
-        const int16_t previousFrame = record.status.stateFrame;
+        const RunStart run = TakeRunStart(record);
         BeginSpecial(record, s, newState, 46);
-        RunMomentum(record, s, previous, previousFrame);
+        SetVelocity(run.vx, 0.0f, run.vz);
+        scratch[kRunStop] = run.k;
         const uint16_t input = record.inputHistory[0];
         scratch[kStrength] = (input & kInputB) != 0 ? 0 : ((input & kInputA) != 0 ? 1 : 2);
         scratch[kPhase] = 0;

@@ -30,7 +30,6 @@ public:
     static constexpr int kPointX = 1, kPointY = 2;
 
 private:
-    void RunMomentum(const CharaData& record, const CharaStatus& s, int32_t previous, int16_t previousFrame);
     void Fireball(const CharaData& record, const CharaStatus& s, float x, float y, float vy) const;
     void MuzzleFlash(const CharaData& record, const CharaStatus& s, float x, float y, float b) const;
     void HoldOpponent(const CharaData& record);

@@ -225,7 +225,9 @@ TEST_F(OskelTest, TheStrongStrikeDrainsOnePowerUpFromTheBodyItHits)
         }
         EXPECT_EQ(before - after, c.drained);
         for (int k = 0; k < 4; ++k)
-            if (S(1).stats[k] != 0) EXPECT_EQ(S(1).stats[k], c.stats[k]);
+            if (S(1).stats[k] != 0) {
+                EXPECT_EQ(S(1).stats[k], c.stats[k]);
+            }
     }
 }
 
