@@ -11,8 +11,13 @@
 #include "moves/CorlapAction.h"
 #include "moves/DelvraAction.h"
 #include "moves/DolwenAction.h"
+#include "moves/GreshAction.h"
+#include "moves/HarstAction.h"
+#include "moves/OskelAction.h"
+#include "moves/PerdoAction.h"
 #include "moves/SelquodeAction.h"
 #include "moves/SelquodeRaceAction.h"
+#include "moves/VandleAction.h"
 #include "moves/DruveskAction.h"
 #include "moves/GhelvaneAction.h"
 #include "moves/GlorvaAction.h"
@@ -87,17 +92,17 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<OruAction>,  // 28 Oru
     Make<BexalmAction>,  // 29 Bexalm
     Make<CharaGrappleAction>,  // 30 Nuvene
-    Make<CharaGrappleAction>,  // 31 Vandle
+    Make<VandleAction>,  // 31 Vandle
     Make<QelAction>,  // 32 Qel
-    Make<CharaGrappleAction>,  // 33 Perdo
-    Make<CharaGrappleAction>,  // 34 Harst
+    Make<PerdoAction>,  // 33 Perdo
+    Make<HarstAction>,  // 34 Harst
     Make<SelquodeAction>,  // 35 Selquode
     Make<GhelvaneAction>,  // 36 Ghelvane
     Make<CharaGrappleAction>,  // 37 Pinlow
     Make<MorveshAction>,  // 38 Morvesh
     Make<PlimetAction>,  // 39 Plimet
-    Make<CharaGrappleAction>,  // 40 Gresh
-    Make<CharaGrappleAction>,  // 41 Oskel
+    Make<GreshAction>,  // 40 Gresh
+    Make<OskelAction>,  // 41 Oskel
     Make<CharaGrappleAction>,  // 42 Triskalen
     Make<UvoAction>,  // 43 Uvo
     Make<ZagAction>,  // 44 Zag
