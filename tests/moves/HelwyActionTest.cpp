@@ -151,7 +151,9 @@ TEST_F(HelwyActionTest, WithAWandTheStarIsTheStrongestThrownAtTheFirstLetGoFrom1
     Steps(3, kInputA);
     Steps(10);  // let go early: still charging until frame 15
     EXPECT_EQ(Word(0, 3), 0);
-    Steps(2);  // frame 15
+    Step();  // frame 14
+    EXPECT_EQ(Word(0, 3), 0);
+    Step();  // frame 15
     EXPECT_EQ(Word(0, 3), 1);
     Step();
     HelwyStarBulletClass* s = Star();
