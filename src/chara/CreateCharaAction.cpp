@@ -14,10 +14,13 @@
 #include "moves/GhelvaneAction.h"
 #include "moves/JastelAction.h"
 #include "moves/MorveshAction.h"
+#include "moves/NuveneAction.h"
 #include "moves/OrviscaAction.h"
 #include "moves/OrviscaRaceAction.h"
+#include "moves/PinlowAction.h"
 #include "moves/PlimetAction.h"
 #include "moves/QyvAction.h"
+#include "moves/TarnwispAction.h"
 #include "moves/TavraAction.h"
 #include "platform/ErrorReport.h"
 
@@ -54,7 +57,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<CharaGrappleAction>,  // 17 Lisrec
     Make<CharaGrappleAction>,  // 18 Brol
     Make<CharaGrappleAction>,  // 19 Quantrel
-    Make<CharaGrappleAction>,  // 20 Tarnwisp
+    Make<TarnwispAction>,  // 20 Tarnwisp
     Make<DruveskAction>,  // 21 Druvesk
     Make<CharaGrappleAction>,  // 22 Fend
     Make<CharaGrappleAction>,  // 23 Vathe
@@ -64,14 +67,14 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<CharaGrappleAction>,  // 27 Helwy
     Make<CharaGrappleAction>,  // 28 Oru
     Make<CharaGrappleAction>,  // 29 Bexalm
-    Make<CharaGrappleAction>,  // 30 Nuvene
+    Make<NuveneAction>,  // 30 Nuvene
     Make<CharaGrappleAction>,  // 31 Vandle
     Make<CharaGrappleAction>,  // 32 Qel
     Make<CharaGrappleAction>,  // 33 Perdo
     Make<CharaGrappleAction>,  // 34 Harst
     Make<SelquodeAction>,  // 35 Selquode
     Make<GhelvaneAction>,  // 36 Ghelvane
-    Make<CharaGrappleAction>,  // 37 Pinlow
+    Make<PinlowAction>,  // 37 Pinlow
     Make<MorveshAction>,  // 38 Morvesh
     Make<PlimetAction>,  // 39 Plimet
     Make<CharaGrappleAction>,  // 40 Gresh
