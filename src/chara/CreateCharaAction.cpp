@@ -30,17 +30,20 @@
 #include "moves/LisrecAction.h"
 #include "moves/LorquentaAction.h"
 #include "moves/MorveshAction.h"
+#include "moves/NuveneAction.h"
 #include "moves/OruAction.h"
 #include "moves/OrviscaAction.h"
 #include "moves/OrviscaRaceAction.h"
 #include "moves/OstravyAction.h"
 #include "moves/OstravyRaceAction.h"
 #include "moves/PemraAction.h"
+#include "moves/PinlowAction.h"
 #include "moves/PirenaAction.h"
 #include "moves/PlimetAction.h"
 #include "moves/PomeltAction.h"
 #include "moves/QelAction.h"
 #include "moves/QyvAction.h"
+#include "moves/TarnwispAction.h"
 #include "moves/TavraAction.h"
 #include "moves/UvoAction.h"
 #include "moves/VatheAction.h"
@@ -81,7 +84,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<LisrecAction>,  // 17 Lisrec
     Make<CharaGrappleAction>,  // 18 Brol
     Make<CharaGrappleAction>,  // 19 Quantrel
-    Make<CharaGrappleAction>,  // 20 Tarnwisp
+    Make<TarnwispAction>,  // 20 Tarnwisp
     Make<DruveskAction>,  // 21 Druvesk
     Make<CharaGrappleAction>,  // 22 Fend
     Make<VatheAction>,  // 23 Vathe
@@ -91,14 +94,14 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<HelwyAction>,  // 27 Helwy
     Make<OruAction>,  // 28 Oru
     Make<BexalmAction>,  // 29 Bexalm
-    Make<CharaGrappleAction>,  // 30 Nuvene
+    Make<NuveneAction>,  // 30 Nuvene
     Make<VandleAction>,  // 31 Vandle
     Make<QelAction>,  // 32 Qel
     Make<PerdoAction>,  // 33 Perdo
     Make<HarstAction>,  // 34 Harst
     Make<SelquodeAction>,  // 35 Selquode
     Make<GhelvaneAction>,  // 36 Ghelvane
-    Make<CharaGrappleAction>,  // 37 Pinlow
+    Make<PinlowAction>,  // 37 Pinlow
     Make<MorveshAction>,  // 38 Morvesh
     Make<PlimetAction>,  // 39 Plimet
     Make<GreshAction>,  // 40 Gresh

@@ -1,0 +1,180 @@
+// Nuvene: the two double taps (B: the stance, A: the glyph), the stance that stands at 52 unstruck
+// with three draws a frame of swirl, the counter window 6 to 41 and only for other teams' attacks,
+// the spring away with the burst growing where she stood and the landing, the glyph thrown at 31
+// (slower with back held), and her glyphs marked when she is knocked down.
+#include <gtest/gtest.h>
+
+#include "arms/MemoglyphClass.h"
+#include "chara/AttackList.h"
+#include "moves/MoveSetFixture.h"
+#include "moves/NuveneAction.h"
+
+namespace {
+
+constexpr uint16_t kA = kInputA, kB = kInputB, kD = kInputDown, kL = kInputLeft;
+
+class NuveneTest : public MoveSetFixture {
+protected:
+    void SetUp() override { Start(CharaName::Nuvene, CharaName::Tavra); }
+    void DownDown(uint16_t button)
+    {
+        Step(kD);
+        Step(0);
+        Step(kD);
+        Step(static_cast<uint16_t>(button | kD));
+    }
+    // An attack of a team over her for the next pass.
+    void Strike(uint16_t team)
+    {
+        auto* a = new AttackData;
+        a->ownerTeam = team;
+        a->attackId = 999;
+        a->x1 = S(0).x - 5.0f;
+        a->x2 = S(0).x + 5.0f;
+        a->y1 = S(0).y - 40.0f;
+        a->y2 = S(0).y - 30.0f;
+        a->z1 = S(0).z - 10.0f;
+        a->z2 = S(0).z + 10.0f;
+        AttackList::GetInstance()->Add(a);
+    }
+};
+
+}  // namespace
+
+TEST_F(NuveneTest, DownDownWithBIsTheStanceAndWithAIsTheGlyph)
+{
+    ASSERT_NE(As<NuveneAction>(0), nullptr);
+    Place(1, 700.0f, kFloor, kZ, 0);
+    DownDown(kB);
+    EXPECT_EQ(S(0).state, 58);
+    EXPECT_EQ(S(0).motion, 45);
+    Start(CharaName::Nuvene, CharaName::Tavra);
+    Place(1, 700.0f, kFloor, kZ, 0);
+    DownDown(kA);
+    EXPECT_EQ(S(0).state, 64);
+    EXPECT_EQ(S(0).motion, 44);
+    Start(CharaName::Nuvene, CharaName::Tavra);
+    S(0).spriteOwner = 1;
+    DownDown(kA);
+    EXPECT_NE(S(0).state, 64);
+}
+
+TEST_F(NuveneTest, AnUnstruckStanceSwirlsForTwentySixFramesAndStandsAt52)
+{
+    Place(1, 700.0f, kFloor, kZ, 0);
+    DownDown(kB);
+    ASSERT_EQ(S(0).state, 58);
+    ResetDraws();
+    for (int f = 1; f < 52; ++f) {
+        const uint64_t before = Draws();
+        Step();
+        ASSERT_EQ(S(0).state, 58);
+        EXPECT_EQ(Draws() - before, f <= 25 ? 3u : 0u) << f;
+    }
+    Step();
+    EXPECT_EQ(S(0).state, kStateStand);
+}
+
+TEST_F(NuveneTest, TheCounterWindowIsFramesSixToFortyOneAndOnlyForOtherTeams)
+{
+    struct Case {
+        int frame;
+        uint16_t team;
+        bool counters;
+    };
+    const Case cases[] = {{5, 1, false}, {6, 1, true}, {41, 1, true}, {42, 1, false}, {20, 0, false}};
+    for (const Case& c : cases) {
+        Start(CharaName::Nuvene, CharaName::Tavra);
+        Place(1, 700.0f, kFloor, kZ, 0);
+        DownDown(kB);
+        while (S(0).stateFrame < c.frame - 1) Step();
+        Strike(c.team);
+        Step();
+        EXPECT_EQ(Word(0, NuveneAction::kCountered), c.counters ? 1 : 0) << c.frame << " " << c.team;
+    }
+}
+
+TEST_F(NuveneTest, CounteredSheSpringsAwayUntouchableWhileTheBurstGrowsWhereSheStood)
+{
+    Place(1, 700.0f, kFloor, kZ, 0);
+    DownDown(kB);
+    while (S(0).stateFrame < 9) Step();
+    const float x = S(0).x, y = S(0).y, z = S(0).z;
+    Strike(1);
+    Step();
+    ASSERT_EQ(Word(0, NuveneAction::kCountered), 1);
+    EXPECT_EQ(S(0).stateFrame, 0);
+    EXPECT_EQ(S(0).motion, 46);
+    EXPECT_EQ(S(0).defenceMode, 4);
+    EXPECT_FLOAT_EQ(WordF(0, 10), -6.8f);  // away from the side she faces
+    EXPECT_FLOAT_EQ(WordF(0, 11), -2.4f);
+    const uint16_t id = static_cast<uint16_t>(Word(0, NuveneAction::kId));
+    std::vector<int> bursts;
+    int n = 0;
+    while (S(0).state == 58 && n < 100) {
+        Step();
+        ++n;
+        if (S(0).state != 58) break;
+        const auto a = AttacksWithId(id);
+        if (a.empty()) continue;
+        const int f = S(0).stateFrame;
+        bursts.push_back(f);
+        const float g = 2.0f * static_cast<float>(f);
+        EXPECT_FLOAT_EQ(a[0].x1, x - 30.0f - g);
+        EXPECT_FLOAT_EQ(a[0].x2, x + 30.0f + g);
+        EXPECT_FLOAT_EQ(a[0].y1, y - 50.0f - g);
+        EXPECT_FLOAT_EQ(a[0].y2, y);
+        EXPECT_FLOAT_EQ(a[0].z1, z - 18.0f);
+        EXPECT_FLOAT_EQ(a[0].damage, 8.0f);
+        EXPECT_EQ(a[0].hitRule, 1u);
+        EXPECT_EQ(a[0].pushFromCentre, 1);
+        EXPECT_EQ(a[0].counterProof, 1);
+    }
+    EXPECT_EQ(bursts, (std::vector<int>{4, 8, 12, 16, 20}));
+    EXPECT_EQ(S(0).state, kStateLanding);
+    EXPECT_LT(S(0).x, x);
+}
+
+TEST_F(NuveneTest, TheGlyphGoesAtTenOrAtFourWithBackHeld)
+{
+    for (bool back : {false, true}) {
+        Start(CharaName::Nuvene, CharaName::Tavra);
+        Place(1, 700.0f, kFloor, kZ, 0);
+        DownDown(kA);
+        ASSERT_EQ(S(0).state, 64);
+        while (S(0).stateFrame < 30) Step();
+        EXPECT_EQ(Objects(), 0);
+        Step(back ? kL : 0);
+        ASSERT_EQ(S(0).stateFrame, 31);
+        ASSERT_EQ(Objects(), 1);
+        auto* g = dynamic_cast<MemoglyphClass*>(Object(1));
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->kind, 100);
+        EXPECT_EQ(g->subKind, 102);
+        EXPECT_EQ(g->ownerTeam, 0);
+        EXPECT_FLOAT_EQ(g->vx, back ? 4.0f : 10.0f);
+        EXPECT_FLOAT_EQ(g->damage, 18.0f);
+        EXPECT_EQ(g->throwRating, R(0).param.ratings[3]);
+        EXPECT_NE(g->attackId, g->blastAttackId);
+        ASSERT_TRUE(StepUntil(0, kStateStand, 30));
+        EXPECT_EQ(S(0).stateFrame, 0);
+    }
+}
+
+TEST_F(NuveneTest, KnockedDownHerGlyphsAreMarkedButNotAnotherTeams)
+{
+    auto mine = std::make_unique<MemoglyphClass>();
+    mine->ownerTeam = 0;
+    MemoglyphClass* m = mine.get();
+    ArmsList::GetInstance()->Add(std::move(mine));
+    auto theirs = std::make_unique<MemoglyphClass>();
+    theirs->ownerTeam = 1;
+    MemoglyphClass* t = theirs.get();
+    ArmsList::GetInstance()->Add(std::move(theirs));
+    A(0)->PostAction(R(0));
+    EXPECT_EQ(m->makerDown, 0);
+    S(0).state = 33;
+    A(0)->PostAction(R(0));
+    EXPECT_EQ(m->makerDown, 1);
+    EXPECT_EQ(t->makerDown, 0);
+}
