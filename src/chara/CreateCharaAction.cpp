@@ -6,6 +6,7 @@
 #include "chara/CharaRaceAction.h"
 #include "chara/CharaTinkonAction.h"
 #include "moves/BeroltAction.h"
+#include "moves/BrolAction.h"
 #include "moves/DruveskAction.h"
 #include "moves/GhelvaneAction.h"
 #include "moves/JastelAction.h"
@@ -50,7 +51,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<CharaGrappleAction>,  // 15 Delvra
     Make<CharaGrappleAction>,  // 16 Goska
     Make<CharaGrappleAction>,  // 17 Lisrec
-    Make<CharaGrappleAction>,  // 18 Brol
+    Make<BrolAction>,  // 18 Brol
     Make<CharaGrappleAction>,  // 19 Quantrel
     Make<CharaGrappleAction>,  // 20 Tarnwisp
     Make<DruveskAction>,  // 21 Druvesk
