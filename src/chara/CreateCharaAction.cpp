@@ -11,6 +11,7 @@
 #include "moves/CorlapAction.h"
 #include "moves/DolwenAction.h"
 #include "moves/DruveskAction.h"
+#include "moves/FendAction.h"
 #include "moves/GhelvaneAction.h"
 #include "moves/GlorvaAction.h"
 #include "moves/HelwyAction.h"
@@ -66,7 +67,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<CharaGrappleAction>,  // 19 Quantrel
     Make<CharaGrappleAction>,  // 20 Tarnwisp
     Make<DruveskAction>,  // 21 Druvesk
-    Make<CharaGrappleAction>,  // 22 Fend
+    Make<FendAction>,  // 22 Fend
     Make<CharaGrappleAction>,  // 23 Vathe
     Make<CorlapAction>,  // 24 Corlap
     Make<BeroltAction>,  // 25 Berolt
