@@ -8,6 +8,7 @@
 #include "moves/BeroltAction.h"
 #include "moves/BexalmAction.h"
 #include "moves/BrameAction.h"
+#include "moves/BrolAction.h"
 #include "moves/CorlapAction.h"
 #include "moves/DelvraAction.h"
 #include "moves/DolwenAction.h"
@@ -19,6 +20,7 @@
 #include "moves/SelquodeRaceAction.h"
 #include "moves/VandleAction.h"
 #include "moves/DruveskAction.h"
+#include "moves/FendAction.h"
 #include "moves/GhelvaneAction.h"
 #include "moves/GlorvaAction.h"
 #include "moves/GoskaAction.h"
@@ -82,11 +84,11 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<DelvraAction>,  // 15 Delvra
     Make<GoskaAction>,  // 16 Goska
     Make<LisrecAction>,  // 17 Lisrec
-    Make<CharaGrappleAction>,  // 18 Brol
+    Make<BrolAction>,  // 18 Brol
     Make<CharaGrappleAction>,  // 19 Quantrel
     Make<TarnwispAction>,  // 20 Tarnwisp
     Make<DruveskAction>,  // 21 Druvesk
-    Make<CharaGrappleAction>,  // 22 Fend
+    Make<FendAction>,  // 22 Fend
     Make<VatheAction>,  // 23 Vathe
     Make<CorlapAction>,  // 24 Corlap
     Make<BeroltAction>,  // 25 Berolt

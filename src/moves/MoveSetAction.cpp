@@ -37,8 +37,12 @@ MoveSetAction::RunStart MoveSetAction::TakeRunStart(const CharaData& record)
     r.fromRun = true;
     r.vx = MoveKit::Forward(s, 2.0f);
     const uint16_t input = record.inputHistory[0];
-    if ((input & kInputUp) != 0) r.vz = -1.0f;
-    if ((input & kInputDown) != 0) r.vz = 1.0f;
+    // Up held wins over down (as the weapon states' own dash-in).
+    if ((input & kInputUp) != 0) {
+        r.vz = -1.0f;
+    } else if ((input & kInputDown) != 0) {
+        r.vz = 1.0f;
+    }
     if (s.state == kStateRunStop) r.k = s.stateFrame;
     return r;
 }

@@ -49,23 +49,6 @@ CharaEffectSpec GapImage(const CharaData& record, uint8_t facing, int16_t anim, 
     return e;
 }
 
-// The dash-in of a ground special started from a run, read before the entry.
-struct DashIn {
-    float vx = 0.0f, vz = 0.0f;
-    int32_t used = 0;  // frames of the run stop already spent
-};
-DashIn ReadDashIn(const CharaData& before)
-{
-    DashIn d;
-    const CharaStatus& s = before.status;
-    if (s.state != kStateRun && s.state != kStateRunStop) return d;
-    const uint16_t input = before.inputHistory[0];
-    d.vx = MoveKit::Forward(s, 2.0f);
-    d.vz = (input & kInputUp) != 0 ? -1.0f : ((input & kInputDown) != 0 ? 1.0f : 0.0f);
-    d.used = s.state == kStateRunStop ? s.stateFrame : 0;
-    return d;
-}
-
 // A gap closing: ten frames at full size, narrowing 0.1 a frame.
 void Closing(CharaEffectSpec& e)
 {
@@ -170,7 +153,7 @@ void PomeltAction::StateWeaponThrow(CharaData& record, int newState)
 
 bool PomeltAction::DashFrame(CharaData& record, CharaStatus& status)
 {
-    const bool sliding = status.stateFrame < 10 - scratch[kRunStopFrames];
+    const bool sliding = Sliding(status, scratch[kRunStopFrames]);
     return SpecialGroundMove(record, status, sliding ? Vx() : 0.0f, sliding ? Vy() : 0.0f, true);
 }
 
@@ -202,10 +185,10 @@ void PomeltAction::StateSpecial58(CharaData& record, int newState, CharaData* /*
 {
     CharaStatus status;
     if (newState != -1) {
-        const DashIn dash = ReadDashIn(record);
+        const RunStart dash = TakeRunStart(record);
         BeginSpecial(record, status, 58, 31);
         SetVelocity(dash.vx, dash.vz, 0.0f);
-        scratch[kRunStopFrames] = dash.used;
+        scratch[kRunStopFrames] = dash.k;
         const ArmsDataClass* weapon = record.heldArms;
         scratch[kLead] = weapon != nullptr ? weapon->throwLead : 0;
         scratch[kTail] = weapon != nullptr ? weapon->throwRecovery : 0;
@@ -259,10 +242,10 @@ void PomeltAction::StateSpecial59(CharaData& record, int newState, CharaData* /*
     CharaManager* cm = CharaManager::GetInstance();
     if (newState != -1) {
         gapVictim = record.status.carried;
-        const DashIn dash = ReadDashIn(record);
+        const RunStart dash = TakeRunStart(record);
         BeginSpecial(record, status, 59, 44);
         SetVelocity(dash.vx, dash.vz, 0.0f);
-        scratch[kRunStopFrames] = dash.used;
+        scratch[kRunStopFrames] = dash.k;
     } else {
         BeginSpecial(record, status, -1, 0);
     }

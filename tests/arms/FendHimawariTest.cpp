@@ -81,6 +81,12 @@ TEST_F(FlowerTest, APlantedFlowerStrikesOnItsFrames1And5And9AndWithersAfter31)
         Pass();
         ++frame;
         if (world.posted.size() > before) strikeFrames.push_back(frame);
+        if (frame == 1) {
+            EXPECT_TRUE(world.sounds.empty());
+        }
+        if (frame == 2) {
+            EXPECT_EQ(world.sounds, std::vector<int>{57});
+        }
         if (frame == 30) {
             EXPECT_EQ(list->Count(), 1);
         }

@@ -148,6 +148,40 @@ TEST_F(PomeltTest, AThrowFromARunCrashesIntoANearWall)
     EXPECT_EQ(S(0).state, kStateBlownAway);
 }
 
+TEST_F(PomeltTest, TheDashInOfAThrowFromARun)
+{
+    struct Case {
+        int from;
+        uint16_t input;
+        int16_t runStopFrames;
+        float vx, vz;
+        int32_t used;
+    };
+    const Case cases[] = {
+        {kStateRun, 0, 0, 2.0f, 0.0f, 0},        {kStateRun, 1, 0, 2.0f, -1.0f, 0},
+        {kStateRun, 2, 0, 2.0f, 1.0f, 0},        {kStateRun, 3, 0, 2.0f, -1.0f, 0},  // up wins
+        {kStateRunStop, 2, 4, 2.0f, 1.0f, 4},    {kStateStand, 2, 0, 0.0f, 0.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        SCOPED_TRACE(c.input);
+        Start(CharaName::Pomelt, CharaName::Tavra);
+        Stand(1, 100.0f, 0.0f, kZ, 1);
+        GiveSword(0);
+        S(0).state = c.from;
+        S(0).stateFrame = c.runStopFrames;
+        PrimeHistory(0, {c.input});
+        Enter(0, kStateWeaponThrow);
+        ASSERT_EQ(S(0).state, 58);
+        EXPECT_FLOAT_EQ(WordF(0, 10), c.vx);
+        EXPECT_FLOAT_EQ(WordF(0, 11), c.vz);
+        EXPECT_EQ(Word(0, 0), c.used);
+        const float x0 = S(0).x;
+        Steps(10);
+        EXPECT_FLOAT_EQ(S(0).x, x0 + c.vx * static_cast<float>(9 - c.used));  // it slid on frames 0 to 9 - used
+    }
+}
+
 TEST_F(PomeltTest, AHitWhileCarryingLetsTheCarriedBodyGo)
 {
     S(0).state = kStateCarryThrow;
