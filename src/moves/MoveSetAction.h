@@ -47,6 +47,16 @@ protected:
         bool fromRun = false;
     };
     static RunStart TakeRunStart(const CharaData& record);
+    // The entry of a dashing ground special: the run start read, the special entered (BeginSpecial),
+    // words 10 and 11 = its speed x and depth speed, word 0 = k.
+    void EnterRunStartSpecial(CharaData& record, CharaStatus& status, int state, int16_t motion)
+    {
+        const RunStart r = TakeRunStart(record);
+        BeginSpecial(record, status, state, motion);
+        SetScratchFloat(10, r.vx);
+        SetScratchFloat(11, r.vz);
+        scratch[0] = r.k;
+    }
     // The slide of a dashing special on frame f: the run-start speed while f < 10 - k, else still.
     static bool Sliding(const CharaStatus& status, int32_t k) { return status.stateFrame < 10 - k; }
 
