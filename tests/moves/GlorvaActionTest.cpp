@@ -229,13 +229,14 @@ TEST_F(GlorvaTest, TheStudDropsStraightDownAndTheJumpStartsAgain)
     Place(0, kX0, kFloor - 200.0f, kZ, 1);
     Place(1, 700.0f, kFloor, kZ, 0);
     Enter(0, kStateJump);
-    while (S(0).stateFrame < 8) Step();
+    // The check reads the frame counter before the frame's tick: at 9 it is too early.
+    while (S(0).stateFrame < 9) Step();
     ASSERT_EQ(S(0).state, kStateJump);
-    Step(kJump);  // frame 9: too early
-    EXPECT_EQ(S(0).stateFrame, 9);
+    Step(kJump);
+    EXPECT_EQ(S(0).stateFrame, 10);
     EXPECT_EQ(S(0).state, kStateJump);
     Step();
-    Step(kJump);  // frame 10 or more
+    Step(kJump);  // frame 11 or more
     ASSERT_EQ(S(0).state, 59);
     EXPECT_EQ(S(0).motion, 47);
     const int w = G()->GetJumpFrames(R(0), R(0).param.ratings[kRatingJump], S(0), 0);
