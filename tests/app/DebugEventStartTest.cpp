@@ -43,18 +43,18 @@ TEST(DebugEventStart, PreparesARoundTheEventAccepts)
     gs->humanPlayers = 1;
 }
 
-TEST(DebugEventStart, TheFirstPlayersCharacterCanBeChosen)
+TEST(DebugEventStart, TheFirstTeamCanBeGivenACharacter)
 {
-    char prog[] = "halvenstrome", ch[] = "--chara=10", bad[] = "--chara=45";
-    char* a[] = {prog, ch};
-    debug_event::Request r = debug_event::Parse(2, a);
-    EXPECT_EQ(r.chara, 10);
-    char* b[] = {prog, bad};
-    EXPECT_EQ(debug_event::Parse(2, b).chara, -1) << "out of range: the line-up's own";
-    r.event = 8;
+    char prog[] = "halvenstrome", ev[] = "--event=8", ch[] = "--chara=12", bad[] = "--chara=45";
+    char* a[] = {prog, ev, ch};
+    debug_event::Request r = debug_event::Parse(3, a);
+    EXPECT_EQ(r.chara, 12);
+    char* b[] = {prog, ev, bad};
+    EXPECT_EQ(debug_event::Parse(3, b).chara, -1) << "out of range: the ready-made member";
+    r.humans = 1;
     debug_event::PrepareTournament(r);
     CharaManager* cm = CharaManager::GetInstance();
-    EXPECT_EQ(cm->teams[0].InPlay().charaId, 10);
-    EXPECT_EQ(cm->teams[1].InPlay().charaId, 11);  // the others keep the ready-made line-up
+    EXPECT_EQ(cm->teams[0].InPlay().charaId, 12);
+    EXPECT_EQ(cm->teams[0].InPlay().team, 0);
     cm->Setup();
 }
