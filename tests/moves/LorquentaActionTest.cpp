@@ -62,7 +62,10 @@ TEST_F(LorquentaTest, TheRingTakesNoCommandBeforeFrame10AndTurnsOnceInSixFrames)
     Step();
     Step(kInputRight);  // within six frames of the last turn: ignored
     EXPECT_EQ(L().selectedSpell, 1);
-    Steps(5);
+    Steps(3);
+    Step(kInputLeft);  // the sixth frame after the turn: still ignored
+    EXPECT_EQ(L().selectedSpell, 1);
+    Step();
     Step(kInputLeft);
     EXPECT_EQ(L().selectedSpell, 0);
     Steps(7);
