@@ -62,7 +62,10 @@ TEST_F(LorquentaTest, TheRingTakesNoCommandBeforeFrame10AndTurnsOnceInSixFrames)
     Step();
     Step(kInputRight);  // within six frames of the last turn: ignored
     EXPECT_EQ(L().selectedSpell, 1);
-    Steps(5);
+    Steps(3);
+    Step(kInputLeft);  // the sixth frame after the turn: still ignored
+    EXPECT_EQ(L().selectedSpell, 1);
+    Step();
     Step(kInputLeft);
     EXPECT_EQ(L().selectedSpell, 0);
     Steps(7);
@@ -187,6 +190,27 @@ TEST_F(LorquentaTest, TheWhirlwindPullsAirborneOpponentsAndSwirlsWithFourDraws)
     EXPECT_EQ(Draws(), 0u);  // frame 9 is divisible by 3: no swirl
     Step();
     EXPECT_EQ(Draws(), 4u);
+}
+
+TEST_F(LorquentaTest, TheWhirlwindFlingsTheBodyItCaughtToAHardLanding)
+{
+    OpenRing();
+    Cast(LorquentaAction::kWhirlwind);
+    Steps(8);
+    S(1).x = 340.0f;
+    S(1).z = S(0).z;
+    InAir(1, -60.0f, kStateAir);
+    S(1).defenceMode = 0;
+    const float v = S(1).vitality;
+    Step();  // frame 9: caught; the fling is queued onto it
+    ASSERT_NE(S(1).queuedAttacks, nullptr);
+    bool landed = false;
+    for (int k = 0; k < 200 && !landed; ++k) {
+        Step();
+        landed = S(1).state == kStateDown;
+    }
+    ASSERT_TRUE(landed);
+    EXPECT_LT(S(1).vitality, v - 20.0f);  // the fling's landing damage of 72, less the defence
 }
 
 TEST_F(LorquentaTest, TheDispelClearsBoostsAroundHerAndRegenerates)
