@@ -119,8 +119,16 @@ TEST_F(PemraTest, TheFetchSendsTheDollOutBringsTheWeaponAndStrikes)
     EXPECT_EQ(P()->poseVariant, 1);
     Step();
     EXPECT_EQ(P()->dollPose, 4);
-    // Frame 29 turns the doll home at 14 a frame; it comes in and four frames later she stands.
-    ASSERT_TRUE(StepUntil(0, kStateStand, 60));
+    // Frame 29 turns the doll home at 14 a frame; it comes in and on the fourth frame counted from
+    // then she stands.
+    for (int k = 0; k < 60 && P()->dollOut != 0; ++k) Step();
+    ASSERT_EQ(P()->dollOut, 0);
+    EXPECT_EQ(S(0).state, 64);
+    EXPECT_EQ(S(0).motionTimer, 1000);
+    Steps(2);
+    EXPECT_EQ(S(0).state, 64);
+    Step();
+    EXPECT_EQ(S(0).state, kStateStand);
     EXPECT_EQ(P()->dollOut, 0);
     EXPECT_EQ(R(0).heldArms, sword);
     EXPECT_EQ(P()->targetSerial, -1);
