@@ -88,6 +88,7 @@ std::vector<TexRect> CellsOf(int id, int sheet, int count)
         Put(c, 6, 256, 128, 128, 128);
         break;
     case 7: c = {{0, 0, 60, 60}, {60, 0, 60, 60}, {120, 1, 20, 11}, {120, 14, 20, 11}}; break;
+    case 14: c = {{0, 0, 32, 32}}; break;  // the roll's spark, turned about its middle (16, 16)
     case 16:
         // The arrow, the rocket and the exhaust turn about (126, 94): cells of 252 x 188.
         c = GridCells(count, 188);
