@@ -103,6 +103,7 @@ std::vector<TexRect> CellsOf(int id, int sheet, int count)
         Put(c, 18, 0, 160, 128, 128);
         Put(c, 19, 128, 160, 64, 64);
         break;
+    case 14: c = {{0, 0, 32, 32}}; break;  // the roll's spark, turned about its middle (16, 16)
     case 16:
         // The arrow, the rocket and the exhaust turn about (126, 94): cells of 252 x 188; the explosion's
         // flames about (15, 15).
