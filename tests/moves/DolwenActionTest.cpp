@@ -112,7 +112,14 @@ TEST_F(DolwenActionTest, HoldingA240FramesFiresLevelFiveAndSparklesFourTimes)
                              [](const CharaEffectSpec& e) { return e.life == 25 && e.animIndex == 1; });
     };
     EXPECT_EQ(sparkles(), 4);  // frames 40, 87, 134, 181
+    Start(CharaName::Dolwen);
+    world.added.clear();
+    Charge(180);
+    EXPECT_EQ(sparkles(), 3);  // the fourth comes on frame 181
     Step(kInputA);
+    EXPECT_EQ(sparkles(), 4);
+    Steps(58, kInputA);
+    Step(kInputA);  // frame 240
     EXPECT_EQ(Word(0, 3), 5);
 }
 
