@@ -370,6 +370,7 @@ TEST_F(PomeltTest, TheDropPlacesTheVictimUnderTheExitWithAQueuedHit)
 {
     Grab();
     Steps(6);
+    R(1).param.weight = 1;  // a heavy victim flies further
     P().gapTimer = 41;
     Steps(6);  // the exit is chosen at 40
     ASSERT_EQ(P().gapTimer, 35);
@@ -389,6 +390,7 @@ TEST_F(PomeltTest, TheDropPlacesTheVictimUnderTheExitWithAQueuedHit)
     const float a = std::max(1.0f, 6.0f - static_cast<float>(R(0).param.ratings[0]));
     const float w = static_cast<float>(R(1).param.weight);
     EXPECT_FLOAT_EQ(hit.damage, a + 5.0f);
+    EXPECT_FLOAT_EQ(w, 1.0f);
     EXPECT_FLOAT_EQ(hit.knockBackZ, w + 14.0f + 2.0f * w + 5.0f);
     EXPECT_FLOAT_EQ(hit.bounceSpeed, -3.7f);
     EXPECT_FLOAT_EQ(hit.knockBackX, 0.0f);
@@ -418,6 +420,11 @@ TEST_F(PomeltTest, MashingShortensTheHoldButNeverBelow40)
     P().GapStep(R(0));
     // Not above 50: no shortening.
     EXPECT_EQ(P().gapTimer, 44);
+    P().gapTimer = 48;
+    R(1).PushInput(0, -1);
+    R(1).PushInput(kA | kB, -1);
+    P().GapStep(R(0));
+    EXPECT_EQ(P().gapTimer, 47);  // 50 and below: presses no longer count
     P().gapTimer = 52;
     R(1).PushInput(0, -1);
     R(1).PushInput(kA | kB, -1);
