@@ -54,13 +54,16 @@ TEST_P(ChargedRunTest, ARunningStartSlidesUntilALetGoFromFrameTen)
     Place(1, 700.0f, kFloor, kZ, 0);
     Enter(0, kStateRun);
     Steps(3, kInputRight);
-    PrimeHistory(0, {kInputRight | kInputA});
+    PrimeHistory(0, {kInputRight | kInputDown | kInputA});
     Enter(0, kStateAttackA);
     EXPECT_FLOAT_EQ(WordF(0, 10), 2.0f);
+    EXPECT_FLOAT_EQ(WordF(0, 11), 1.0f);  // down held: towards the front
+    const float z0 = S(0).z;
     EXPECT_EQ(A(0)->fromRun, 1);
     const float x0 = S(0).x;
     Steps(10, kInputA);  // frames 1..10
     EXPECT_FLOAT_EQ(S(0).x, x0 + 2.0f * 9);  // the slide runs while the frame is below 10
+    EXPECT_FLOAT_EQ(S(0).z, z0 + 1.0f * 9);
     Step(0);
     EXPECT_FLOAT_EQ(WordF(0, 10), 0.0f);
     Steps(5);
