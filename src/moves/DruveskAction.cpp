@@ -37,12 +37,7 @@ void DruveskAction::StateAirAttackA(CharaData& record, int newState)
         return;
     }
     CharaStatus status;
-    if (newState != -1) {
-        const JumpCarry carry = TakeJumpCarry(record.status);
-        BeginSpecial(record, status, newState, 44, kEntryKeepVelocity);
-        scratch[kWordK] = carry.k;
-        scratch[kWordFallMode] = carry.fallMode;
-        scratch[kWordFrom7] = carry.from7;
+    if (BeginAirSpecial(record, status, newState, 44)) {
         scratch[kWordPhase] = 0;
         scratch[kWordId] = MoveKit::NewAttackId();
         scratch[kWordSweepId] = MoveKit::NewAttackId();
@@ -52,8 +47,6 @@ void DruveskAction::StateAirAttackA(CharaData& record, int newState)
         bladeCell = 0;
         bladeTimer = 0;
         bladeAlpha = 0;
-    } else {
-        BeginSpecial(record, status, -1, 0);
     }
     record.SetStatus(status);
     switch (scratch[kWordPhase]) {

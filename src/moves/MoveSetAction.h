@@ -38,6 +38,19 @@ protected:
         return c;
     }
 
+    // The entry of an air special taken from a jump: BeginSpecial with the velocity words kept and,
+    // on entry, words 0, 1, 2 = k, the fall mode and the from-7 flag (TakeJumpCarry).
+    bool BeginAirSpecial(CharaData& record, CharaStatus& status, int newState, int16_t motion)
+    {
+        if (newState == -1) return BeginSpecial(record, status, -1, motion);
+        const JumpCarry carry = TakeJumpCarry(record.status);
+        BeginSpecial(record, status, newState, motion, kEntryKeepVelocity);
+        scratch[0] = carry.k;
+        scratch[1] = carry.fallMode;
+        scratch[2] = carry.from7;
+        return true;
+    }
+
     // The dash-in of a ground special started from a run, read before the entry: from state 3 or
     // 4 a speed of 2.0 towards the facing and a depth speed of -1.0 with up or +1.0 with down held;
     // k = the run stop's frame count when it was state 4; `fromRun` tells it was a run.

@@ -249,17 +249,10 @@ void OrviscaAction::StateWeaponSwingAir(CharaData& record, int newState)
         return;
     }
     CharaStatus status;
-    if (newState != -1) {
-        const JumpCarry carry = TakeJumpCarry(record.status);
-        BeginSpecial(record, status, newState, 44, kEntryKeepVelocity);
-        scratch[kSwingK] = carry.k;
-        scratch[kSwingFallMode] = carry.fallMode;
-        scratch[kSwingFrom7] = carry.from7;
+    if (BeginAirSpecial(record, status, newState, 44)) {
         scratch[kSmashId] = MoveKit::NewAttackId();
         scratch[kRecoilId] = MoveKit::NewAttackId();
         scratch[kSmashBegun] = 0;
-    } else {
-        BeginSpecial(record, status, -1, 0);
     }
     if (status.stateFrame >= 20 && scratch[kSmashBegun] == 1) {
         record.SetStatus(status);

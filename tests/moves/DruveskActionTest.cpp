@@ -2,6 +2,7 @@
 // orphaned blade, and the object sweep's own id.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "moves/DruveskAction.h"
@@ -296,7 +297,17 @@ TEST_F(DruveskTest, OrphanedBladeFadesWithTwoDrawsAFrame)
     // Interrupted: the body is put into the stand.
     Enter(0, kStateStand);
     ASSERT_EQ(S(0).state, kStateStand);
-    int frames = 0;
+    // The lone blade's effect: both draws (the minuend first), less the body's frame x 0.0666.
+    GameRandom::Script({9, 9});
+    Step();
+    int frames = 1;
+    {
+        const CharaEffectSpec& e = world.added.back();
+        EXPECT_FLOAT_EQ(e.scaleY, 1.0f - static_cast<float>(S(0).stateFrame) * 0.0666f);
+        EXPECT_FLOAT_EQ(e.x, Dru().bladeX + 42.0f);
+        EXPECT_FLOAT_EQ(e.y, Dru().bladeY - 11.0f);
+        EXPECT_EQ(e.colour >> 24, static_cast<uint32_t>(std::max(0, (15 - S(0).stateFrame) * 17)));
+    }
     while (Dru().bladeAlive != 0 && frames < 40) {
         ResetDraws();
         Step();

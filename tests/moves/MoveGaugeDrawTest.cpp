@@ -75,6 +75,12 @@ TEST_F(MoveGaugeDraw, FrameFillAndMarkerByGauge)
     EXPECT_EQ(At(kPanel + 89 + 15, 398), kGreen);  // 32 x 16 / 32 = 16 wide
     EXPECT_EQ(At(kPanel + 89 + 17, 398), kBack);
     EXPECT_EQ(At(kPanel + 86, 379), kBack);        // no marker below full
+    Draw(24);
+    EXPECT_EQ(At(kPanel + 89 + 23, 398), kGreen);  // 24 wide
+    EXPECT_EQ(At(kPanel + 89 + 25, 398), kBack);
+    Draw(31);
+    EXPECT_EQ(At(kPanel + 89 + 30, 398), kGreen);
+    EXPECT_EQ(At(kPanel + 86, 379), kBack);        // one short of full: still no marker
     Draw(0);
     EXPECT_EQ(At(kPanel + 59, 381), kRed);
     EXPECT_EQ(At(kPanel + 90, 398), kBack);        // no fill when empty

@@ -349,3 +349,20 @@ TEST(OrviscaRace, SunkBodyIsWarpedBackWithAQuarterLost)
     EXPECT_NE(out.status.state, 69);
     EXPECT_FLOAT_EQ(out.status.vitality, 100.0f);
 }
+
+TEST_F(OrviscaTest, HoverFromARunningJumpStrikesHarder)
+{
+    Place(1, 700.0f, kFloor, kZ, 0);
+    const uint16_t run = kInputRight | kInputDash;
+    for (int k = 0; k < 5 && S(0).state != kStateRun; ++k) Step(run);
+    ASSERT_EQ(S(0).state, kStateRun);
+    Step(run | kJ);
+    for (int k = 0; k < 20 && S(0).state != kStateRunJump; ++k) Step(run);
+    ASSERT_EQ(S(0).state, kStateRunJump);
+    Step(kA);
+    ASSERT_EQ(S(0).state, kStateAirAttackA);
+    EXPECT_EQ(Word(0, OrviscaAction::kHoverFrom7), 1);
+    Steps(4);
+    ASSERT_EQ(attacks.size(), 1u);
+    EXPECT_FLOAT_EQ(attacks[0].damage, Power() * 1.35f * 1.2f);
+}
