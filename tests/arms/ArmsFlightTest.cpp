@@ -323,3 +323,35 @@ TEST_F(ArmsFlightTest, AWarpWithFewerThanTwoBodiesDropsWhereItWas)
     EXPECT_FLOAT_EQ(s->warpPoint[1], -120.0f);
     EXPECT_EQ(draws.Count(), 0);
 }
+
+TEST_F(ArmsFlightTest, TheFirstGroundContactDropsAtSixAndAHalfAndBouncesAtFourTenthsAndMinusSevenTenths)
+{
+    // A sword flying level within the floor's reach: the contact makes it fall at 6.5, then the
+    // bounce keeps 0.4 of its x speed and turns its y speed back at 0.7.
+    ArmsDataClass* s = Throw(0, 100, -2, 10);
+    s->launchPending = 0;
+    list->Update();
+    EXPECT_EQ(s->falling, 1);
+    EXPECT_EQ(s->attacking, 0);
+    EXPECT_EQ(s->bounces, 1);
+    EXPECT_FLOAT_EQ(s->vx, 10.0f * 0.4f);
+    EXPECT_FLOAT_EQ(s->vy, 6.5f * -0.7f);
+    EXPECT_FLOAT_EQ(s->x, 110.0f);  // this frame still moves at the speed it had
+}
+
+TEST_F(ArmsFlightTest, AWarpThrowStartsTwentyAheadAndEightUpThenFliesAtElevenAFrame)
+{
+    for (uint8_t facing : {uint8_t{1}, uint8_t{0}}) {
+        list->Clear();
+        ArmsDataClass* s = Throw(0, 400, -30, facing ? 10.0f : -10.0f);
+        s->warping = 1;
+        list->Update();
+        EXPECT_EQ(s->launchPending, 0);
+        const float dir = facing ? 1.0f : -1.0f;
+        EXPECT_FLOAT_EQ(s->x, 400.0f + dir * (20.0f + 11.0f)) << "facing " << int{facing};
+        EXPECT_FLOAT_EQ(s->y, -38.0f);
+        list->Update();
+        EXPECT_FLOAT_EQ(s->x, 400.0f + dir * (20.0f + 22.0f)) << "facing " << int{facing};
+        EXPECT_FLOAT_EQ(s->y, -38.0f);
+    }
+}
