@@ -326,10 +326,11 @@ TEST_F(ArmsFlightTest, AWarpWithFewerThanTwoBodiesDropsWhereItWas)
 
 TEST_F(ArmsFlightTest, TheFirstGroundContactDropsAtSixAndAHalfAndBouncesAtFourTenthsAndMinusSevenTenths)
 {
-    // A sword flying level within the floor's reach: the contact makes it fall at 6.5, then the
+    // A sword lobbed onto the floor before it ever fell: the contact makes it fall at 6.5, then the
     // bounce keeps 0.4 of its x speed and turns its y speed back at 0.7.
     ArmsDataClass* s = Throw(0, 100, -2, 10);
     s->launchPending = 0;
+    s->vy = 3;
     list->Update();
     EXPECT_EQ(s->falling, 1);
     EXPECT_EQ(s->attacking, 0);
