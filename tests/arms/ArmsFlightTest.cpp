@@ -328,7 +328,8 @@ TEST_F(ArmsFlightTest, TheFirstGroundContactDropsAtSixAndAHalfAndBouncesAtFourTe
 {
     // A sword lobbed onto the floor before it ever fell: the contact makes it fall at 6.5, then the
     // bounce keeps 0.4 of its x speed and turns its y speed back at 0.7.
-    ArmsDataClass* s = Throw(0, 100, -2, 10);
+    // (The floor counts from 10 above it while fewer than two bounces were made.)
+    ArmsDataClass* s = Throw(0, 100, -12, 10);
     s->launchPending = 0;
     s->vy = 3;
     list->Update();
