@@ -68,8 +68,8 @@ TEST_F(WissTest, AGroundAttackBecomesTheRollOnlyOutOfARun)
         EXPECT_EQ(S(0).airborne, 1);
         EXPECT_FLOAT_EQ(WordF(0, 10), 2.7f);   // the run's speed, steered into the limit
         EXPECT_FLOAT_EQ(WordF(0, 12), 1.0f);   // down held: towards the viewer
-        EXPECT_LT(WordF(0, 11), 0.0f);         // jumping up from -8.2
-        EXPECT_LT(S(0).y, kFloor);
+        EXPECT_LT(WordF(0, 11), -3.0f);        // jumping up from -8.2
+        EXPECT_LT(S(0).y, kFloor - 3.0f);
     }
 }
 
@@ -92,8 +92,10 @@ TEST_F(WissTest, ItAttacksThreeFramesInFourAndAlsoLowWhileFalling)
 {
     Roll(0.0f, -9.0f);
     const uint16_t idA = static_cast<uint16_t>(Word(0, 0)), idB = static_cast<uint16_t>(Word(0, 1));
-    for (int f = 1; f <= 12 && S(0).state == 58; ++f) {
+    int lowSeen = 0;
+    for (int f = 1; f <= 80 && S(0).state == 58; ++f) {
         Step();
+        if (S(0).state != 58) break;
         const auto a = AttacksWithId(idA);
         const auto b = AttacksWithId(idB);
         SCOPED_TRACE(f);
@@ -116,6 +118,7 @@ TEST_F(WissTest, ItAttacksThreeFramesInFourAndAlsoLowWhileFalling)
         EXPECT_FLOAT_EQ(a[0].stun, 8.0f - static_cast<float>(R(0).param.ratings[0]));
         if (WordF(0, 11) > 0.0f) {
             ASSERT_EQ(b.size(), 1u);
+            ++lowSeen;
             EXPECT_FLOAT_EQ(b[0].damage, a[0].damage * 0.25f);
             EXPECT_EQ(b[0].hitRule, 7u);
             EXPECT_FLOAT_EQ(b[0].y2, S(0).y + 5.0f);
@@ -124,6 +127,7 @@ TEST_F(WissTest, ItAttacksThreeFramesInFourAndAlsoLowWhileFalling)
             EXPECT_TRUE(b.empty());
         }
     }
+    EXPECT_GT(lowSeen, 0);  // it fell for a while before landing
 }
 
 TEST_F(WissTest, SevenSparksFlyOutEveryEighthFrame)
