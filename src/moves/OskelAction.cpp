@@ -141,15 +141,6 @@ void OskelAction::HeadButtFrame(CharaData& record, CharaStatus& s)
     record.SetStatus(s);
 }
 
-void OskelAction::StateAirAttackA(CharaData& record, int newState)
-{
-    if (MoveKit::IsMainBody(record.status)) {
-        StateAttackA(record, newState);
-        return;
-    }
-    MoveSetAction::StateAirAttackA(record, newState);
-}
-
 // ---- The charged attack (14) ----
 
 void OskelAction::StateAttackA2(CharaData& record, int newState)

@@ -1,15 +1,15 @@
 // Character 41's melee moves: a head-butt for the standing and jumping attack A, and a charged second
 // attack of five strengths whose strike drains a power-up from each body it hits.
 #pragma once
-#include "moves/MoveSetAction.h"
+#include "moves/ChargedAttackAction.h"
 
-class OskelAction : public MoveSetAction {
+// The jumping attack A is the shared one: a main body enters the head-butt with state 21.
+class OskelAction : public ChargedAttackAction {
 public:
     OskelAction() = default;
 
     void CheckOwnHit(CharaData& record) override;
     void StateAttackA(CharaData& record, int newState) override;
-    void StateAirAttackA(CharaData& record, int newState) override;
     void StateAttackA2(CharaData& record, int newState) override;
 
     // The charge level of a release at a frame (held through frame 36: 4).

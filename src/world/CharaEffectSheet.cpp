@@ -133,6 +133,13 @@ std::vector<TexRect> CellsOf(int id, int sheet, int count)
         Put(c, 12, 265, 125, 125, 40);
         Put(c, 13, 264, 165, 18, 18);
         break;
+    case 40:
+        // The gauge parts first (frame, full bar, growing bar), the effect cells below them.
+        c = GridCells(count, 64);
+        Put(c, 5, 1, 1, 126, 36);
+        Put(c, 6, 1, 38, 85, 4);
+        Put(c, 7, 1, 43, 85, 4);
+        break;
     case 26:
         c = GridCells(count, 128);
         Put(c, 3, 1, 1, 126, 36);

@@ -10,6 +10,7 @@
 #include "chara/CharaId.h"
 #include "moves/GreshAction.h"
 #include "moves/MoveSetFixture.h"
+#include "world/CharaEffectSheet.h"
 
 namespace {
 
@@ -355,6 +356,26 @@ TEST_F(GreshTest, TheDashDrawsItsFlamesAndBlastsInOrder)
             EXPECT_EQ(e.latePass, 1);
         }
     EXPECT_EQ(jets, 3);
+}
+
+TEST_F(GreshTest, HerSheetHoldsTheGaugePartsTheHudDrawsFrom)
+{
+    CharaEffectSheetDef def;
+    ASSERT_TRUE(CharaEffectSheet::Find(CharaName::Gresh, 0, def));
+    ASSERT_EQ(def.cells.size(), 9u);
+    struct Cell {
+        int index;
+        float x, y, w, h;
+    };
+    for (Cell c : {Cell{5, 1, 1, 126, 36}, Cell{6, 1, 38, 85, 4}, Cell{7, 1, 43, 85, 4}}) {
+        const TexRect& r = def.cells[static_cast<size_t>(c.index)];
+        EXPECT_FLOAT_EQ(r.x, c.x) << c.index;
+        EXPECT_FLOAT_EQ(r.y, c.y) << c.index;
+        EXPECT_FLOAT_EQ(r.w, c.w) << c.index;
+        EXPECT_FLOAT_EQ(r.h, c.h) << c.index;
+    }
+    // The effect cells lie below the gauge parts, clear of them.
+    for (int k : {0, 1, 2, 3, 4, 8}) EXPECT_GE(def.cells[static_cast<size_t>(k)].y, 64.0f) << k;
 }
 
 }  // namespace
