@@ -7,8 +7,17 @@
 #include "chara/CharaTinkonAction.h"
 #include "moves/BeroltAction.h"
 #include "moves/BexalmAction.h"
+#include "moves/BrameAction.h"
 #include "moves/CorlapAction.h"
+#include "moves/DelvraAction.h"
 #include "moves/DolwenAction.h"
+#include "moves/GreshAction.h"
+#include "moves/HarstAction.h"
+#include "moves/OskelAction.h"
+#include "moves/PerdoAction.h"
+#include "moves/SelquodeAction.h"
+#include "moves/SelquodeRaceAction.h"
+#include "moves/VandleAction.h"
 #include "moves/DruveskAction.h"
 #include "moves/GhelvaneAction.h"
 #include "moves/GlorvaAction.h"
@@ -30,11 +39,13 @@
 #include "moves/PirenaAction.h"
 #include "moves/PlimetAction.h"
 #include "moves/PomeltAction.h"
+#include "moves/QelAction.h"
 #include "moves/QyvAction.h"
 #include "moves/TavraAction.h"
 #include "moves/UvoAction.h"
 #include "moves/VatheAction.h"
 #include "moves/WissAction.h"
+#include "moves/ZagAction.h"
 #include "platform/ErrorReport.h"
 
 namespace {
@@ -53,7 +64,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<TavraAction>,  // 0 Tavra
     Make<DolwenAction>,  // 1 Dolwen
     Make<PemraAction>,  // 2 Pemra
-    Make<CharaGrappleAction>,  // 3 Brame
+    Make<BrameAction>,  // 3 Brame
     Make<GlorvaAction>,  // 4 Glorva
     Make<OstravyAction>,  // 5 Ostravy
     Make<OrviscaAction>,  // 6 Orvisca
@@ -65,7 +76,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<KessaAction>,  // 12 Kessa
     Make<QyvAction>,  // 13 Qyv
     Make<WissAction>,  // 14 Wiss
-    Make<CharaGrappleAction>,  // 15 Delvra
+    Make<DelvraAction>,  // 15 Delvra
     Make<GoskaAction>,  // 16 Goska
     Make<LisrecAction>,  // 17 Lisrec
     Make<CharaGrappleAction>,  // 18 Brol
@@ -81,20 +92,20 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<OruAction>,  // 28 Oru
     Make<BexalmAction>,  // 29 Bexalm
     Make<CharaGrappleAction>,  // 30 Nuvene
-    Make<CharaGrappleAction>,  // 31 Vandle
-    Make<CharaGrappleAction>,  // 32 Qel
-    Make<CharaGrappleAction>,  // 33 Perdo
-    Make<CharaGrappleAction>,  // 34 Harst
-    Make<CharaGrappleAction>,  // 35 Selquode
+    Make<VandleAction>,  // 31 Vandle
+    Make<QelAction>,  // 32 Qel
+    Make<PerdoAction>,  // 33 Perdo
+    Make<HarstAction>,  // 34 Harst
+    Make<SelquodeAction>,  // 35 Selquode
     Make<GhelvaneAction>,  // 36 Ghelvane
     Make<CharaGrappleAction>,  // 37 Pinlow
     Make<MorveshAction>,  // 38 Morvesh
     Make<PlimetAction>,  // 39 Plimet
-    Make<CharaGrappleAction>,  // 40 Gresh
-    Make<CharaGrappleAction>,  // 41 Oskel
+    Make<GreshAction>,  // 40 Gresh
+    Make<OskelAction>,  // 41 Oskel
     Make<CharaGrappleAction>,  // 42 Triskalen
     Make<UvoAction>,  // 43 Uvo
-    Make<CharaGrappleAction>,  // 44 Zag
+    Make<ZagAction>,  // 44 Zag
 };
 
 // The race behaviour: the characters with a race variant of their own (5, 6, 12, 19, 35, 42) name it
@@ -135,7 +146,7 @@ constexpr Maker kRace[kCharaCount] = {
     Make<CharaRaceAction>,  // 32 Qel
     Make<CharaRaceAction>,  // 33 Perdo
     Make<CharaRaceAction>,  // 34 Harst
-    Make<CharaRaceAction>,  // 35 Selquode
+    Make<SelquodeRaceAction>,  // 35 Selquode
     Make<CharaRaceAction>,  // 36 Ghelvane
     Make<CharaRaceAction>,  // 37 Pinlow
     Make<CharaRaceAction>,  // 38 Morvesh
