@@ -70,7 +70,9 @@ TEST_F(OstravyTest, TheThreePhasesRunAsTimed)
     // The swoop ends on the floor or at frame 32; the lunge starts at 36.
     while (Word(0, OstravyAction::kPhase) == 1) Step();
     EXPECT_LE(S(0).stateFrame, 32);
-    while (S(0).stateFrame < 36) Step();
+    while (S(0).stateFrame < 35) Step();
+    EXPECT_FLOAT_EQ(WordF(0, 10), 0.0f);  // still waiting on frame 35
+    Step();
     EXPECT_FLOAT_EQ(WordF(0, 10), 20.0f);
     int lunges = 0;
     for (int f = 37; f <= 60 && S(0).state == 62; ++f) {
@@ -90,6 +92,17 @@ TEST_F(OstravyTest, TheThreePhasesRunAsTimed)
     }
     EXPECT_EQ(lunges, 6);
     ASSERT_TRUE(StepUntil(0, kStateLanding, 120));
+}
+
+TEST_F(OstravyTest, HighUpTheSwoopEndsOnFrame32)
+{
+    Park(1);
+    InAir(0, -150.0f, kStateFall);
+    Enter(0, 62);
+    ASSERT_EQ(S(0).state, 62);
+    while (Word(0, OstravyAction::kPhase) < 2 && passes < 60) Step();
+    EXPECT_EQ(S(0).stateFrame, 32);
+    EXPECT_EQ(S(0).airborne, 1);
 }
 
 TEST_F(OstravyTest, AWallBouncesHerAndCostsVitality)

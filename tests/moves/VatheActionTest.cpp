@@ -75,8 +75,12 @@ TEST_F(VatheTest, TheLiftHurlsTheBodyAndSheComesDownHerself)
     EXPECT_EQ(S(1).state, 36);  // frozen by the hurl's reaction
     EXPECT_EQ(Word(0, VatheAction::kLiftPhase), 1);
     int kick = 0;
+    bool secondJump = false;
     for (int k = 0; k < 80 && S(0).state == kStateLift; ++k) {
         Step();
+        if (S(0).state == kStateLift && S(0).stateFrame == 30) {
+            secondJump = S(0).airborne == 1 && WordF(0, 11) == -2.75f;
+        }
         for (const AttackSnap& a : attacks)
             if (a.ownerTeam == 0) {
                 ++kick;
@@ -88,6 +92,7 @@ TEST_F(VatheTest, TheLiftHurlsTheBodyAndSheComesDownHerself)
             }
     }
     EXPECT_EQ(kick, 1);
+    EXPECT_TRUE(secondJump);  // the second jump starts on frame 30
     EXPECT_EQ(S(0).state, kStateDown);
     (void)hurlId;
 }
