@@ -6,6 +6,7 @@
 #include "chara/CharaId.h"
 #include "moves/HarstAction.h"
 #include "moves/MoveSetFixture.h"
+#include "platform/GameRandom.h"
 
 namespace {
 
@@ -164,6 +165,28 @@ TEST_F(HarstTest, TheGustsAndSparklesOfTheDive)
     }
     EXPECT_EQ(gusts, 2);
     EXPECT_EQ(sparkles, 6);
+}
+
+TEST_F(HarstTest, AGustDrawsItsAngleThenItsSpinOf6To19Degrees)
+{
+    Start(CharaName::Harst);
+    Place(0, kX0, kFloor - 120.0f, kZ, 1);
+    Enter(0, kStateFall);
+    Enter(0, kStateAirAttackB);
+    Step();
+    world.added.clear();
+    GameRandom::Script({100, 13, 7, 0});
+    Step();  // frame 2: the first two gusts
+    std::vector<CharaEffectSpec> gusts;
+    for (const CharaEffectSpec& e : world.added)
+        if (e.animIndex == 0) gusts.push_back(e);
+    ASSERT_EQ(gusts.size(), 2u);
+    EXPECT_NEAR(gusts[0].angle, 100.0f * 0.01745328f, 1e-5f);
+    EXPECT_NEAR(gusts[0].spin, 19.0f * 0.01745328f, 1e-5f);
+    EXPECT_NEAR(gusts[1].angle, 7.0f * 0.01745328f, 1e-5f);
+    EXPECT_NEAR(gusts[1].spin, 6.0f * 0.01745328f, 1e-5f);
+    EXPECT_FLOAT_EQ(gusts[0].vy, -2.0f);
+    EXPECT_FLOAT_EQ(gusts[1].vy, 2.0f);
 }
 
 }  // namespace

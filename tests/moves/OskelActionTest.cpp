@@ -143,19 +143,28 @@ TEST_F(OskelTest, TheChargedStrikeComesAtFrame43WhateverTheRelease)
         Start(CharaName::Oskel);
         Enter(0, kStateAttackA2);
         ASSERT_EQ(S(0).state, kStateAttackA2);
-        int strikeFrame = -1, level = -1;
+        int strikeFrame = -1, level = -1, releaseStep = -1, strikeStep = -1;
         AttackSnap strike;
         for (int k = 1; k <= 70 && S(0).state == kStateAttackA2; ++k) {
             const bool held = c.release == 0 || S(0).stateFrame + 1 < c.release;
             Step(held ? kA : 0);
+            if (!held && releaseStep < 0) {
+                releaseStep = k;
+                EXPECT_EQ(S(0).stateFrame, 37);
+                EXPECT_EQ(S(0).motionTimer, 37);
+            }
             for (const AttackSnap& a : attacks)
                 if (a.ownerTeam == 0) {
                     strikeFrame = S(0).stateFrame;
+                    strikeStep = k;
                     level = Word(0, OskelAction::kLevel);
                     strike = a;
                 }
         }
         EXPECT_EQ(strikeFrame, 43);
+        if (c.release != 0) {
+            EXPECT_EQ(strikeStep - releaseStep, 6);  // the release jumps the clock to 37
+        }
         EXPECT_EQ(level, c.level);
         EXPECT_FLOAT_EQ(strike.damage, Power(kRatingAttack) * OskelAction::LevelFactor(c.level));
         EXPECT_FLOAT_EQ(strike.x1, S(0).x - 8.0f);

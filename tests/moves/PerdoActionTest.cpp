@@ -262,4 +262,17 @@ TEST_F(PerdoTest, SheNeverKeepsAWeapon)
     EXPECT_FALSE(Perdo()->CheckLiftOrPickUp(R(0)));
 }
 
+TEST_F(PerdoTest, StrengthTables)
+{
+    struct Case {
+        int strength, hang;
+        float damage, scale;
+    };
+    for (Case c : {Case{0, 23, 48.0f, 1.0f}, Case{1, 60, 72.0f, 3.0f}, Case{2, 120, 32.0f, 3.4f}}) {
+        EXPECT_EQ(PerdoAction::HangFrames(c.strength), c.hang);
+        EXPECT_FLOAT_EQ(PerdoAction::BlastDamage(c.strength), c.damage);
+        EXPECT_FLOAT_EQ(PerdoAction::BlastScale(c.strength), c.scale);
+    }
+}
+
 }  // namespace

@@ -243,4 +243,34 @@ TEST_F(VandleTest, WithAWeaponThePressIsTheOrdinaryOne)
     EXPECT_EQ(S(0).state, kStatePress);
 }
 
+TEST_F(VandleTest, AHiddenStandingAttackWithTheFacingHeldIsTheOrdinaryOne)
+{
+    Start(CharaName::Vandle);
+    Vanish();
+    Step(kInputA | kInputRight);
+    EXPECT_NE(S(0).state, 59);
+}
+
+TEST_F(VandleTest, EachPairOfLancesStandsEightCloser)
+{
+    Start(CharaName::Vandle, CharaName::Brame);
+    Place(1, kX0 + 30.0f, kFloor, kZ, 0);
+    S(1).state = kStateDown;
+    S(1).defenceMode = 2;
+    S(0).carried = 1;
+    Enter(0, kStatePress);
+    Steps(10);
+    const int before = Objects();
+    Step();  // frame 11: the second pair
+    ASSERT_EQ(Objects() - before, 2);
+    auto* l0 = dynamic_cast<ForebearBullet*>(Object(before + 1));
+    auto* l1 = dynamic_cast<ForebearBullet*>(Object(before + 2));
+    ASSERT_NE(l0, nullptr);
+    ASSERT_NE(l1, nullptr);
+    EXPECT_FLOAT_EQ(l0->anchorX, S(0).x + 56.0f);
+    EXPECT_FLOAT_EQ(l1->anchorX, S(0).x - 56.0f);
+    EXPECT_FLOAT_EQ(l0->vy, -4.0f * std::cos(2.0f * kDeg));
+    EXPECT_FLOAT_EQ(l0->anchorZ, S(0).z + 6.0f * std::cos(108.0f * kDeg) - 6.0f);
+}
+
 }  // namespace
