@@ -79,7 +79,7 @@ void PrepareTournament(const Request& r)
         TeamRecord& team = cm->teams[static_cast<size_t>(t)];
         for (int k = 0; k < 5; ++k) {
             CharaParam& m = team.members[k];
-            const int id = t == 0 && k == 0 && r.chara >= 0 ? r.chara : (t * 11 + k * 2) % kCharaCount;
+            const int id = (t == 0 && k == 0 && r.chara >= 0) ? r.chara : (t * 11 + k * 2) % kCharaCount;
             SetCharaParam(m, id, -1, 0);
             m.team = static_cast<int16_t>(t);
             m.carriedVitality = static_cast<int16_t>(m.baseVitality);

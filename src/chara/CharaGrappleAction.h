@@ -102,6 +102,12 @@ public:
     void ReleaseCarriedBodies(CharaData& record);
     // State 34: the carried body tries to break free.
     bool CheckEscape(CharaData& record);
+    // Whether this body, as the carrier, keeps its carried body from breaking free on its own:
+    // while it lifts or throws it (states 40, 41, 42); a move set's own carrying state may say so too.
+    virtual bool HoldsCarriedBody(const CharaStatus& status) const
+    {
+        return status.state == kStateLift || status.state == kStateCarryThrow || status.state == kStateCarryThrowAir;
+    }
     // The body to lift (40) or press (39), stored as the carried index; -1 when none.
     int FindLiftTarget(CharaData& record, const uint16_t* history);
     int FindLiftTarget2(CharaData& record, const uint16_t* history);

@@ -439,8 +439,10 @@ bool CharaGrappleAction::CheckEscape(CharaData& record)
     const int self = record.param.team;
     const int carrier = FindCarrier(self);
     if (carrier >= 0) {
-        const int32_t s = CharaManager::GetInstance()->GetData(carrier)->status.state;
-        if (s == kStateLift || s == kStateCarryThrow || s == kStateCarryThrowAir) return false;
+        CharaManager* cm = CharaManager::GetInstance();
+        const auto* holder = dynamic_cast<const CharaGrappleAction*>(cm->GetAction(carrier));
+        const CharaStatus& s = cm->GetData(carrier)->status;
+        if (holder != nullptr ? holder->HoldsCarriedBody(s) : HoldsCarriedBody(s)) return false;
     }
     CharaStatus status;
     record.GetStatus(status);

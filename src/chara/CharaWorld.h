@@ -20,6 +20,7 @@ struct CharaEffectSpec {
     float scaleStepX = 0.0f, scaleStepY = 0.0f;
     float scaleMaxX = 0.0f, scaleMaxY = 0.0f;
     float angle = 0.0f;  // radians
+    float stretchX = 0.0f;  // extra width on the far side of the quad (the mirror decides the side)
     float pivotX = 0.0f, pivotY = 0.0f;
     uint32_t transformOrder = 0;  // the transform's order flags (1: turn before scaling)
     float spin = 0.0f;   // radians per frame
@@ -39,8 +40,9 @@ struct CharaEffectSpec {
     uint32_t pivotFlags = 0;               // bit 0: + half width to pivot x; bit 1: + half height
     float tilt = 0.0f;                     // radians: tips the sprite in depth
     float scaleAccelX = 0.0f, scaleAccelY = 0.0f;  // scale change per frame of age
-    uint16_t animClock = 0xFFFF;           // the animation's clock to start from (0xFFFF: its start)
-    float drawWidth = 0.0f, drawHeight = 0.0f;  // not 0: the cell is drawn this size
+    int16_t animClock = -1;                        // the animation's timer at creation
+    float drawWidth = 0.0f, drawHeight = 0.0f;     // not 0: the cell is drawn this size
+    uint8_t landsOnFloor = 0;                      // a falling effect stops on the stage floor
 };
 
 // The queries name the current stage's floors and walls; each corrects the query in place.

@@ -6,22 +6,49 @@
 #include "chara/CharaRaceAction.h"
 #include "chara/CharaTinkonAction.h"
 #include "moves/BeroltAction.h"
+#include "moves/BexalmAction.h"
 #include "moves/BrameAction.h"
+#include "moves/CorlapAction.h"
 #include "moves/DelvraAction.h"
+#include "moves/DolwenAction.h"
+#include "moves/GreshAction.h"
+#include "moves/HarstAction.h"
+#include "moves/OskelAction.h"
+#include "moves/PerdoAction.h"
 #include "moves/SelquodeAction.h"
 #include "moves/SelquodeRaceAction.h"
+#include "moves/VandleAction.h"
 #include "moves/DruveskAction.h"
 #include "moves/GhelvaneAction.h"
+#include "moves/GlorvaAction.h"
+#include "moves/GoskaAction.h"
+#include "moves/HelwyAction.h"
+#include "moves/ImbralAction.h"
 #include "moves/JastelAction.h"
+#include "moves/KessaAction.h"
+#include "moves/KessaRaceAction.h"
+#include "moves/LisrecAction.h"
+#include "moves/LorquentaAction.h"
 #include "moves/MorveshAction.h"
 #include "moves/NuveneAction.h"
+#include "moves/OruAction.h"
 #include "moves/OrviscaAction.h"
 #include "moves/OrviscaRaceAction.h"
+#include "moves/OstravyAction.h"
+#include "moves/OstravyRaceAction.h"
+#include "moves/PemraAction.h"
 #include "moves/PinlowAction.h"
+#include "moves/PirenaAction.h"
 #include "moves/PlimetAction.h"
+#include "moves/PomeltAction.h"
+#include "moves/QelAction.h"
 #include "moves/QyvAction.h"
 #include "moves/TarnwispAction.h"
 #include "moves/TavraAction.h"
+#include "moves/UvoAction.h"
+#include "moves/VatheAction.h"
+#include "moves/WissAction.h"
+#include "moves/ZagAction.h"
 #include "platform/ErrorReport.h"
 
 namespace {
@@ -38,50 +65,50 @@ std::unique_ptr<CharaActionClass> Make()
 // One entry a line, so that each move set replaces its own line.
 constexpr Maker kMelee[kCharaCount] = {
     Make<TavraAction>,  // 0 Tavra
-    Make<CharaGrappleAction>,  // 1 Dolwen
-    Make<CharaGrappleAction>,  // 2 Pemra
+    Make<DolwenAction>,  // 1 Dolwen
+    Make<PemraAction>,  // 2 Pemra
     Make<BrameAction>,  // 3 Brame
-    Make<CharaGrappleAction>,  // 4 Glorva
-    Make<CharaGrappleAction>,  // 5 Ostravy
+    Make<GlorvaAction>,  // 4 Glorva
+    Make<OstravyAction>,  // 5 Ostravy
     Make<OrviscaAction>,  // 6 Orvisca
-    Make<CharaGrappleAction>,  // 7 Pirena
-    Make<CharaGrappleAction>,  // 8 Lorquenta
+    Make<PirenaAction>,  // 7 Pirena
+    Make<LorquentaAction>,  // 8 Lorquenta
     Make<JastelAction>,  // 9 Jastel
-    Make<CharaGrappleAction>,  // 10 Imbral
-    Make<CharaGrappleAction>,  // 11 Pomelt
-    Make<CharaGrappleAction>,  // 12 Kessa
+    Make<ImbralAction>,  // 10 Imbral
+    Make<PomeltAction>,  // 11 Pomelt
+    Make<KessaAction>,  // 12 Kessa
     Make<QyvAction>,  // 13 Qyv
-    Make<CharaGrappleAction>,  // 14 Wiss
+    Make<WissAction>,  // 14 Wiss
     Make<DelvraAction>,  // 15 Delvra
-    Make<CharaGrappleAction>,  // 16 Goska
-    Make<CharaGrappleAction>,  // 17 Lisrec
+    Make<GoskaAction>,  // 16 Goska
+    Make<LisrecAction>,  // 17 Lisrec
     Make<CharaGrappleAction>,  // 18 Brol
     Make<CharaGrappleAction>,  // 19 Quantrel
     Make<TarnwispAction>,  // 20 Tarnwisp
     Make<DruveskAction>,  // 21 Druvesk
     Make<CharaGrappleAction>,  // 22 Fend
-    Make<CharaGrappleAction>,  // 23 Vathe
-    Make<CharaGrappleAction>,  // 24 Corlap
+    Make<VatheAction>,  // 23 Vathe
+    Make<CorlapAction>,  // 24 Corlap
     Make<BeroltAction>,  // 25 Berolt
     Make<CharaGrappleAction>,  // 26 Dentra
-    Make<CharaGrappleAction>,  // 27 Helwy
-    Make<CharaGrappleAction>,  // 28 Oru
-    Make<CharaGrappleAction>,  // 29 Bexalm
+    Make<HelwyAction>,  // 27 Helwy
+    Make<OruAction>,  // 28 Oru
+    Make<BexalmAction>,  // 29 Bexalm
     Make<NuveneAction>,  // 30 Nuvene
-    Make<CharaGrappleAction>,  // 31 Vandle
-    Make<CharaGrappleAction>,  // 32 Qel
-    Make<CharaGrappleAction>,  // 33 Perdo
-    Make<CharaGrappleAction>,  // 34 Harst
+    Make<VandleAction>,  // 31 Vandle
+    Make<QelAction>,  // 32 Qel
+    Make<PerdoAction>,  // 33 Perdo
+    Make<HarstAction>,  // 34 Harst
     Make<SelquodeAction>,  // 35 Selquode
     Make<GhelvaneAction>,  // 36 Ghelvane
     Make<PinlowAction>,  // 37 Pinlow
     Make<MorveshAction>,  // 38 Morvesh
     Make<PlimetAction>,  // 39 Plimet
-    Make<CharaGrappleAction>,  // 40 Gresh
-    Make<CharaGrappleAction>,  // 41 Oskel
+    Make<GreshAction>,  // 40 Gresh
+    Make<OskelAction>,  // 41 Oskel
     Make<CharaGrappleAction>,  // 42 Triskalen
-    Make<CharaGrappleAction>,  // 43 Uvo
-    Make<CharaGrappleAction>,  // 44 Zag
+    Make<UvoAction>,  // 43 Uvo
+    Make<ZagAction>,  // 44 Zag
 };
 
 // The race behaviour: the characters with a race variant of their own (5, 6, 12, 19, 35, 42) name it
@@ -92,14 +119,14 @@ constexpr Maker kRace[kCharaCount] = {
     Make<CharaRaceAction>,  // 2 Pemra
     Make<CharaRaceAction>,  // 3 Brame
     Make<CharaRaceAction>,  // 4 Glorva
-    Make<CharaRaceAction>,  // 5 Ostravy
+    Make<OstravyRaceAction>,  // 5 Ostravy
     Make<OrviscaRaceAction>,  // 6 Orvisca
     Make<CharaRaceAction>,  // 7 Pirena
     Make<CharaRaceAction>,  // 8 Lorquenta
     Make<CharaRaceAction>,  // 9 Jastel
     Make<CharaRaceAction>,  // 10 Imbral
     Make<CharaRaceAction>,  // 11 Pomelt
-    Make<CharaRaceAction>,  // 12 Kessa
+    Make<KessaRaceAction>,  // 12 Kessa
     Make<CharaRaceAction>,  // 13 Qyv
     Make<CharaRaceAction>,  // 14 Wiss
     Make<CharaRaceAction>,  // 15 Delvra

@@ -531,7 +531,7 @@ void SelquodeAction::DisplaySprites(const CharaData& record, const CharaStatus& 
         const float points[4][2] = {{78.0f * d, 0.0f}, {-78.0f * d, 0.0f}, {42.0f * d, -88.0f}, {-42.0f * d, -88.0f}};
         for (const auto& p : points) {
             CharaEffectSpec e = sprite(36, x + p[0], y + p[1] + 42.0f, z + 1.0f);
-            e.animClock = static_cast<uint16_t>(status.stateFrame);
+            e.animClock = static_cast<int16_t>(status.stateFrame);
             e.scaleX = h;
             e.scaleY = 1.0f;
             e.pivotX = 63.0f;
@@ -542,7 +542,7 @@ void SelquodeAction::DisplaySprites(const CharaData& record, const CharaStatus& 
         for (const auto& p : points) {
             const float px = x + p[0], py = y + p[1];
             CharaEffectSpec e = sprite(37, px, py, z + 1.0f);
-            e.animClock = static_cast<uint16_t>(status.stateFrame);
+            e.animClock = static_cast<int16_t>(status.stateFrame);
             e.scaleX = u;
             e.scaleY = 1.0f;
             e.colour = b;

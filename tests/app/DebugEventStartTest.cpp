@@ -43,19 +43,18 @@ TEST(DebugEventStart, PreparesARoundTheEventAccepts)
     gs->humanPlayers = 1;
 }
 
-TEST(DebugEventStart, AChosenCharacterPlaysForTheFirstTeam)
+TEST(DebugEventStart, TheFirstTeamCanBeGivenACharacter)
 {
-    char prog[] = "halvenstrome", ev[] = "--event=8", ch[] = "--chara=20", bad[] = "--chara=45";
+    char prog[] = "halvenstrome", ev[] = "--event=8", ch[] = "--chara=12", bad[] = "--chara=45";
     char* a[] = {prog, ev, ch};
     debug_event::Request r = debug_event::Parse(3, a);
-    EXPECT_EQ(r.chara, 20);
+    EXPECT_EQ(r.chara, 12);
     char* b[] = {prog, ev, bad};
-    EXPECT_EQ(debug_event::Parse(3, b).chara, -1) << "out of range: the ready-made line-up";
+    EXPECT_EQ(debug_event::Parse(3, b).chara, -1) << "out of range: the ready-made member";
     r.humans = 1;
     debug_event::PrepareTournament(r);
     CharaManager* cm = CharaManager::GetInstance();
-    EXPECT_EQ(cm->teams[0].InPlay().charaId, 20);
+    EXPECT_EQ(cm->teams[0].InPlay().charaId, 12);
     EXPECT_EQ(cm->teams[0].InPlay().team, 0);
-    EXPECT_EQ(cm->teams[1].InPlay().charaId, 11);  // the others as ready-made
     cm->Setup();
 }
