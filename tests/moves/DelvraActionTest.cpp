@@ -222,8 +222,10 @@ TEST_F(DelvraTest, TheBowlsHopHerBackAndTheirBeamLightsTheSecondTreasure)
         ++k;
     }
     EXPECT_EQ(S(0).airborne, 0);
-    Steps(5);
-    EXPECT_EQ(S(0).airborne, 1);
+    Steps(4);
+    EXPECT_EQ(S(0).airborne, 0);  // frame 9: still on the ground
+    Step();
+    EXPECT_EQ(S(0).airborne, 1);  // frame 10
     EXPECT_LT(S(0).x, x);  // hopping backwards
     // The beams come up and strike the body above the first bowl.
     for (int n = 0; n < 40 && Del().treasures[2] == 0; ++n) Step();
