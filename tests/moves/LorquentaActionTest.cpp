@@ -178,6 +178,7 @@ TEST_F(LorquentaTest, TheWhirlwindPullsAirborneOpponentsAndSwirlsWithFourDraws)
     const float ax = S(0).x - S(1).x, az = S(0).z - S(1).z;
     EXPECT_NEAR(std::sqrt(ax * ax + az * az), before - 2.5f, 0.2f);
     EXPECT_NEAR(S(1).z - S(0).z, 40.0f - 2.5f * 40.0f / std::sqrt(40.0f * 40.0f + 20.0f * 20.0f), 1e-3f);
+    EXPECT_NEAR(S(1).x - S(0).x, 20.0f - 2.5f * 20.0f / std::sqrt(40.0f * 40.0f + 20.0f * 20.0f), 1e-3f);
     int whirl = 0;
     for (const AttackSnap& a : attacks)
         if (a.hitRule == 6) {
