@@ -16,6 +16,9 @@
 #include "moves/QelAction.h"
 #include "moves/QyvAction.h"
 #include "moves/TavraAction.h"
+#include "moves/TriskalenAction.h"
+#include "moves/TriskalenRaceAction.h"
+#include "moves/TriskalenTinkonAction.h"
 #include "moves/ZagAction.h"
 #include "platform/ErrorReport.h"
 
@@ -74,7 +77,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<PlimetAction>,  // 39 Plimet
     Make<CharaGrappleAction>,  // 40 Gresh
     Make<CharaGrappleAction>,  // 41 Oskel
-    Make<CharaGrappleAction>,  // 42 Triskalen
+    Make<TriskalenAction>,  // 42 Triskalen
     Make<CharaGrappleAction>,  // 43 Uvo
     Make<ZagAction>,  // 44 Zag
 };
@@ -124,7 +127,7 @@ constexpr Maker kRace[kCharaCount] = {
     Make<CharaRaceAction>,  // 39 Plimet
     Make<CharaRaceAction>,  // 40 Gresh
     Make<CharaRaceAction>,  // 41 Oskel
-    Make<CharaRaceAction>,  // 42 Triskalen
+    Make<TriskalenRaceAction>,  // 42 Triskalen
     Make<CharaRaceAction>,  // 43 Uvo
     Make<CharaRaceAction>,  // 44 Zag
 };
@@ -173,7 +176,7 @@ constexpr Maker kTinkon[kCharaCount] = {
     Make<CharaTinkonAction>,  // 39 Plimet
     Make<CharaTinkonAction>,  // 40 Gresh
     Make<CharaTinkonAction>,  // 41 Oskel
-    Make<CharaTinkonAction>,  // 42 Triskalen
+    Make<TriskalenTinkonAction>,  // 42 Triskalen
     Make<CharaTinkonAction>,  // 43 Uvo
     Make<CharaTinkonAction>,  // 44 Zag
 };
