@@ -23,7 +23,7 @@ bool Device()
 {
     static bool open = [] {
         ErrorReport::SetSink([](const std::u16string&) {});
-        return OffscreenDevice::Open();
+        return OffscreenDevice::Open(true);  // the driver's own threads, as in the game
     }();
     return open;
 }

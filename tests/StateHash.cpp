@@ -5,7 +5,11 @@
 #include "arms/BulletArmsClass.h"
 #include "arms/DollClass.h"
 #include "arms/DrinkClass.h"
+#include "arms/HelwyStarBulletClass.h"
 #include "arms/IceBlockArmsClass.h"
+#include "arms/LisrecMEClass.h"
+#include "arms/RiceBulletClass.h"
+#include "arms/SPCorlapUtaClass.h"
 #include "arms/ItemList.h"
 #include "arms/OharaiClass.h"
 #include "arms/PANBallClass.h"
@@ -18,6 +22,8 @@
 #include "chara/CharaTinkonAction.h"
 #include "cpu/CPUClass.h"
 #include "cpu/GrappleCPUClass.h"
+#include "moves/HelwyAction.h"
+#include "moves/LisrecAction.h"
 #include "platform/GameRandom.h"
 #include "world/CharaEffect.h"
 #include "world/DropBouncEffect.h"
@@ -208,6 +214,23 @@ void StateHash::Action(const CharaActionClass* action)
         Value(r->offScreenFrames);
     }
     if (dynamic_cast<const CharaTinkonAction*>(action) != nullptr) Tag(3);
+    if (const auto* l = dynamic_cast<const LisrecAction*>(action)) {
+        Tag(0x1701);
+        Value(l->doubleX);
+        Value(l->doubleY);
+        Value(l->doubleZ);
+        Value(l->doubleFrame);
+        Value(l->mirrorTimer);
+        Value(l->standTimer);
+        Value(l->leapTimer);
+        Value(l->doubleFloor);
+    }
+    if (const auto* h = dynamic_cast<const HelwyAction*>(action)) {
+        Tag(0x2701);
+        Value(h->fullTimer);
+        Value(h->auraTimer);
+        Value(h->startFull);
+    }
 }
 
 void StateHash::Attack(const AttackData& a)
@@ -390,6 +413,33 @@ void StateHash::Arms(const ArmsDataClass& a)
         Value(q->stallFrames);
         Value(q->hitsLeft);
         Value(q->slowStall);
+    }
+    if (const auto* l = dynamic_cast<const LisrecMEClass*>(&a)) {
+        Tag(0x1711);
+        Value(l->pulsing);
+        Value(l->pulseTimer);
+        Value(l->pulses);
+    }
+    if (const auto* c = dynamic_cast<const CorlapUtaClass*>(&a)) {
+        Tag(0x2411);
+        Value(c->scale);
+        Value(c->maxScale);
+        Value(c->scaleGrowth);
+        Value(c->singing);
+        Value(c->songTimer);
+        Value(c->songAttackId);
+    }
+    if (const auto* r = dynamic_cast<const RiceBulletClass*>(&a)) {
+        Tag(0x2711);
+        Value(r->size);
+        Value(r->fragment);
+    }
+    if (const auto* h = dynamic_cast<const HelwyStarBulletClass*>(&a)) {
+        Tag(0x2712);
+        Value(h->charge);
+        Value(h->fadeCount);
+        Value(h->burst);
+        Value(h->spin);
     }
 }
 

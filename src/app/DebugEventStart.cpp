@@ -52,6 +52,7 @@ Request Parse(int argc, char** argv)
         ReadValue(a, "--stage=", 0, 3, r.stage);
         ReadValue(a, "--humans=", 0, 4, r.humans);
         ReadValue(a, "--section=", 0, 12, r.section);
+        ReadValue(a, "--chara=", 0, kCharaCount - 1, r.chara);
     }
     return r;
 }
@@ -78,7 +79,8 @@ void PrepareTournament(const Request& r)
         TeamRecord& team = cm->teams[static_cast<size_t>(t)];
         for (int k = 0; k < 5; ++k) {
             CharaParam& m = team.members[k];
-            SetCharaParam(m, (t * 11 + k * 2) % kCharaCount, -1, 0);
+            const int id = (t == 0 && k == 0 && r.chara >= 0) ? r.chara : (t * 11 + k * 2) % kCharaCount;
+            SetCharaParam(m, id, -1, 0);
             m.team = static_cast<int16_t>(t);
             m.carriedVitality = static_cast<int16_t>(m.baseVitality);
         }

@@ -1,7 +1,8 @@
 // A developer's short cut: `--event=N` (6 race, 7 Tinkon, 8 melee; `--stage=V` picks the round's
 // variant, `--humans=H` the human players) skips the title and the selects and opens that event with
 // a ready-made line-up, so an event can be played and looked at before the whole flow exists;
-// `--section=S` starts the race at course section S (0..12).
+// `--section=S` starts the race at course section S (0..12); `--chara=C` puts character C (0..44) first
+// in team 1's line-up.
 #pragma once
 #include <string_view>
 
@@ -12,6 +13,7 @@ struct Request {
     int stage = 0;
     int humans = 1;
     int section = 0;
+    int chara = -1;   // -1: the ready-made line-up's own first member
 };
 
 // Reads the arguments; unknown ones are ignored, values out of range leave the defaults.

@@ -144,6 +144,7 @@ void GameArmsWorld::PostAttack(const ArmsAttack& a)
     d->holdTime = a.downFrames;
     d->lockKeys[0] = a.linkedId;
     d->counterProof = a.noCounter;
+    d->fumbleTime = a.vulnerableTime;
     d->boostVictim = a.boostVictim;
     d->heavyStun = a.heavyStun;
     d->bounceSpeed = a.bounceSpeed;

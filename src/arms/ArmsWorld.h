@@ -68,6 +68,7 @@ struct ArmsAttack {
     uint16_t downFrames = 0;  // hit rule 7: a lying victim's down timer restarts this much short
     uint16_t linkedId = 0xFFFF;  // the first attack this one follows up (0xFFFF none)
     uint8_t noCounter = 0;       // a hit is never a counter hit
+    uint16_t vulnerableTime = 0;  // the victim counts every hit as a counter hit for this long
     uint8_t boostVictim = 0;   // the victim's boost count rises by 1
     uint8_t heavyStun = 0;     // the victim takes the stronger light stun whatever its count
     float bounceSpeed = 0;     // a victim knocked flying bounces once with this vertical speed

@@ -1,8 +1,11 @@
 // Projectile drawing from an effect sheet, straight flight, and the gauge items thrown for the maker.
 #include "arms/BulletArmsClass.h"
 
+#include <cmath>
+
 #include "arms/ItemList.h"
 #include "arms/ShinkouItemClass.h"
+#include "chara/HitRect.h"
 #include "platform/GameRandom.h"
 
 bool BulletArmsClass::Move()
@@ -37,18 +40,30 @@ void BulletArmsClass::DrawSheetFrame(ArmsCamera camera, float atX, uint32_t blen
 void BulletArmsClass::DrawSheetCell(ArmsCamera camera, int anim, uint32_t blend, uint32_t spriteColour, float atX,
                                     uint32_t mode, bool onGroundLine)
 {
-    ArmsWorld& w = World();
     ArmsCell cell;
-    if (!w.SheetAnimCell(effectSet, anim, subFrames, cell)) return;
+    if (!World().SheetAnimCell(effectSet, anim, subFrames, cell)) return;
     ArmsTransform t = transform;
+    DrawSheetSpriteAt(camera, cell, &t, mode, blend, spriteColour, onGroundLine, atX);
+}
+
+void BulletArmsClass::DrawSheetSprite(ArmsCamera camera, const ArmsCell& cell, const ArmsTransform* t, uint32_t mode,
+                                      uint32_t blend, uint32_t tint, bool onGroundLine)
+{
+    DrawSheetSpriteAt(camera, cell, t, mode, blend, tint, onGroundLine, x);
+}
+
+void BulletArmsClass::DrawSheetSpriteAt(ArmsCamera camera, const ArmsCell& cell, const ArmsTransform* t, uint32_t mode,
+                                        uint32_t blend, uint32_t tint, bool onGroundLine, float atX)
+{
+    ArmsWorld& w = World();
     ArmsSprite s;
     s.sheet = effectSet;
     s.source = cell;
-    s.colour = spriteColour;
+    s.colour = tint;
     s.screenX = atX - camera[0] + 8.0f;
     s.screenY = onGroundLine ? z - camera[1] + 24.0f : y + z - camera[1] + 24.0f;
     s.depth = onGroundLine ? 1.0f : z;
-    s.transform = &t;
+    s.transform = t;
     s.mode = mode;
     w.SetBlendMode(blend);
     w.SetTexFilter(2);
@@ -67,11 +82,7 @@ void BulletArmsClass::CheckAttackedTakeOverOnly()
     if (attackBoxValid != 1) return;
     World().ForEachAttack([&](ArmsAttackView& a) {
         if (a.ownerTeam == owner || !a.takeOver || !a.Overlaps(attackBox, z)) return true;
-        owner = a.ownerTeam;
-        vx = -vx;
-        facing = facing ? 0 : 1;
-        vy = 0.0f;
-        transform.angle = 0.0f;
+        TurnToAttacker(a);
         return false;
     });
 }
@@ -87,6 +98,26 @@ void BulletArmsClass::DrawFront(ArmsCamera camera, uint32_t)
 }
 
 void BulletArmsClass::DrawShadow(ArmsCamera, uint32_t) {}
+
+void BulletArmsClass::DrawSheetShadow(ArmsCamera camera, int cell, uint32_t mode)
+{
+    ArmsWorld& w = World();
+    ArmsCell c;
+    float fall = 0.0f;
+    if (!w.SheetCell(effectSet, cell, c) || !ShadowGround(fall)) return;
+    ArmsTransform t = transform;
+    t.scaleX *= 0.9f;
+    t.scaleY *= 0.35f;
+    t.angle = 0.0f;
+    t.order = 1;
+    t.pivotX += c.w * 0.5f;
+    t.pivotY += c.h * 0.5f;
+    int a = colour == 0xFFFFFFFF ? 200 : static_cast<int>(colour >> 24);
+    a -= TruncToInt(std::fabs(y));
+    if (a < 0) a = 0;
+    uint32_t v = static_cast<uint32_t>(a);
+    DrawSheetSprite(camera, c, &t, mode, 4, v << 24 | v << 16 | v << 8 | v, true);
+}
 
 bool BulletArmsClass::FirstRecordHits(uint16_t out[3]) const
 {
@@ -111,11 +142,40 @@ ArmsEffect BulletArmsClass::SheetEffect(float px, float py, float pz) const
     return e;
 }
 
+ArmsEffect BulletArmsClass::GrowingEffect(float px, float py, float pz, int16_t anim, uint8_t mirror, int16_t life,
+                                          int16_t fade, float sx, float sy, float mx, float my, float ax,
+                                          float ay) const
+{
+    ArmsEffect e = SheetEffect(px, py, pz);
+    e.animation = anim;
+    e.mirror = mirror;
+    e.life = life;
+    e.fadeStart = fade;
+    e.transform.scaleX = 0.0f;
+    e.transform.scaleY = 0.0f;
+    e.scaleSpeedX = sx;
+    e.scaleSpeedY = sy;
+    e.scaleMaxX = mx;
+    e.scaleMaxY = my;
+    e.scaleAccelX = ax;
+    e.scaleAccelY = ay;
+    return e;
+}
+
 bool BulletArmsClass::MakerBody(ArmsBody& out) const
 {
     if (owner >= 4) return false;
     out = World().GetBody(owner);
     return out.present;
+}
+
+void BulletArmsClass::TurnToAttacker(const ArmsAttackView& a)
+{
+    owner = a.ownerTeam;
+    vx = -vx;
+    facing = facing ? 0 : 1;
+    vy = 0.0f;
+    transform.angle = 0.0f;
 }
 
 void BulletArmsClass::ThrowGaugeItem(int16_t cell)

@@ -41,9 +41,16 @@ public:
     // An effect with the objects' defaults at a point: the object's sheet, sheet index 0, white,
     // blend 2, draw flags 3, scale 1, no sound, no motion.
     ArmsEffect SheetEffect(float px, float py, float pz) const;
+    // A sheet effect that grows from nothing: scale 0, growing by (sx, sy) a frame up to (mx, my) (0: no
+    // bound), the growth itself speeding up by (ax, ay).
+    ArmsEffect GrowingEffect(float px, float py, float pz, int16_t anim, uint8_t mirror, int16_t life, int16_t fade,
+                             float sx, float sy, float mx = 0.0f, float my = 0.0f, float ax = 0.0f,
+                             float ay = 0.0f) const;
     // The maker's body, when the owner is one of the four bodies and still there (a maker knocked out
     // or gone is never read through a stale index).
     bool MakerBody(ArmsBody& out) const;
+    // A plain take-over: the object turns to the attacker's side and flies back level, unturned.
+    void TurnToAttacker(const ArmsAttackView& a);
 
 protected:
     // A record of this object's attack: its damage, the stun given, owner, facing, id and strength,
@@ -66,9 +73,19 @@ protected:
     // The current frame of `animation` in the object's colour at the point (atX, y, z) with the blend and
     // draw mode given.
     void DrawSheetFrame(ArmsCamera camera, float atX, uint32_t blend, uint32_t mode);
+    // A cell of the sheet at the object's point (depth z), or on the ground line at depth 1, in a blend
+    // mode with linear filtering; blend mode 1 and point filtering after.
+    void DrawSheetSprite(ArmsCamera camera, const ArmsCell& cell, const ArmsTransform* t, uint32_t mode,
+                         uint32_t blend, uint32_t tint, bool onGroundLine = false);
+    // The ground shadow of a sheet cell under the object: flattened to (0.9, 0.35) of its scale, grey
+    // fading with the height, drawn subtracted on the ground line at depth 1.
+    void DrawSheetShadow(ArmsCamera camera, int cell, uint32_t mode);
 
 private:
     // The draw both of the above make: linear filtering during it, then blend 1 and point filtering.
     void DrawSheetCell(ArmsCamera camera, int anim, uint32_t blend, uint32_t spriteColour, float atX, uint32_t mode,
                        bool onGroundLine);
+    // Every sheet draw of the objects: the cell at (atX, y, z) or on the ground line.
+    void DrawSheetSpriteAt(ArmsCamera camera, const ArmsCell& cell, const ArmsTransform* t, uint32_t mode,
+                           uint32_t blend, uint32_t tint, bool onGroundLine, float atX);
 };

@@ -57,6 +57,7 @@ void CharaGameWorld::AddEffect(const CharaEffectSpec& spec)
     t.scaleX = spec.scaleX;
     t.scaleY = spec.scaleY;
     t.angle = spec.angle;
+    t.edgePin = spec.stretchX;
     t.pivotX = spec.pivotX;
     t.pivotY = spec.pivotY;
     t.orderFlags = spec.transformOrder;

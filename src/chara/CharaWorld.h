@@ -20,6 +20,7 @@ struct CharaEffectSpec {
     float scaleStepX = 0.0f, scaleStepY = 0.0f;
     float scaleMaxX = 0.0f, scaleMaxY = 0.0f;
     float angle = 0.0f;  // radians
+    float stretchX = 0.0f;  // extra width on the far side of the quad (the mirror decides the side)
     float pivotX = 0.0f, pivotY = 0.0f;
     uint32_t transformOrder = 0;  // the transform's order flags (1: turn before scaling)
     float spin = 0.0f;   // radians per frame

@@ -6,13 +6,25 @@
 #include "chara/CharaRaceAction.h"
 #include "chara/CharaTinkonAction.h"
 #include "moves/BeroltAction.h"
+#include "moves/BexalmAction.h"
+#include "moves/CorlapAction.h"
+#include "moves/DolwenAction.h"
 #include "moves/DruveskAction.h"
 #include "moves/GhelvaneAction.h"
+#include "moves/GlorvaAction.h"
+#include "moves/HelwyAction.h"
 #include "moves/JastelAction.h"
+#include "moves/KessaAction.h"
+#include "moves/KessaRaceAction.h"
+#include "moves/LisrecAction.h"
 #include "moves/MorveshAction.h"
+#include "moves/OruAction.h"
 #include "moves/OrviscaAction.h"
 #include "moves/OrviscaRaceAction.h"
+#include "moves/PemraAction.h"
+#include "moves/PirenaAction.h"
 #include "moves/PlimetAction.h"
+<<<<<<< HEAD
 #include "moves/QelAction.h"
 #include "moves/QyvAction.h"
 #include "moves/TavraAction.h"
@@ -20,6 +32,12 @@
 #include "moves/TriskalenRaceAction.h"
 #include "moves/TriskalenTinkonAction.h"
 #include "moves/ZagAction.h"
+=======
+#include "moves/PomeltAction.h"
+#include "moves/QyvAction.h"
+#include "moves/TavraAction.h"
+#include "moves/WissAction.h"
+>>>>>>> main
 #include "platform/ErrorReport.h"
 
 namespace {
@@ -36,35 +54,35 @@ std::unique_ptr<CharaActionClass> Make()
 // One entry a line, so that each move set replaces its own line.
 constexpr Maker kMelee[kCharaCount] = {
     Make<TavraAction>,  // 0 Tavra
-    Make<CharaGrappleAction>,  // 1 Dolwen
-    Make<CharaGrappleAction>,  // 2 Pemra
+    Make<DolwenAction>,  // 1 Dolwen
+    Make<PemraAction>,  // 2 Pemra
     Make<CharaGrappleAction>,  // 3 Brame
-    Make<CharaGrappleAction>,  // 4 Glorva
+    Make<GlorvaAction>,  // 4 Glorva
     Make<CharaGrappleAction>,  // 5 Ostravy
     Make<OrviscaAction>,  // 6 Orvisca
-    Make<CharaGrappleAction>,  // 7 Pirena
+    Make<PirenaAction>,  // 7 Pirena
     Make<CharaGrappleAction>,  // 8 Lorquenta
     Make<JastelAction>,  // 9 Jastel
     Make<CharaGrappleAction>,  // 10 Imbral
-    Make<CharaGrappleAction>,  // 11 Pomelt
-    Make<CharaGrappleAction>,  // 12 Kessa
+    Make<PomeltAction>,  // 11 Pomelt
+    Make<KessaAction>,  // 12 Kessa
     Make<QyvAction>,  // 13 Qyv
-    Make<CharaGrappleAction>,  // 14 Wiss
+    Make<WissAction>,  // 14 Wiss
     Make<CharaGrappleAction>,  // 15 Delvra
     Make<CharaGrappleAction>,  // 16 Goska
-    Make<CharaGrappleAction>,  // 17 Lisrec
+    Make<LisrecAction>,  // 17 Lisrec
     Make<CharaGrappleAction>,  // 18 Brol
     Make<CharaGrappleAction>,  // 19 Quantrel
     Make<CharaGrappleAction>,  // 20 Tarnwisp
     Make<DruveskAction>,  // 21 Druvesk
     Make<CharaGrappleAction>,  // 22 Fend
     Make<CharaGrappleAction>,  // 23 Vathe
-    Make<CharaGrappleAction>,  // 24 Corlap
+    Make<CorlapAction>,  // 24 Corlap
     Make<BeroltAction>,  // 25 Berolt
     Make<CharaGrappleAction>,  // 26 Dentra
-    Make<CharaGrappleAction>,  // 27 Helwy
-    Make<CharaGrappleAction>,  // 28 Oru
-    Make<CharaGrappleAction>,  // 29 Bexalm
+    Make<HelwyAction>,  // 27 Helwy
+    Make<OruAction>,  // 28 Oru
+    Make<BexalmAction>,  // 29 Bexalm
     Make<CharaGrappleAction>,  // 30 Nuvene
     Make<CharaGrappleAction>,  // 31 Vandle
     Make<QelAction>,  // 32 Qel
@@ -97,7 +115,7 @@ constexpr Maker kRace[kCharaCount] = {
     Make<CharaRaceAction>,  // 9 Jastel
     Make<CharaRaceAction>,  // 10 Imbral
     Make<CharaRaceAction>,  // 11 Pomelt
-    Make<CharaRaceAction>,  // 12 Kessa
+    Make<KessaRaceAction>,  // 12 Kessa
     Make<CharaRaceAction>,  // 13 Qyv
     Make<CharaRaceAction>,  // 14 Wiss
     Make<CharaRaceAction>,  // 15 Delvra

@@ -66,6 +66,20 @@ bool MoveSetAction::SpecialAirMove(CharaData& record, CharaStatus& status, int e
     return true;
 }
 
+MoveSetAction::AirFrameResult MoveSetAction::AirFrame(CharaStatus& status)
+{
+    StageMoveQuery query;
+    query.Set(status.x, status.y, status.z, Vx(), Vy(), Vz());
+    if (CharaWorld::Get().HitWalls(query) && query.vx != Vx()) {
+        SetScratchFloat(10, Vx() * -0.75f);
+        BumpWall(status, 1, 1, 1);
+        return kAirWall;
+    }
+    const bool landed = CheckGround(query, status);
+    AddMove(status, query);
+    return landed ? kAirLanded : kAirFlying;
+}
+
 bool MoveSetAction::SpecialGroundMove(CharaData& record, CharaStatus& status, float vx, float vz, bool crash,
                                       bool* hitWall)
 {

@@ -47,6 +47,16 @@ protected:
         bool fromRun = false;
     };
     static RunStart TakeRunStart(const CharaData& record);
+    // The entry of a dashing ground special: the run start read, the special entered (BeginSpecial),
+    // words 10 and 11 = its speed x and depth speed, word 0 = k.
+    void EnterRunStartSpecial(CharaData& record, CharaStatus& status, int state, int16_t motion)
+    {
+        const RunStart r = TakeRunStart(record);
+        BeginSpecial(record, status, state, motion);
+        SetScratchFloat(10, r.vx);
+        SetScratchFloat(11, r.vz);
+        scratch[0] = r.k;
+    }
     // The slide of a dashing special on frame f: the run-start speed while f < 10 - k, else still.
     static bool Sliding(const CharaStatus& status, int32_t k) { return status.stateFrame < 10 - k; }
 
@@ -65,6 +75,12 @@ protected:
     // move is added to the status (not stored): true. `hitWall` tells whether vx was cut.
     bool SpecialAirMove(CharaData& record, CharaStatus& status, int extraLanding, bool wallTest = true,
                         bool* hitWall = nullptr, void (*beforeLanding)(CharaData&) = nullptr);
+    // One airborne frame with the velocity words of the moves that a wall ends (no full-height
+    // wall test). A wall that cuts vx: vx x -0.75 and BumpWall(1, 1, 1), nothing moved, kAirWall
+    // (the caller stores the status and enters its fall). Else the move is added to the status
+    // (not stored): kAirLanded when CheckGround reached a floor, kAirFlying otherwise.
+    enum AirFrameResult { kAirFlying, kAirWall, kAirLanded };
+    AirFrameResult AirFrame(CharaStatus& status);
     // One ground frame of a dashing special, with (vx, 0, vz): the walls; when they cut vx and
     // `crash`, the ground wall crash (BumpWall(1, 1, 0), 5 pending points lost, the move added and
     // stored, the body knocked flying by its own ownerless attack (1.0, -4.1) facing away): false.

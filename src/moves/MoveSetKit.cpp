@@ -35,6 +35,14 @@ int CheckDownDownSpecial(const CharaGrappleAction& action, const CharaData& reco
     return action.CheckDownDownCommand(status, history, requested, 1);
 }
 
+bool ForwardAttackA2(CharaGrappleAction& action, CharaData& record, int newState)
+{
+    if (newState == -1 || !IsMainBody(record.status)) return false;
+    if ((record.inputHistory[0] & CharaActionClass::ForwardBit(record.status)) == 0) return false;
+    action.StateSpecial58(record, 58, nullptr);
+    return true;
+}
+
 // ---- Ids ----
 
 int32_t NewAttackId() { return static_cast<int16_t>(AttackList::GetInstance()->NextId()); }

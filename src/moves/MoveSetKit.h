@@ -39,6 +39,10 @@ inline int CheckLandingB(const CharaData& record, const CharaStatus& status, con
 // double tap of down with A (64 or -1; the computer player's request of 64 gives 64).
 int CheckDownDownSpecial(const CharaGrappleAction& action, const CharaData& record, const CharaStatus& status,
                          const uint16_t* history, int requested);
+// The attack A2 that Helwy, Oru and Tarnwisp share: a main body entering it with forward held in the
+// newest input word enters the class's special 58 instead (true); otherwise false, and the caller runs
+// the common attack A2.
+bool ForwardAttackA2(CharaGrappleAction& action, CharaData& record, int newState);
 
 // ---- Speeds and ids ----
 

@@ -42,3 +42,19 @@ TEST(DebugEventStart, PreparesARoundTheEventAccepts)
     cm->Setup();
     gs->humanPlayers = 1;
 }
+
+TEST(DebugEventStart, TheFirstTeamCanBeGivenACharacter)
+{
+    char prog[] = "halvenstrome", ev[] = "--event=8", ch[] = "--chara=12", bad[] = "--chara=45";
+    char* a[] = {prog, ev, ch};
+    debug_event::Request r = debug_event::Parse(3, a);
+    EXPECT_EQ(r.chara, 12);
+    char* b[] = {prog, ev, bad};
+    EXPECT_EQ(debug_event::Parse(3, b).chara, -1) << "out of range: the ready-made member";
+    r.humans = 1;
+    debug_event::PrepareTournament(r);
+    CharaManager* cm = CharaManager::GetInstance();
+    EXPECT_EQ(cm->teams[0].InPlay().charaId, 12);
+    EXPECT_EQ(cm->teams[0].InPlay().team, 0);
+    cm->Setup();
+}

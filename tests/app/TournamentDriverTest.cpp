@@ -17,6 +17,7 @@
 #include "chara/CharaParam.h"
 #include "platform/GameSetting.h"
 #include "platform/OffscreenDevice.h"
+#include "platform/PadBits.h"
 #include "world/EffectManager.h"
 
 namespace {
@@ -190,4 +191,40 @@ TEST_F(Tournament, DrawingOnOffOrSkippedNeverChangesTheSimulation)
     std::vector<uint64_t> drawn = finalResults(TournamentDriver::Draw::On);
     ASSERT_EQ(drawn.size(), 520u);
     EXPECT_EQ(drawn, undrawn);
+}
+
+TEST_F(Tournament, AWholeTournamentFromTeamSelectToTheStaffRoll)
+{
+    // Every scene of the flow that is in the scene table: two melee events of two rounds (the
+    // interim results between them), one human seat that only confirms, three computer teams.
+    TournamentDriver::Options o;
+    o.seed = 2026;
+    o.humans = 1;
+    o.draw = TournamentDriver::Draw::Off;
+    o.startScene = 3;
+    o.stopScene = 13;
+    o.maxPasses = 200000;
+    o.hasher = WorldHash;
+    // Confirms, and now and then a step down (team select picks whole rows for every team, and a
+    // row taken is refused).
+    o.script = [](int, int pass) -> uint16_t {
+        if (pass % 96 == 48) return pad::kDown;
+        return pass % 24 == 0 ? pad::kButton1 : 0;
+    };
+    o.setup = [] {
+        RuleBlock& r = GameSetting::GetInstance()->rules;
+        r = RuleBlock::Defaults();
+        r.SetEventDefaults(0, RuleBlock::kMelee);
+        r.SetEventDefaults(1, RuleBlock::kMelee);
+        r.SetEventDefaults(2, RuleBlock::kNoEvent);
+        r.rounds = {2, 2, 0, 0};
+        r.timeLimit = {30, 30, 0, 0};
+    };
+    TournamentDriver::Result r = TournamentDriver::Run(o);
+    EXPECT_EQ(r.missingScene, 0) << r.Trail();
+    ASSERT_TRUE(r.finished) << r.Trail() << " after " << r.passes;
+    EXPECT_EQ(r.Trail(), "1 3 12 5 8 5 8 10 12 5 8 5 8 11");
+    Clean();
+    TournamentDriver::Result again = TournamentDriver::Run(o);
+    EXPECT_EQ(again.hashes, r.hashes);
 }

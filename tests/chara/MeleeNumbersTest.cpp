@@ -114,6 +114,7 @@ const ReceptionRow kReception[] = {
     {"stun 17 and 3 staggers",       3,   0,  -1, 0,  0,  17,  0,    0,  0,  0,  0, 0,   3.0f,        20, 29},
     {"reaching 18 staggers",         18,  0,  -1, 0,  0,  0,   0,    0,  0,  0,  0, 0,   18.0f,       18, 29},
     {"stun 16 and 1 still reels",    1,   0,  -1, 0,  0,  16,  0,    0,  0,  0,  0, 0,   1.0f,        17, 28},
+    {"stun reaching exactly 36 flies", 19, 0,  -1, 0,  0,  17,  0,    0,  0,  0,  0, 0,   19.0f,       36, 31},
     {"staggered body is sent flying", 2,  0,  -1, 0,  0,  18,  0,    0,  0,  0,  0, 0,   2.0f,        38, 31},
     {"heavy stun at 36 and more",    4,   0,  -1, 0,  0,  40,  0,    1,  0,  0,  0, 0,   4.0f,        40, 29},
     {"heavy stun from fresh",        4,   0,  -1, 0,  0,  0,   0,    1,  0,  0,  0, 0,   4.0f,        4,  29},
@@ -478,7 +479,7 @@ TEST_F(MeleeNumbers, PressOnALyingBody)
         ASSERT_EQ(S(1).defenceMode, 2);
         S(1).recoverCount = r.before;
         AttackData a;
-        a.damage = 1.0f;
+        a.damage = 12.0f;
         a.hitRule = 7;
         a.holdTime = r.hold;
         a.knockBackY = 0.0f;
@@ -487,7 +488,7 @@ TEST_F(MeleeNumbers, PressOnALyingBody)
         EXPECT_EQ(S(1).recoveryLock, r.lock);
         EXPECT_EQ(S(1).state, kStateDown);
         EXPECT_EQ(S(1).motionTimer, 1000) << "the squash";
-        EXPECT_NEAR(200.0f - S(1).vitality, 2.0f, 1e-4f) << "rule 7 takes the whole damage: 1 + 1";
+        EXPECT_NEAR(200.0f - S(1).vitality, 1.0f + 12.0f, 1e-4f) << "the launch's 1, then rule 7's whole 12";
     }
 }
 

@@ -97,9 +97,10 @@ protected:
         ItemList::GetInstance()->Clear();
         cm->SetupEvent();
         cm->ResetCPU();
-        // The runners enter the section as the race puts them: at its entry, spread over its band.
+        // The runners enter the section as the race puts them: at its entry, spread over its band;
+        // the first section keeps the start line's places the event set-up gave them.
         const RaceEntry& e = RaceSections::Entry(s.section, s.variant);
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 4 && s.section != 0; ++i) {
             CharaStatus& st = cm->GetData(i)->status;
             st.x = e.x;
             st.y = e.y;

@@ -510,6 +510,66 @@ TEST(RaceWhole, FourRunnersCrossAllThirteenVariantSectionsAlikeInTwoRuns)
     EXPECT_TRUE(a.hashes == b.hashes);
 }
 
+// Four computer runners through the whole race scene: none of them runs before the start, every
+// section is played, and two runs make the same passes.
+struct CPURaceRun {
+    std::vector<uint64_t> hashes;
+    std::array<int, 13> arrivals{};
+    int falseStarts = 0;
+    int scene = 0;
+    int sectionsPlayed = 0;
+};
+
+CPURaceRun RunComputerRace(uint16_t variant)
+{
+    SetUpTournament(0, variant);
+    CPURaceRun out;
+    EventHarness h(false);
+    auto& race = h.Make<PartAthletic1>();
+    std::array<std::array<uint8_t, 4>, 13> arrived{};
+    std::array<uint8_t, 4> tripped{};
+    CharaManager* cm = CharaManager::GetInstance();
+    for (int t = 0; t < 30000 && out.scene == 0; ++t) {
+        out.scene = h.Tick(t % 2 == 0 ? EventHarness::Clock::Due : EventHarness::Clock::SkipDraw);
+        if (out.scene != 0) break;
+        for (int i = 0; i < 4; ++i) {
+            const CharaStatus& s = cm->GetData(i)->status;
+            if (s.state == 68 && tripped[static_cast<size_t>(i)] == 0) {  // the false starter's hop back
+                tripped[static_cast<size_t>(i)] = 1;
+                ++out.falseStarts;
+            }
+            if (s.out != 0 && race.section >= 0 && race.section < 13)
+                arrived[static_cast<size_t>(race.section)][static_cast<size_t>(i)] = 1;
+        }
+    }
+    out.hashes = h.hashes();
+    for (int s = 0; s < 13; ++s)
+        for (uint8_t a : arrived[static_cast<size_t>(s)]) out.arrivals[static_cast<size_t>(s)] += a;
+    out.sectionsPlayed = race.section + 1;
+    TearDownTournament();
+    return out;
+}
+
+TEST(RaceWhole, FourComputerRunnersWaitForTheStartAndRunEverySectionAlikeInTwoRuns)
+{
+    for (uint16_t variant : {uint16_t{0}, uint16_t{1}}) {
+        SCOPED_TRACE(variant == 0 ? "plain course" : "variant course");
+        CPURaceRun a = RunComputerRace(variant);
+        EXPECT_EQ(a.falseStarts, 0);
+        EXPECT_EQ(a.scene, PartAthleticBase::kMemberSelect);
+        EXPECT_EQ(a.sectionsPlayed, 13);
+        int total = 0;
+        for (int s = 0; s < 13; ++s) total += a.arrivals[static_cast<size_t>(s)];
+        // The runners hit each other on the way, and a knocked runner may be struck by the time-out,
+        // but most of them reach most goals.
+        EXPECT_GE(total, 13 * 3) << "arrivals over the 13 sections";
+        EXPECT_GE(a.arrivals[12], 1) << "the final";
+        CPURaceRun b = RunComputerRace(variant);
+        ASSERT_EQ(a.hashes.size(), b.hashes.size());
+        EXPECT_TRUE(a.hashes == b.hashes);
+    }
+}
+
 }  // namespace
 namespace {
 TEST(RaceDebug, DISABLED_Section)

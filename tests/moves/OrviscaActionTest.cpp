@@ -211,6 +211,7 @@ TEST_F(OrviscaTest, GroundSmashDestroysTheWeaponAndThrowsHerBack)
     ArmsDataClass* sword = Give(0);
     const ArmsRect box = sword->heldBox;
     const int16_t power = sword->power;
+    const int objects = Objects();
     Step(kA);
     ASSERT_EQ(S(0).state, kStateSwing);
     EXPECT_EQ(S(0).motion, 44);
@@ -264,8 +265,10 @@ TEST_F(OrviscaTest, GroundSmashDestroysTheWeaponAndThrowsHerBack)
             EXPECT_TRUE(attacks.empty()) << f;
         }
     }
-    // The recoil hit her own body: knocked flying backwards.
+    // The recoil hit her own body: knocked flying backwards; the sword is gone, not dropped.
     EXPECT_EQ(S(0).state, kStateBlownAway);
+    Steps(3);
+    EXPECT_EQ(Objects(), objects);
 }
 
 TEST_F(OrviscaTest, ChargedWandOnTheGroundIsUsedNotSmashed)

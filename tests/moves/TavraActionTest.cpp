@@ -138,6 +138,9 @@ TEST_F(TavraTest, DropStrikeVanishesReappearsAndStrikesDown)
         cm->RunAction(-1, 0, -1);
         EXPECT_EQ(S(0).motionTimer, 6) << f;
         EXPECT_EQ(S(0).colour >> 24, static_cast<uint32_t>(255 - 25 * f));
+        const float n = static_cast<float>(f + 1);
+        EXPECT_FLOAT_EQ(R(0).transform->scaleX, 1.0f - n * 0.125f) << f;
+        EXPECT_FLOAT_EQ(R(0).transform->scaleY, 1.0f + n * n * 0.045f) << f;
     }
     cm->RunAction(-1, 0, -1);  // frame 8: beside the target, three steps on, facing back
     EXPECT_EQ(S(0).stateFrame, 8);

@@ -285,10 +285,30 @@ void DrawFlowerCells(Canvas& sheet)
     }
 }
 
+// Character 2's doll: twelve 40 x 60 poses in a row at y 946 of both large sheets, outlined and
+// numbered, the pose shown by the arm's angle.
+void DrawDollRow(Canvas& sheet)
+{
+    for (int pose = 0; pose < 12; ++pose) {
+        const int x = 40 * pose, y = 946;
+        sheet.FillRect(x, y, 40, 60, kKey);
+        sheet.FillEllipse(x + 20, y + 22, 7, 7, kSkin);
+        sheet.FillRect(x + 14, y + 30, 12, 18, kExtra);
+        sheet.FillRect(x + 15, y + 48, 4, 10, kLimb);
+        sheet.FillRect(x + 21, y + 48, 4, 10, kLimb);
+        const float a = static_cast<float>(pose) * 0.5f;
+        sheet.Line(x + 20, y + 34, x + 20 + static_cast<int>(12.0f * std::cos(a)), y + 34 - static_cast<int>(12.0f * std::sin(a)),
+                   kInk);
+        sheet.Outline(x, y, 40, 60, kInk);
+        sheet.Text(x + 3, y + 3, std::to_string(pose), kWhite, 1);
+    }
+}
+
 // Pictures of the special-move objects that draw from their maker's own sheets.
 void DrawSheetObjects(Canvas& sheet, int charaId)
 {
     if (charaId == CharaName::Fend) DrawFlowerCells(sheet);
+    if (charaId == CharaName::Pemra) DrawDollRow(sheet);
 }
 
 // The cells the character's motions show, and the cells its changes add for its moves.

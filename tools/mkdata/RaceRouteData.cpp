@@ -104,13 +104,18 @@ std::vector<Leg> VariantRoute(int s)
     }
 }
 
-std::vector<uint8_t> RouteFile(const std::vector<Leg>& legs)
+// Behind the start line of the first section (x 128) the runners walk: a runner that runs there
+// before the start is a false starter, a walker is only held at the line.
+constexpr float kStartWalkEnd = 140.0f;
+
+std::vector<uint8_t> RouteFile(const std::vector<Leg>& legs, bool startLine)
 {
     RouteFileWriter w;
     auto node = [&](size_t n) { return legs[n].node < 0 ? static_cast<int16_t>(n) : legs[n].node; };
     for (size_t n = 0; n < legs.size(); ++n) w.Area(legs[n].area, node(n), 0);
     for (size_t n = 0; n < legs.size(); ++n)
         w.Target(legs[n].target, kAnyRunner, kAlways, static_cast<uint16_t>(node(n) % 100), 0);
+    if (startLine) w.WalkZone(Box(-300.0f, kStartWalkEnd, 0.0f, 1000.0f));
     return w.Bytes();
 }
 
@@ -121,7 +126,7 @@ void AddRaceRoutes(PackSet& set)
     for (uint32_t variant = 0; variant < 2; ++variant) {
         for (int16_t s = 0; s < 13; ++s) {
             std::vector<Leg> legs = variant ? VariantRoute(s) : PlainRoute(s);
-            set.Add("RaceData.npf", RaceCPUData::FileName(s, variant), RouteFile(legs));
+            set.Add("RaceData.npf", RaceCPUData::FileName(s, variant), RouteFile(legs, s == 0));
         }
     }
 }

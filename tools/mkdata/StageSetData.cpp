@@ -287,14 +287,25 @@ Layout TinkonLayout(uint32_t variant)
 {
     Layout l;
     l.regions.push_back(Flat(8, 844, -20, 40, 375));
+    // Each layout climbs from the floor by steps of at most 65, so that every runner, computer
+    // players included, reaches the lanes' level: a long deck at the lane height, from which the
+    // players swing at their lanes. Above the deck a short stair leads to the upper red wand.
     if (variant == 1) {
-        l.regions.push_back(Flat(300, 552, -20, 40, 280));
+        l.regions.push_back(Flat(280, 572, -20, 40, 320));
+        l.regions.push_back(Flat(320, 532, -20, 40, 270));
+        l.regions.push_back(Flat(60, 792, -20, 40, 219));  // the deck at the lanes' height
+        l.regions.push_back(Flat(366, 486, -20, 40, 155));
+        l.regions.push_back(Flat(396, 456, -20, 40, 91));  // under the upper wand (y 55)
+        // Side ledges under the outer lanes, for a high jump at their targets.
         l.regions.push_back(Flat(60, 220, -20, 40, 300));
         l.regions.push_back(Flat(632, 792, -20, 40, 300));
     } else {
-        l.regions.push_back(Flat(330, 522, -20, 40, 300));
-        l.regions.push_back(Flat(376, 476, -20, 40, 220));
-        // The targets of this layout hang high (y 82..92): a ledge under each brings them within a jump.
+        l.regions.push_back(Flat(280, 572, -20, 40, 310));
+        l.regions.push_back(Flat(320, 532, -20, 40, 245));
+        l.regions.push_back(Flat(350, 502, -20, 40, 180));
+        l.regions.push_back(Flat(32, 820, -20, 40, 120));  // the deck, carrying the lower wand (y 119)
+        l.regions.push_back(Flat(396, 456, -20, 40, 60));  // under the upper wand (y 39)
+        // The targets of this layout hang high (y 82..92): a ledge under each brings the deck within a jump.
         for (int lane = 0; lane < TinkonLanes::kLanes; ++lane) {
             const float x = TinkonLanes::HomeX(0, lane);
             l.regions.push_back(Flat(x - 40, x + 40, -20, 40, 250));
