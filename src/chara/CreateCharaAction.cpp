@@ -24,20 +24,15 @@
 #include "moves/PemraAction.h"
 #include "moves/PirenaAction.h"
 #include "moves/PlimetAction.h"
-<<<<<<< HEAD
+#include "moves/PomeltAction.h"
 #include "moves/QelAction.h"
 #include "moves/QyvAction.h"
 #include "moves/TavraAction.h"
 #include "moves/TriskalenAction.h"
 #include "moves/TriskalenRaceAction.h"
 #include "moves/TriskalenTinkonAction.h"
-#include "moves/ZagAction.h"
-=======
-#include "moves/PomeltAction.h"
-#include "moves/QyvAction.h"
-#include "moves/TavraAction.h"
 #include "moves/WissAction.h"
->>>>>>> main
+#include "moves/ZagAction.h"
 #include "platform/ErrorReport.h"
 
 namespace {
