@@ -70,9 +70,9 @@ double ThreadCpuSeconds()
 
 }  // namespace
 
-// A whole tournament with the default rules, four computer teams, nothing drawn: from team select
-// to the staff roll (which waits for a decide that no computer gives). Target: under 2 s, over 750
-// times real time.
+// A whole tournament with the default rules, nothing drawn: one seat that only confirms and three
+// computer teams, from team select to the staff roll (which waits for a decide that no computer
+// gives). Target: under 2 s, over 750 times real time.
 static void BM_WholeTournament(benchmark::State& state)
 {
     if (!Device()) return state.SkipWithError("no offscreen device");
@@ -82,7 +82,9 @@ static void BM_WholeTournament(benchmark::State& state)
         Clean();
         TournamentDriver::Options o;
         o.seed = 1234;
-        o.humans = 0;
+        // Team select takes at least one human seat: one that only confirms, three computer teams.
+        o.humans = 1;
+        o.script = TournamentDriver::ConfirmAndStep;
         o.draw = TournamentDriver::Draw::Off;
         o.startScene = 3;
         o.stopScene = 13;

@@ -93,6 +93,12 @@ std::string TournamentDriver::Result::Trail() const
     return s;
 }
 
+uint16_t TournamentDriver::ConfirmAndStep(int seat, int pass)
+{
+    if (pass % 96 == 48) return pad::kDown;
+    return ConfirmOnly(seat, pass);
+}
+
 uint64_t TournamentDriver::TournamentHash()
 {
     uint64_t h = 0xCBF29CE484222325ull;

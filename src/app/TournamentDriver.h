@@ -56,4 +56,7 @@ public:
     static uint8_t KeyCode(int seat, int bit);
     // The default script: button 1 for one pass in every 24.
     static uint16_t ConfirmOnly(int seat, int pass);
+    // A seat that only confirms, and steps down once in every 96 passes (in team select a row
+    // already taken is refused, so a seat that never moves would wait there for ever).
+    static uint16_t ConfirmAndStep(int seat, int pass);
 };

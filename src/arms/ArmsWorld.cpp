@@ -4,6 +4,7 @@
 #include "chara/AttackList.h"
 #include "chara/CharaManager.h"
 #include "chara/HitRect.h"
+#include "moves/DelvraAction.h"
 #include "platform/GameSetting.h"
 #include "platform/RenderClass.h"
 #include "platform/SoundManager.h"
@@ -256,7 +257,12 @@ void GameArmsWorld::AddEffect(const ArmsEffect& e)
     EffectManager::GetInstance()->Add(std::move(c));
 }
 
-void GameArmsWorld::LightOwnerTreasure(uint16_t, int) {}
+void GameArmsWorld::LightOwnerTreasure(uint16_t ownerBody, int entry)
+{
+    if (ownerBody >= CharaManager::kBodies) return;
+    auto* delvra = dynamic_cast<DelvraAction*>(CharaManager::GetInstance()->GetAction(ownerBody, -1));
+    if (delvra != nullptr) delvra->LightTreasure(entry);
+}
 
 ArmsBody GameArmsWorld::GetBody(int index)
 {

@@ -87,5 +87,8 @@ void CharaGameWorld::AddEffect(const CharaEffectSpec& spec)
     e->scaleAccel[1] = spec.scaleAccelY;
     e->seSlot = static_cast<int16_t>(spec.seSlot);
     e->seFrame = spec.seFrame;
+    e->animClock = static_cast<uint16_t>(spec.animClock);
+    if (spec.drawWidth != 0.0f || spec.drawHeight != 0.0f) e->SetDrawSize(spec.drawWidth, spec.drawHeight);
+    e->stopOnFloor = spec.landsOnFloor;
     EffectManager::GetInstance()->Add(std::move(e));
 }

@@ -40,6 +40,9 @@ struct CharaEffectSpec {
     uint32_t pivotFlags = 0;               // bit 0: + half width to pivot x; bit 1: + half height
     float tilt = 0.0f;                     // radians: tips the sprite in depth
     float scaleAccelX = 0.0f, scaleAccelY = 0.0f;  // scale change per frame of age
+    int16_t animClock = -1;                        // the animation's timer at creation
+    float drawWidth = 0.0f, drawHeight = 0.0f;     // not 0: the cell is drawn this size
+    uint8_t landsOnFloor = 0;                      // a falling effect stops on the stage floor
 };
 
 // The queries name the current stage's floors and walls; each corrects the query in place.

@@ -7,20 +7,34 @@
 #include "chara/CharaTinkonAction.h"
 #include "moves/BeroltAction.h"
 #include "moves/BexalmAction.h"
+#include "moves/BrameAction.h"
 #include "moves/CorlapAction.h"
+#include "moves/DelvraAction.h"
 #include "moves/DolwenAction.h"
+#include "moves/GreshAction.h"
+#include "moves/HarstAction.h"
+#include "moves/OskelAction.h"
+#include "moves/PerdoAction.h"
+#include "moves/SelquodeAction.h"
+#include "moves/SelquodeRaceAction.h"
+#include "moves/VandleAction.h"
 #include "moves/DruveskAction.h"
 #include "moves/GhelvaneAction.h"
 #include "moves/GlorvaAction.h"
+#include "moves/GoskaAction.h"
 #include "moves/HelwyAction.h"
+#include "moves/ImbralAction.h"
 #include "moves/JastelAction.h"
 #include "moves/KessaAction.h"
 #include "moves/KessaRaceAction.h"
 #include "moves/LisrecAction.h"
+#include "moves/LorquentaAction.h"
 #include "moves/MorveshAction.h"
 #include "moves/OruAction.h"
 #include "moves/OrviscaAction.h"
 #include "moves/OrviscaRaceAction.h"
+#include "moves/OstravyAction.h"
+#include "moves/OstravyRaceAction.h"
 #include "moves/PemraAction.h"
 #include "moves/PirenaAction.h"
 #include "moves/PlimetAction.h"
@@ -31,6 +45,8 @@
 #include "moves/TriskalenAction.h"
 #include "moves/TriskalenRaceAction.h"
 #include "moves/TriskalenTinkonAction.h"
+#include "moves/UvoAction.h"
+#include "moves/VatheAction.h"
 #include "moves/WissAction.h"
 #include "moves/ZagAction.h"
 #include "platform/ErrorReport.h"
@@ -51,27 +67,27 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<TavraAction>,  // 0 Tavra
     Make<DolwenAction>,  // 1 Dolwen
     Make<PemraAction>,  // 2 Pemra
-    Make<CharaGrappleAction>,  // 3 Brame
+    Make<BrameAction>,  // 3 Brame
     Make<GlorvaAction>,  // 4 Glorva
-    Make<CharaGrappleAction>,  // 5 Ostravy
+    Make<OstravyAction>,  // 5 Ostravy
     Make<OrviscaAction>,  // 6 Orvisca
     Make<PirenaAction>,  // 7 Pirena
-    Make<CharaGrappleAction>,  // 8 Lorquenta
+    Make<LorquentaAction>,  // 8 Lorquenta
     Make<JastelAction>,  // 9 Jastel
-    Make<CharaGrappleAction>,  // 10 Imbral
+    Make<ImbralAction>,  // 10 Imbral
     Make<PomeltAction>,  // 11 Pomelt
     Make<KessaAction>,  // 12 Kessa
     Make<QyvAction>,  // 13 Qyv
     Make<WissAction>,  // 14 Wiss
-    Make<CharaGrappleAction>,  // 15 Delvra
-    Make<CharaGrappleAction>,  // 16 Goska
+    Make<DelvraAction>,  // 15 Delvra
+    Make<GoskaAction>,  // 16 Goska
     Make<LisrecAction>,  // 17 Lisrec
     Make<CharaGrappleAction>,  // 18 Brol
     Make<CharaGrappleAction>,  // 19 Quantrel
     Make<CharaGrappleAction>,  // 20 Tarnwisp
     Make<DruveskAction>,  // 21 Druvesk
     Make<CharaGrappleAction>,  // 22 Fend
-    Make<CharaGrappleAction>,  // 23 Vathe
+    Make<VatheAction>,  // 23 Vathe
     Make<CorlapAction>,  // 24 Corlap
     Make<BeroltAction>,  // 25 Berolt
     Make<CharaGrappleAction>,  // 26 Dentra
@@ -79,19 +95,19 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<OruAction>,  // 28 Oru
     Make<BexalmAction>,  // 29 Bexalm
     Make<CharaGrappleAction>,  // 30 Nuvene
-    Make<CharaGrappleAction>,  // 31 Vandle
+    Make<VandleAction>,  // 31 Vandle
     Make<QelAction>,  // 32 Qel
-    Make<CharaGrappleAction>,  // 33 Perdo
-    Make<CharaGrappleAction>,  // 34 Harst
-    Make<CharaGrappleAction>,  // 35 Selquode
+    Make<PerdoAction>,  // 33 Perdo
+    Make<HarstAction>,  // 34 Harst
+    Make<SelquodeAction>,  // 35 Selquode
     Make<GhelvaneAction>,  // 36 Ghelvane
     Make<CharaGrappleAction>,  // 37 Pinlow
     Make<MorveshAction>,  // 38 Morvesh
     Make<PlimetAction>,  // 39 Plimet
-    Make<CharaGrappleAction>,  // 40 Gresh
-    Make<CharaGrappleAction>,  // 41 Oskel
+    Make<GreshAction>,  // 40 Gresh
+    Make<OskelAction>,  // 41 Oskel
     Make<TriskalenAction>,  // 42 Triskalen
-    Make<CharaGrappleAction>,  // 43 Uvo
+    Make<UvoAction>,  // 43 Uvo
     Make<ZagAction>,  // 44 Zag
 };
 
@@ -103,7 +119,7 @@ constexpr Maker kRace[kCharaCount] = {
     Make<CharaRaceAction>,  // 2 Pemra
     Make<CharaRaceAction>,  // 3 Brame
     Make<CharaRaceAction>,  // 4 Glorva
-    Make<CharaRaceAction>,  // 5 Ostravy
+    Make<OstravyRaceAction>,  // 5 Ostravy
     Make<OrviscaRaceAction>,  // 6 Orvisca
     Make<CharaRaceAction>,  // 7 Pirena
     Make<CharaRaceAction>,  // 8 Lorquenta
@@ -133,7 +149,7 @@ constexpr Maker kRace[kCharaCount] = {
     Make<CharaRaceAction>,  // 32 Qel
     Make<CharaRaceAction>,  // 33 Perdo
     Make<CharaRaceAction>,  // 34 Harst
-    Make<CharaRaceAction>,  // 35 Selquode
+    Make<SelquodeRaceAction>,  // 35 Selquode
     Make<CharaRaceAction>,  // 36 Ghelvane
     Make<CharaRaceAction>,  // 37 Pinlow
     Make<CharaRaceAction>,  // 38 Morvesh

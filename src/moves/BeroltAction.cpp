@@ -422,17 +422,11 @@ void BeroltAction::StateSpecial64(CharaData& record, int newState)
     const bool hover = Hovering();
     CharaWorld& w = CharaWorld::Get();
     if (newState != -1) {
-        const int32_t previous = record.status.state;
-        const int16_t previousFrame = record.status.stateFrame;
+        const RunStart run = TakeRunStart(record);
         BeginSpecial(record, s, newState, hover ? 50 : 46);
         if (hover) s.superArmour = 1;
-        if (previous == kStateRun || previous == kStateRunStop) {
-            float vz = 0.0f;
-            if ((record.inputHistory[0] & kInputUp) != 0) vz = -1.0f;
-            if ((record.inputHistory[0] & kInputDown) != 0) vz = 1.0f;
-            SetVelocity(MoveKit::Forward(s, 2.0f), 0.0f, vz);
-            if (previous == kStateRunStop) scratch[kRunStop] = previousFrame;
-        }
+        SetVelocity(run.vx, 0.0f, run.vz);
+        scratch[kRunStop] = run.k;
         scratch[kDropCounter] = 0;
         StageMoveQuery q;
         q.Set(s.x, s.y - 120.0f, s.z, MoveKit::Forward(s, 64.0f), 0.0f, 0.0f);

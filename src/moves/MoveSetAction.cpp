@@ -95,3 +95,10 @@ bool MoveSetAction::SpecialGroundMove(CharaData& record, CharaStatus& status, fl
     AddMove(status, query);
     return true;
 }
+
+void MoveSetAction::AirRecovery(CharaData& record, int newState, int fromState, int16_t motion)
+{
+    const bool follows = newState != -1 && record.status.state == fromState;
+    CharaGrappleAction::StateAir10(record, newState);
+    if (follows && record.status.state == kStateAir) record.status.motion = motion;
+}

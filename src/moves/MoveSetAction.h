@@ -95,4 +95,8 @@ protected:
     {
         return MoveKit::PostAttack(*this, record, status, spec);
     }
+
+    // The base's airborne recovery (state 10), with `motion` in place of its own when it follows
+    // `fromState` (a spin or a dash that ends in the air).
+    void AirRecovery(CharaData& record, int newState, int fromState, int16_t motion);
 };

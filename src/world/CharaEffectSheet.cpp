@@ -88,10 +88,28 @@ std::vector<TexRect> CellsOf(int id, int sheet, int count)
         Put(c, 6, 256, 128, 128, 128);
         break;
     case 7: c = {{0, 0, 60, 60}, {60, 0, 60, 60}, {120, 1, 20, 11}, {120, 14, 20, 11}}; break;
+    case 8:
+        // The spell icons and the cursor are small; the fire ball, its flash and the swirl turn about
+        // their middles (62 and 64), a flame about (30, 30); the rocks, jaws and trap fit their boxes.
+        c.assign(static_cast<size_t>(count), TexRect{});
+        for (int k = 0; k < 6; ++k) Put(c, k, 30.0f * k, 0, 28, 28);
+        Put(c, 9, 180, 0, 28, 28);
+        Put(c, 6, 0, 32, 124, 124);
+        Put(c, 7, 128, 32, 124, 124);
+        Put(c, 8, 256, 32, 60, 60);
+        for (int k = 0; k < 3; ++k) Put(c, 10 + k, 320.0f + 28.0f * k, 32, 24, 20.0f + 10.0f * k);
+        for (int k = 0; k < 3; ++k) Put(c, 13 + k, 320.0f + 44.0f * k, 80, 40, 20);
+        for (int k = 0; k < 2; ++k) Put(c, 16 + k, 320.0f + 44.0f * k, 104, 40, 16);
+        Put(c, 18, 0, 160, 128, 128);
+        Put(c, 19, 128, 160, 64, 64);
+        break;
     case 16:
-        // The arrow, the rocket and the exhaust turn about (126, 94): cells of 252 x 188.
+        // The arrow, the rocket and the exhaust turn about (126, 94): cells of 252 x 188; the explosion's
+        // flames about (15, 15).
         c = GridCells(count, 188);
         for (int k = 0; k < 3; ++k) Put(c, k, 252.0f * k, 0, 252, 188);
+        Put(c, 5, 0, 444, 30, 30);
+        Put(c, 6, 32, 444, 30, 30);
         break;
     case 20:
         c.assign(7, TexRect{});

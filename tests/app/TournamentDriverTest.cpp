@@ -207,10 +207,7 @@ TEST_F(Tournament, AWholeTournamentFromTeamSelectToTheStaffRoll)
     o.hasher = WorldHash;
     // Confirms, and now and then a step down (team select picks whole rows for every team, and a
     // row taken is refused).
-    o.script = [](int, int pass) -> uint16_t {
-        if (pass % 96 == 48) return pad::kDown;
-        return pass % 24 == 0 ? pad::kButton1 : 0;
-    };
+    o.script = TournamentDriver::ConfirmAndStep;
     o.setup = [] {
         RuleBlock& r = GameSetting::GetInstance()->rules;
         r = RuleBlock::Defaults();
@@ -227,4 +224,23 @@ TEST_F(Tournament, AWholeTournamentFromTeamSelectToTheStaffRoll)
     Clean();
     TournamentDriver::Result again = TournamentDriver::Run(o);
     EXPECT_EQ(again.hashes, r.hashes);
+}
+
+TEST_F(Tournament, TheDefaultRulesPlayTheRaceTheTinkonEventAndTheMeleeToTheStaffRoll)
+{
+    // The rule set a new player gets: the race, the Tinkon event and the melee in that order, with
+    // their default rounds, each event followed by its results and the between-events screen.
+    TournamentDriver::Options o;
+    o.seed = 4242;
+    o.humans = 1;
+    o.draw = TournamentDriver::Draw::Off;
+    o.startScene = 3;
+    o.stopScene = 13;
+    o.maxPasses = 200000;
+    o.script = TournamentDriver::ConfirmAndStep;
+    o.setup = [] { GameSetting::GetInstance()->rules = RuleBlock::Defaults(); };
+    TournamentDriver::Result r = TournamentDriver::Run(o);
+    EXPECT_EQ(r.missingScene, 0) << r.Trail();
+    ASSERT_TRUE(r.finished) << r.Trail() << " after " << r.passes;
+    EXPECT_EQ(r.Trail(), "1 3 12 5 6 5 6 10 12 5 7 5 7 10 12 5 8 5 8 5 8 5 8 11");
 }

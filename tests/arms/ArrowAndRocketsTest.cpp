@@ -307,6 +307,31 @@ TEST_F(ArrowTest, AnAttackTakesOverOrDestroysTheArrowByItsKindAndStrength)
     }
 }
 
+TEST_F(ArrowTest, ATakeOverEndsTheWalkSoALaterStrongAttackDoesNotDestroyIt)
+{
+    world.hasFloor = false;
+    ValiantBArmsClass* a = Arrow(300.0f, 0.0f, 50.0f, 1);
+    list->Update();
+    ArmsAttackView v;
+    v.x1 = a->x - 10;
+    v.x2 = a->x + 10;
+    v.y1 = -60;
+    v.y2 = -40;
+    v.z1 = 0;
+    v.z2 = 100;
+    v.ownerTeam = 0;
+    v.takeOver = 1;
+    ArmsAttackView strong = v;
+    strong.ownerTeam = 3;
+    strong.takeOver = 0;
+    strong.strength = 2;
+    world.pass = {v, strong};
+    list->CheckAttacked();
+    EXPECT_EQ(a->owner, 0);
+    EXPECT_EQ(a->finished, 0);
+    EXPECT_EQ(world.pass[1].deflected, 0);
+}
+
 TEST_F(ArrowTest, TheArrowIsDrawnAddedAndMirroredInTheFrontPass)
 {
     world.hasFloor = false;

@@ -393,4 +393,55 @@ TEST_F(BeroltTest, TheHaloBrightness)
         EXPECT_EQ(BeroltAction::HaloBrightness(c.phase), c.brightness) << c.phase;
 }
 
+TEST_F(BeroltTest, TheComputerPlayersTackleRequestAndTheMemberBodies)
+{
+    Start(CharaName::Berolt);
+    uint16_t h[kInputHistorySize] = {};
+    EXPECT_EQ(Berolt()->CheckSpecialCommand3(R(0), S(0), h, 58), 58);
+    EXPECT_EQ(Berolt()->CheckSpecialCommand3(R(0), S(0), h, 64), -1);
+    EXPECT_EQ(Berolt()->CheckSpecialCommand3(R(0), S(0), h, -1), -1);
+    CharaStatus member = S(0);
+    member.spriteOwner = 1;
+    EXPECT_EQ(Berolt()->CheckSpecialCommand3(R(0), member, h, 58), -1);
+    // A computer player's request for 64 takes the down-down check at once; a weapon refuses it.
+    EXPECT_EQ(Berolt()->CheckSpecialCommand(R(0), S(0), h, 64), 64);
+    EXPECT_EQ(Berolt()->CheckSpecialCommand(R(0), member, h, 64), -1);
+}
+
+TEST_F(BeroltTest, AnAirborneBodyCannotStartTheTackleEvenFromStand)
+{
+    Start(CharaName::Berolt);
+    S(0).airborne = 1;
+    Enter(0, 58);
+    EXPECT_NE(S(0).state, 58);
+}
+
+TEST_F(BeroltTest, TheTacklesGaugeItemStartsInFrontOfHer)
+{
+    Start(CharaName::Berolt, CharaName::Brame);
+    Place(1, kX0 + 200.0f, kFloor, kZ, 0);
+    Enter(0, 58);
+    for (int f = 0; f < 60 && Items() == 0; ++f) Step();
+    ASSERT_EQ(Items(), 1);
+    const ItemDataClass* it = ItemList::GetInstance()->First();
+    // Made 48 ahead of her this pass, then moved once by its own speed (below 0.8 a frame).
+    EXPECT_NEAR(it->x, S(0).x + 48.0f, 1.0f);
+    EXPECT_NEAR(it->z, kZ, 1.0f);
+}
+
+TEST_F(BeroltTest, ATackleInTheHoverModeReturnsToTheGlideWithoutRenewingIt)
+{
+    Start(CharaName::Berolt);
+    StartHover();
+    Steps(10);
+    Step(kA);
+    ASSERT_EQ(S(0).state, 58);
+    EXPECT_EQ(S(0).motion, 52);
+    EXPECT_EQ(S(0).superArmour, 1);
+    const uint16_t before = Berolt()->hoverTimer;
+    ASSERT_TRUE(StepUntil(0, 60, 80));
+    EXPECT_LT(Berolt()->hoverTimer, before);
+    EXPECT_GT(Berolt()->hoverTimer, before - 80);
+}
+
 }  // namespace

@@ -195,4 +195,24 @@ TEST_F(LisrecActionTest, TheDoubleTakesOffFromTheFloorItStoodOn)
     EXPECT_FLOAT_EQ(L()->doubleY, kFloor);
 }
 
+TEST_F(LisrecActionTest, TheSweepShowsTwoSpritesOnItsPointEachFrame)
+{
+    PrimeHistory(0, {kInputJump});
+    Enter(0, kStateJumpStart);
+    ASSERT_TRUE(StepUntil(0, kStateJump, 20));
+    Step(kInputA);
+    ASSERT_EQ(S(0).state, 58);
+    Steps(7);
+    world.added.clear();
+    Step();  // frame 8
+    ASSERT_EQ(world.added.size(), 2u);
+    EXPECT_EQ(world.added[0].animIndex, 5);
+    EXPECT_EQ(world.added[1].animIndex, 4);
+    EXPECT_EQ(world.added[0].colour, 0xFFFFFFFFu);
+    EXPECT_EQ(world.added[1].colour >> 24, 160u);  // (8 mod 4 + 5) x 32
+    EXPECT_EQ(world.added[1].life, 1);
+    EXPECT_FLOAT_EQ(world.added[1].pivotX, 31.0f);
+    EXPECT_FLOAT_EQ(world.added[0].x, S(0).x + 3.0f);
+}
+
 }  // namespace

@@ -29,6 +29,7 @@ struct AttackSnap {
     uint16_t bodiesHit[3] = {0xFFFF, 0xFFFF, 0xFFFF};
     uint16_t lockKey0 = 0xFFFF;  // the first entry of the hit list it follows up
     uint8_t counterProof = 0;
+    uint16_t burstPoints = 0;
     uint8_t ignoreDefence = 0, dropsItem = 0;
 
     static AttackSnap Of(const AttackData& a)
@@ -55,6 +56,7 @@ struct AttackSnap {
         for (int k = 0; k < 3; ++k) s.bodiesHit[k] = a.bodiesHit[k];
         s.lockKey0 = a.lockKeys[0];
         s.counterProof = a.counterProof;
+        s.burstPoints = a.burstPoints;
         s.ignoreDefence = a.ignoreDefence;
         s.dropsItem = a.dropsItem;
         return s;

@@ -2,6 +2,7 @@
 // swings, the doll launch, the pull-back and the drop from the doll.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -307,6 +308,60 @@ TEST_F(PemraTest, TheDollCarriesTheWeaponWithThePoseGrip)
     P()->dollPose = 5;  // flipped: the weapon faces the other way
     P()->UpdateAttachments(R(0));
     EXPECT_EQ(sword->facing, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PemraTest, AHitFadesTheDollOutOverTwentyFourSteps)
+{
+    P()->dollOut = 1;
+    P()->dollAlpha = 255;
+    P()->dollTimer = 0;
+    for (int t = 0; t < 24; ++t) {
+        P()->FadeDoll();
+        if (t < 16) {
+            EXPECT_EQ(P()->dollPose, 11) << t;
+        } else {
+            EXPECT_EQ(P()->dollAlpha, std::max(0, 767 - 32 * t)) << t;
+        }
+        EXPECT_EQ(P()->dollOut, 1) << t;
+    }
+    P()->FadeDoll();  // step 24: in
+    EXPECT_EQ(P()->dollOut, 0);
+}
+
+TEST_F(PemraTest, AFirstHitBringsTheDollBackInThreeThirds)
+{
+    Give(ArmsList::kSword);
+    P()->dollOut = 1;
+    P()->dollTimer = 0;
+    P()->dollX = kX0 + 60.0f;
+    Enter(0, kStateHitStun);
+    for (int t = 1; t < 8; ++t) P()->PemraAction::StateHitStun(R(0), cm->MainRecords(), -1, nullptr);
+    EXPECT_EQ(P()->dollPose, 11);
+    EXPECT_FLOAT_EQ(P()->dollX, kX0 + 60.0f);
+    const float x = S(0).x;
+    P()->PemraAction::StateHitStun(R(0), cm->MainRecords(), -1, nullptr);  // t = 8: the speed
+    EXPECT_FLOAT_EQ(P()->dollReturnSpeed, (x - (kX0 + 60.0f)) / 3.0f);
+    P()->PemraAction::StateHitStun(R(0), cm->MainRecords(), -1, nullptr);  // t = 9
+    EXPECT_FLOAT_EQ(P()->dollX, kX0 + 60.0f + P()->dollReturnSpeed);
+    EXPECT_FLOAT_EQ(P()->dollY, S(0).y - 10.0f);
+    P()->PemraAction::StateHitStun(R(0), cm->MainRecords(), -1, nullptr);  // t = 10
+    EXPECT_EQ(P()->dollOut, 1);
+    P()->PemraAction::StateHitStun(R(0), cm->MainRecords(), -1, nullptr);  // t = 11: in
+    EXPECT_EQ(P()->dollOut, 0);
+}
+
+TEST_F(PemraTest, AMissingDollSheetIsReportedOnce)
+{
+    P()->dollOut = 1;
+    const float cam[2] = {0.0f, 0.0f};
+    const size_t before = errors.texts.size();
+    EXPECT_FALSE(P()->DrawBody(R(0), cam));
+    EXPECT_FALSE(P()->DrawBody(R(0), cam));
+    EXPECT_LE(errors.texts.size(), before + 1);
 }
 
 }  // namespace

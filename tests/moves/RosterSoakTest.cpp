@@ -37,27 +37,13 @@ namespace {
 bool StillCommon(int id)
 {
     switch (id) {
-    case CharaName::Brame:
-    case CharaName::Ostravy:
-    case CharaName::Lorquenta:
-    case CharaName::Imbral:
-    case CharaName::Delvra:
-    case CharaName::Goska:
     case CharaName::Brol:
     case CharaName::Quantrel:
     case CharaName::Tarnwisp:
     case CharaName::Fend:
-    case CharaName::Vathe:
     case CharaName::Dentra:
     case CharaName::Nuvene:
-    case CharaName::Vandle:
-    case CharaName::Perdo:
-    case CharaName::Harst:
-    case CharaName::Selquode:
-    case CharaName::Pinlow:
-    case CharaName::Gresh:
-    case CharaName::Oskel:
-    case CharaName::Uvo: return true;
+    case CharaName::Pinlow: return true;
     default: return false;
     }
 }
@@ -83,7 +69,7 @@ TEST(RosterTables, EveryCharacterHasItsOwnMeleeMoveSet)
         if (!common) ++own;
     }
     RecordProperty("own_melee_move_sets", own);
-    EXPECT_GE(own, kCharaCount - 21);
+    EXPECT_GE(own, kCharaCount - 7);
 }
 
 TEST(RosterTables, TheRaceAndTinkonVariants)

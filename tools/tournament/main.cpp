@@ -1,7 +1,8 @@
 // Prints the hash stream of a seeded headless tournament, one line per pass, so that two builds
 // (the sanitised Debug tree and the optimised one) can be compared: hs_tournament [seed] [plan].
 // Plans: "melee" (the last melee round through the final results and the staff roll to the title)
-// and "full" (the default rules from team select, four computer teams, to the staff roll).
+// and "full" (the default rules from team select to the staff roll, one seat that only confirms
+// and three computer teams).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -64,9 +65,12 @@ int main(int argc, char** argv)
         o.startScene = 8;
         o.setup = LastMeleeRound;
     } else if (plan == "full") {
-        o.humans = 0;
+        // The default rules from team select to the staff roll: one seat that only confirms (and
+        // now and then steps down a row, since a row taken is refused), three computer teams.
+        o.humans = 1;
         o.startScene = 3;
         o.stopScene = 13;
+        o.script = TournamentDriver::ConfirmAndStep;
         o.setup = [] { GameSetting::GetInstance()->rules = RuleBlock::Defaults(); };
     } else {
         std::fprintf(stderr, "hs_tournament: unknown plan %s\n", plan.c_str());
