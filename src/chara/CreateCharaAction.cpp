@@ -47,6 +47,9 @@
 #include "moves/QyvAction.h"
 #include "moves/TarnwispAction.h"
 #include "moves/TavraAction.h"
+#include "moves/TriskalenAction.h"
+#include "moves/TriskalenRaceAction.h"
+#include "moves/TriskalenTinkonAction.h"
 #include "moves/UvoAction.h"
 #include "moves/VatheAction.h"
 #include "moves/WissAction.h"
@@ -108,7 +111,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<PlimetAction>,  // 39 Plimet
     Make<GreshAction>,  // 40 Gresh
     Make<OskelAction>,  // 41 Oskel
-    Make<CharaGrappleAction>,  // 42 Triskalen
+    Make<TriskalenAction>,  // 42 Triskalen
     Make<UvoAction>,  // 43 Uvo
     Make<ZagAction>,  // 44 Zag
 };
@@ -158,7 +161,7 @@ constexpr Maker kRace[kCharaCount] = {
     Make<CharaRaceAction>,  // 39 Plimet
     Make<CharaRaceAction>,  // 40 Gresh
     Make<CharaRaceAction>,  // 41 Oskel
-    Make<CharaRaceAction>,  // 42 Triskalen
+    Make<TriskalenRaceAction>,  // 42 Triskalen
     Make<CharaRaceAction>,  // 43 Uvo
     Make<CharaRaceAction>,  // 44 Zag
 };
@@ -207,7 +210,7 @@ constexpr Maker kTinkon[kCharaCount] = {
     Make<CharaTinkonAction>,  // 39 Plimet
     Make<CharaTinkonAction>,  // 40 Gresh
     Make<CharaTinkonAction>,  // 41 Oskel
-    Make<CharaTinkonAction>,  // 42 Triskalen
+    Make<TriskalenTinkonAction>,  // 42 Triskalen
     Make<CharaTinkonAction>,  // 43 Uvo
     Make<CharaTinkonAction>,  // 44 Zag
 };

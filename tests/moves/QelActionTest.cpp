@@ -30,16 +30,16 @@ class QelTest : public MoveSetFixture {
 protected:
     void SetUp() override { Start(CharaName::Qel, CharaName::Brame); }
     // Body 1 lying on the floor 30 in front of her.
-    void LayDown()
+    void LayDown(float ahead = 30.0f)
     {
-        Place(1, S(0).x + 30.0f, kFloor, kZ, 0);
+        Place(1, S(0).x + ahead, kFloor, kZ, 0);
         Enter(1, kStateDown);
         ASSERT_EQ(S(1).state, kStateDown);
         ASSERT_EQ(S(1).defenceMode, 2);
     }
-    void Load()
+    void Load(float ahead = 30.0f)
     {
-        LayDown();
+        LayDown(ahead);
         Step(kA);
         ASSERT_EQ(S(0).state, 58);
     }
@@ -126,6 +126,28 @@ TEST_F(QelTest, SheDrawsBackThenRacesAndStopsShortOfTheWall)
     EXPECT_GT(last + 90.0f + 50.0f, 852.0f);
 }
 
+TEST_F(QelTest, TheDrawBackSlowsOnceShePullsAway)
+{
+    struct Case {
+        float ahead;
+    };
+    for (Case c : {Case{14.0f}, Case{2.0f}, Case{34.0f}}) {
+        Start(CharaName::Qel, CharaName::Brame);
+        Load(c.ahead);
+        const float heldX = S(1).x;
+        float vx = -12.0f, x = kX0;
+        if (std::fabs(x + vx - heldX) > 24.0f) vx *= 0.7f;
+        x += vx;
+        EXPECT_NEAR(S(0).x, x, 1e-3f) << c.ahead;
+        for (int f = 1; f < 6; ++f) {
+            Step();
+            if (std::fabs(x + vx - heldX) > 24.0f) vx *= 0.7f;
+            x += vx;
+            EXPECT_NEAR(S(0).x, x, 1e-3f) << c.ahead << " " << f;
+        }
+    }
+}
+
 TEST_F(QelTest, TheRaceStopsShortOfAnEdge)
 {
     world.Load({{kFloor, 0.0f, 650.0f, 0.0f, 400.0f}}, {{0, 0.0f, 0.0f, 400.0f, 200.0f, -300.0f}});
@@ -207,6 +229,7 @@ TEST_F(QelTest, TheWeightClassIsSigned)
 
 TEST_F(QelTest, MashingFreesTheBodyOnlyDuringTheRace)
 {
+    R(1).param.ratings[kRatingRecovery] = 0;  // 18 frames: a few presses would do it
     Load();
     for (int f = 0; f < 24; ++f) Step(0, (f % 2) != 0 ? kA | kB : 0);
     EXPECT_EQ(S(0).state, 58);  // the draw-back holds it
@@ -219,7 +242,8 @@ TEST_F(QelTest, MashingFreesTheBodyOnlyDuringTheRace)
         ++frames;
     }
     EXPECT_EQ(S(0).state, kStateBlownAway);
-    EXPECT_GE(frames, 8);  // not in the first 8 frames of the race
+    EXPECT_GE(frames, 8);  // not in the first 8 frames of the race, but soon after
+    EXPECT_LE(frames, 9);
     Steps(3);
     EXPECT_NE(S(1).state, kStateCarried);
 }
