@@ -252,6 +252,10 @@ TEST(NetExchange, ThreeProcessesOverTheLossyNetwork)
                                dir.file("up.log") + "' 2>&1 || { " + down + "; exit 3; }; " + peers + "wait; " +
                                down + "\"";
     const int rc = std::system(script.c_str());
+    // Exit 3: the network itself could not be made (a root without its own mount namespace, for
+    // one): the machine cannot host the test, which says nothing of the game's network code.
+    if (rc == 3 * 256)  // std::system's status of a shell that exited with 3
+        GTEST_SKIP() << "the lossy test network could not be made here: " << ReadLine(dir.file("up.log"));
     ASSERT_EQ(rc, 0) << script << "\n" << ReadLine(dir.file("up.log"));
     const std::string h = ReadLine(dir.file("h.out"));
     EXPECT_EQ(h.rfind("ok ", 0), 0u) << "host: " << h;
