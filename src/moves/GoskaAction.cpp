@@ -9,7 +9,6 @@
 #include "chara/CharaData.h"
 #include "chara/CharaManager.h"
 #include "chara/CharaWorld.h"
-#include "moves/RunStart.h"
 #include "moves/SheetEffect.h"
 #include "platform/SoundManager.h"
 
@@ -58,9 +57,9 @@ void GoskaAction::StateSpecial64(CharaData& record, int newState)
 {
     CharaStatus status;
     if (newState != -1) {
-        const MoveKit::RunStart run = MoveKit::RunStart::Read(record);
+        const RunStart run = TakeRunStart(record);
         BeginSpecial(record, status, kShot, 44);
-        scratch[kRunStop] = run.spent;
+        scratch[kRunStop] = run.k;
         SetVelocity(run.vx, 0.0f, run.vz);
         scratch[kAttackId] = MoveKit::NewAttackId();
     } else {
@@ -72,7 +71,7 @@ void GoskaAction::StateSpecial64(CharaData& record, int newState)
         StateStand(record, kStateStand);
         return;
     }
-    const bool sliding = MoveKit::RunStart::Sliding(status, scratch[kRunStop]);
+    const bool sliding = Sliding(status, scratch[kRunStop]);
     if (!SpecialGroundMove(record, status, sliding ? Vx() : 0.0f, sliding ? Vz() : 0.0f, true)) return;
     if (f == 1) PlaySE(50);
     if (f == 13) {

@@ -12,7 +12,6 @@
 #include "chara/CharaData.h"
 #include "chara/CharaManager.h"
 #include "chara/CharaWorld.h"
-#include "moves/RunStart.h"
 #include "moves/SheetEffect.h"
 #include "platform/GameRandom.h"
 #include "platform/SoundManager.h"
@@ -62,9 +61,9 @@ void LorquentaAction::StateSpecial64(CharaData& record, int newState)
     CharaStatus status;
     if (newState != -1) {
         const int32_t previous = record.status.state;
-        const MoveKit::RunStart run = MoveKit::RunStart::Read(record);
+        const RunStart run = TakeRunStart(record);
         BeginSpecial(record, status, kRing, 44);
-        scratch[kRunStop] = run.spent;
+        scratch[kRunStop] = run.k;
         SetVelocity(run.vx, 0.0f, run.vz);
         noJump = 1;
         scratch[kExitTimer] = -1;
@@ -119,7 +118,7 @@ void LorquentaAction::StateSpecial64(CharaData& record, int newState)
             return;
         }
     }
-    const bool sliding = MoveKit::RunStart::Sliding(status, scratch[kRunStop]);
+    const bool sliding = Sliding(status, scratch[kRunStop]);
     if (!SpecialGroundMove(record, status, sliding ? Vx() : 0.0f, sliding ? Vz() : 0.0f, true)) return;
     DrawSpellRing(record, status);
     record.SetStatus(status);

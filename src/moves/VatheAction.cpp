@@ -9,7 +9,6 @@
 #include "chara/CharaData.h"
 #include "chara/CharaManager.h"
 #include "chara/CharaWorld.h"
-#include "moves/RunStart.h"
 #include "moves/SheetEffect.h"
 #include "platform/GameRandom.h"
 #include "platform/SoundManager.h"
@@ -229,9 +228,9 @@ void VatheAction::StateSpecial64(CharaData& record, int newState)
 {
     CharaStatus status;
     if (newState != -1) {
-        const MoveKit::RunStart run = MoveKit::RunStart::Read(record);
+        const RunStart run = TakeRunStart(record);
         BeginSpecial(record, status, kLeap, 44);
-        scratch[kRunStop] = run.spent;
+        scratch[kRunStop] = run.k;
         SetVelocity(run.vx, 0.0f, run.vz);
         scratch[kPhase] = 0;
         SetScratchFloat(kTakeOffX, 0.0f);
@@ -265,7 +264,7 @@ void VatheAction::WindUp(CharaData& record, CharaStatus& status)
         return;
     }
     Sparkles(record, status, false);
-    const bool sliding = MoveKit::RunStart::Sliding(status, scratch[kRunStop]);
+    const bool sliding = Sliding(status, scratch[kRunStop]);
     if (!SpecialGroundMove(record, status, sliding ? Vx() : 0.0f, sliding ? Vz() : 0.0f, true)) return;
     record.SetStatus(status);
     UpdateAttachments(record);
