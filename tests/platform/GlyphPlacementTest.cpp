@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,13 @@ struct GlyphCase {
     int height;
     char16_t ch;
 };
+void PrintTo(const GlyphCase& c, std::ostream* os) { *os << "height " << c.height << " U+" << std::hex << int{c.ch}; }
+std::string CaseName(const ::testing::TestParamInfo<GlyphCase>& info)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "Height%dU%04X", info.param.height, static_cast<unsigned>(info.param.ch));
+    return name;
+}
 
 class GlyphPlacement : public ::testing::TestWithParam<GlyphCase> {
 protected:
@@ -185,4 +194,5 @@ TEST_P(GlyphPlacement, BlackBoxSitsAtTheBearingBelowTheAscent)
 INSTANTIATE_TEST_SUITE_P(Faces, GlyphPlacement,
                          ::testing::Values(GlyphCase{36, u'A'}, GlyphCase{36, u'i'}, GlyphCase{36, u'g'},
                                            GlyphCase{36, u'1'}, GlyphCase{36, u'\u3042'}, GlyphCase{36, u'\u6F22'},
-                                           GlyphCase{28, u'i'}, GlyphCase{28, u'\u3042'}, GlyphCase{28, u'j'}));
+                                           GlyphCase{28, u'i'}, GlyphCase{28, u'\u3042'}, GlyphCase{28, u'j'}),
+                         CaseName);
