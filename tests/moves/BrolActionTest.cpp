@@ -140,6 +140,10 @@ TEST_F(BrolTest, TheDiveSpinsDivesHitsAndBounces)
         Step();
         const auto a = AttacksWithId(idA);
         const auto b = AttacksWithId(idB);
+        // The low hit comes once, with the first of the dive hits (motion timer 4).
+        if (!b.empty()) {
+            EXPECT_EQ(hitsA, 0) << "the low hit after the first dive hit";
+        }
         hitsA += static_cast<int>(a.size());
         hitsB += static_cast<int>(b.size());
         if (!a.empty()) {
@@ -205,6 +209,84 @@ TEST_F(BrolTest, PressesRaiseThePoundsToElevenAndTheHighJumpEndsWithAHitOf8)
     EXPECT_FLOAT_EQ(damages[11], 8.0f);
     EXPECT_EQ(Draws(), 22u);  // two draws a point item; the landing hit drops none
     EXPECT_TRUE(spun);
+}
+
+TEST_F(BrolTest, TheDiveLooksTenFramesAheadForTheGround)
+{
+    struct Case {
+        float height, vy;
+        bool diveAtOnce;
+    };
+    // Falling 15 above the floor (at least 1.5 a frame after the fall step): ten frames ahead is
+    // below the floor, the dive starts on the entry frame in the air. 150 up falling 1 it does not.
+    for (Case c : {Case{15.0f, 5.0f, true}, Case{150.0f, 1.0f, false}}) {
+        Start(CharaName::Brol, CharaName::Tavra);
+        Place(1, 700.0f, kFloor, kZ, 0);
+        Place(0, kX0, kFloor - c.height, kZ, 1);
+        A(0)->SetScratchFloat(10, 1.0f);
+        A(0)->SetScratchFloat(11, c.vy);
+        Enter(0, kStateAirAttackA);
+        ASSERT_EQ(S(0).state, kStateAirAttackA);
+        EXPECT_EQ(S(0).motion, c.diveAtOnce ? 48 : 46) << c.height;
+        EXPECT_EQ(Word(0, 5), c.diveAtOnce ? 1 : 0) << c.height;
+        EXPECT_LT(S(0).y, kFloor - 5.0f) << "still in the air";
+    }
+}
+
+TEST_F(BrolTest, EachPressAfterFrame4AddsTwoPounds)
+{
+    struct Case {
+        int pressAt;  // frame of the one press of B, 0 for none
+        size_t pounds;
+    };
+    for (Case c : {Case{0, 3}, Case{2, 3}, Case{6, 5}}) {
+        Start(CharaName::Brol, CharaName::Tavra);
+        Pounce();
+        ASSERT_EQ(S(0).state, 58);
+        std::vector<float> damages;
+        for (int k = 0; k < 200 && S(0).state == 58; ++k) {
+            Step(c.pressAt != 0 && S(0).stateFrame + 1 == c.pressAt && Word(0, 2) == 0 ? kB : 0);
+            for (const AttackSnap& a : attacks)
+                if (a.ownerTeam == 0 && a.hitRule == 7u) damages.push_back(a.damage);
+        }
+        EXPECT_EQ(damages.size(), c.pounds) << "press at " << c.pressAt;
+        for (size_t k = 0; k < damages.size(); ++k) EXPECT_FLOAT_EQ(damages[k], k % 2 == 0 ? 1.0f : 0.0f) << k;
+    }
+}
+
+TEST_F(BrolTest, TheFirstPoundComesOnTheSettlingFrameAndTheNextEveryFourth)
+{
+    Pounce();
+    ASSERT_EQ(S(0).state, 58);
+    int settled = -1;
+    std::vector<int> pounds;
+    for (int k = 0; k < 120 && S(0).state == 58; ++k) {
+        Step();
+        if (settled < 0 && Word(0, 2) == 1) settled = k;
+        for (const AttackSnap& a : attacks)
+            if (a.ownerTeam == 0 && a.hitRule == 7u) pounds.push_back(k);
+    }
+    ASSERT_GE(settled, 0);
+    EXPECT_EQ(pounds, (std::vector<int>{settled, settled + 4, settled + 8}));
+}
+
+TEST_F(BrolTest, TheLandingHitComesFourFramesAfterTheSpinEnds)
+{
+    Pounce();
+    ASSERT_EQ(S(0).state, 58);
+    int spinEnd = -1, landingHit = -1;
+    for (int k = 0; k < 300 && S(0).state == 58; ++k) {
+        Step(k % 2 == 0 && k > 4 && k < 30 ? kB : 0);
+        if (spinEnd < 0 && Word(0, 2) == 3) {
+            spinEnd = k;
+            EXPECT_EQ(S(0).stateFrame, 38);
+            EXPECT_EQ(S(0).motion, 47);
+        }
+        for (const AttackSnap& a : attacks)
+            if (a.ownerTeam == 0 && a.damage == 8.0f) landingHit = k;
+    }
+    ASSERT_GE(spinEnd, 0);
+    EXPECT_EQ(landingHit, spinEnd + 4) << "at frame 42";
 }
 
 }  // namespace
