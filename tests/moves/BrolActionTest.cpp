@@ -157,9 +157,16 @@ TEST_F(BrolTest, TheDiveSpinsDivesHitsAndBounces)
         if (!b.empty()) {
             EXPECT_EQ(b[0].hitRule, 7u);
             EXPECT_FLOAT_EQ(b[0].x1, S(0).x + 20.0f);
+            EXPECT_FLOAT_EQ(b[0].x2, S(0).x + 64.0f);
             EXPECT_FLOAT_EQ(b[0].damage, Power() * 2.6f * 0.25f);
         }
-        if (WordF(0, 11) < 0.0f && Word(0, 5) == 2) bounced = true;
+        if (!bounced && Word(0, 5) == 2) {
+            // The bounce: back 2.0 forwards facing right, up at 3.6.
+            EXPECT_FLOAT_EQ(WordF(0, 10), 2.0f);
+            EXPECT_FLOAT_EQ(WordF(0, 11), -3.6f);
+            EXPECT_FLOAT_EQ(WordF(0, 12), 0.0f);
+            bounced = true;
+        }
     }
     EXPECT_EQ(hitsA, 7);  // motion timer 4 to 10
     EXPECT_EQ(hitsB, 1);
@@ -287,6 +294,93 @@ TEST_F(BrolTest, TheLandingHitComesFourFramesAfterTheSpinEnds)
     }
     ASSERT_GE(spinEnd, 0);
     EXPECT_EQ(landingHit, spinEnd + 4) << "at frame 42";
+}
+
+TEST_F(BrolTest, ThePoundedVictimIsPinnedAndTurnedOnItsSide)
+{
+    struct Case {
+        uint8_t facing;
+        float angle, offset;
+    };
+    for (Case c : {Case{0, 4.886918f, -24.0f}, Case{1, 1.3089958f, 18.0f}}) {
+        Start(CharaName::Brol, CharaName::Tavra);
+        Pounce();
+        S(1).facing = c.facing;
+        ASSERT_EQ(S(0).state, 58);
+        while (Word(0, 2) == 0 && S(0).state == 58) Step();
+        ASSERT_EQ(Word(0, 2), 1);
+        // The first pound lays it flat (its motion timer 1000); from the next frame the pounding
+        // pins it and turns it on its side.
+        Step();
+        EXPECT_EQ(S(1).liftBlock, 1) << "no one lifts a pinned body";
+        EXPECT_EQ(S(1).defenceMode, 2);
+        ASSERT_NE(R(1).transform, nullptr) << int{c.facing};
+        EXPECT_FLOAT_EQ(R(1).transform->angle, c.angle) << int{c.facing};
+        EXPECT_FLOAT_EQ(R(1).transform->offsetX, c.offset) << int{c.facing};
+    }
+}
+
+TEST_F(BrolTest, EachPoundDropsAOnePointItemWithTwoDraws)
+{
+    Pounce();
+    while (Word(0, 2) == 0 && S(0).state == 58) Step();
+    ASSERT_EQ(Word(0, 2), 1);
+    Steps(3);  // frames 1 to 3
+    ASSERT_EQ(S(0).stateFrame, 3);
+    const int before = Items();
+    GameRandom::Script({47, 21});  // 47 % 40 = 7, 21 % 16 = 5
+    Enter(0, -1);  // frame 4: the second pound, without the item list's own update after it
+    ASSERT_EQ(Items(), before + 1);
+    const ItemDataClass* item = ItemList::GetInstance()->First();
+    while (item->next != nullptr) item = item->next;
+    EXPECT_EQ(item->kind, ItemDataClass::kOnePoint);
+    EXPECT_EQ(item->target, 0);
+    EXPECT_FLOAT_EQ(item->x, S(0).x);
+    EXPECT_FLOAT_EQ(item->y, S(0).y - 1.0f);
+    EXPECT_FLOAT_EQ(item->z, S(0).z + 1.0f);
+    EXPECT_FLOAT_EQ(item->vx, 2.0f - 7.0f * 0.1f);
+    EXPECT_FLOAT_EQ(item->vy, -1.4f - 5.0f * 0.1f);
+}
+
+TEST_F(BrolTest, TheJumpOffGoesAsTheDirectionHeld)
+{
+    struct Case {
+        uint16_t held;
+        float vx, vz;
+    };
+    for (Case c : {Case{0, 4.05f, 0.0f}, Case{kInputUp, 0.0f, -1.125f}, Case{kDown, 0.0f, 1.125f},
+                   Case{kInputLeft, -4.05f, 0.0f}, Case{static_cast<uint16_t>(kInputUp | kRight), 4.05f * 0.785f, -1.125f * 0.785f}}) {
+        Start(CharaName::Brol, CharaName::Tavra);
+        Pounce();
+        ASSERT_EQ(S(0).state, 58);
+        for (int k = 0; k < 120 && S(0).state == 58 && Word(0, 2) != 5; ++k) Step(c.held);
+        ASSERT_EQ(Word(0, 2), 5) << c.held;
+        EXPECT_EQ(S(0).motion, 4);
+        EXPECT_FLOAT_EQ(WordF(0, 10), c.vx) << c.held;
+        EXPECT_FLOAT_EQ(WordF(0, 12), c.vz) << c.held;
+    }
+}
+
+TEST_F(BrolTest, TheStanceWalksUpAndLoopsItsMotionAt102)
+{
+    Command();
+    Steps(7, kA);
+    const float z0 = S(0).z;
+    Step(kA | kInputUp);  // frame 8
+    EXPECT_FLOAT_EQ(S(0).z, z0 - 1.5f);
+    int highest = 0;
+    bool wrapped = false;
+    for (int k = 0; k < 120 && S(0).state == 64; ++k) {
+        const int16_t before = S(0).motionTimer;
+        Step(kA);
+        highest = std::max<int>(highest, S(0).motionTimer);
+        if (S(0).motionTimer < before) {
+            wrapped = true;
+            EXPECT_LE(S(0).motionTimer, 13);
+        }
+    }
+    EXPECT_TRUE(wrapped);
+    EXPECT_LT(highest, 102);
 }
 
 }  // namespace
