@@ -374,4 +374,26 @@ TEST_F(GlorvaStudTest, PoisonLengthensTheWindUpByTwoButNeverPastSeven)
     EXPECT_TRUE(capped) << "no rating reached the cap of 7";
 }
 
+TEST(GlorvaKeystone, ItHangsFortyBelowUntilTheImpactThenSettlesWithTheSteps)
+{
+    EXPECT_FLOAT_EQ(GlorvaAction::KeystoneDrop(false, 0), 40.0f);
+    EXPECT_FLOAT_EQ(GlorvaAction::KeystoneDrop(false, 2), 40.0f);
+    const float afterImpact[5] = {30.0f, 16.0f, 4.0f, 0.0f, 0.0f};
+    for (uint16_t steps = 0; steps < 5; ++steps)
+        EXPECT_FLOAT_EQ(GlorvaAction::KeystoneDrop(true, steps), afterImpact[steps]) << steps;
+}
+
+TEST(GlorvaKeystone, ItFadesInFromFrame10BeforeTheImpact)
+{
+    struct Case {
+        bool impact;
+        int frame, alpha;
+    };
+    // trunc((f - 10) x 25.5) while f < 20 before the impact, else opaque.
+    for (Case c : {Case{false, 10, 0}, Case{false, 11, 25}, Case{false, 14, 102}, Case{false, 15, 127},
+                   Case{false, 19, 229}, Case{false, 20, 255}, Case{false, 25, 255}, Case{true, 0, 255},
+                   Case{true, 7, 255}})
+        EXPECT_EQ(GlorvaAction::KeystoneAlpha(c.impact, c.frame), c.alpha) << c.impact << " " << c.frame;
+}
+
 }  // namespace
