@@ -42,6 +42,16 @@ bool AsksForSpecials(int id)
     }
 }
 
+// The special state a character's move set enters when its computer player asks for it; -1 where
+// the soak does not check it.
+int32_t SpecialEntered(int id)
+{
+    switch (id) {
+    case CharaName::Dentra: return 63;  // the wheel throw, which needs no gauge
+    default: return -1;
+    }
+}
+
 class MeleeTacticSoak : public ::testing::TestWithParam<int> {
 protected:
     void TearDown() override
@@ -87,6 +97,7 @@ TEST_P(MeleeTacticSoak, FourPlayersOfOneCharacterFight)
     }
     GameRandom::Seed(900u + static_cast<uint32_t>(id));
     std::set<int32_t> requests;
+    std::set<int32_t> entered;
     bool pressed = false;
     for (int f = 0; f < kPasses; ++f) {
         cm->UpdateActions(1, nullptr, nullptr);
@@ -104,6 +115,7 @@ TEST_P(MeleeTacticSoak, FourPlayersOfOneCharacterFight)
                 ASSERT_EQ(rec->inputHistory[0] & ~0x7Fu, 0u) << "pass " << f;
                 pressed = pressed || rec->inputHistory[0] != 0;
                 requests.insert(rec->requestedStates[0]);
+                entered.insert(rec->status.state);
             }
         }
     }
@@ -111,6 +123,9 @@ TEST_P(MeleeTacticSoak, FourPlayersOfOneCharacterFight)
     for (int32_t r : requests) EXPECT_TRUE(r == -1 || r == 3 || r == 58 || r == 63 || r == 64) << r;
     if (AsksForSpecials(id)) {
         EXPECT_TRUE(requests.count(58) + requests.count(63) + requests.count(64) > 0) << "no special asked for";
+    }
+    if (SpecialEntered(id) != -1) {
+        EXPECT_EQ(entered.count(SpecialEntered(id)), 1u) << "special never entered";
     }
 }
 
