@@ -107,13 +107,13 @@ static void BM_WholeTournament(benchmark::State& state)
 BENCHMARK(BM_WholeTournament)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The passes of one event's last round through its scene, four computer bodies with their weapons
-// and effects: the median wall time of a pass (the load pass left out). Target: under 10 us.
+// and effects, nothing drawn (the drawn frame is measured below): the median wall and game-thread
+// CPU time of a pass (the load pass left out). Target: under 10 us.
 static void BM_EventPass(benchmark::State& state)
 {
     if (!Device()) return state.SkipWithError("no offscreen device");
     const uint16_t scene = static_cast<uint16_t>(state.range(0));
-    int passes = 0;
-    std::vector<double> times;
+    std::vector<double> times, cpuTimes;
     for (auto _ : state) {
         state.PauseTiming();
         Clean();
@@ -137,14 +137,19 @@ static void BM_EventPass(benchmark::State& state)
                 continue;
             }
             times.push_back(r.passSeconds[i]);
+            cpuTimes.push_back(r.passCpuSeconds[i]);
         }
-        passes += r.passes;
     }
     std::sort(times.begin(), times.end());
+    std::sort(cpuTimes.begin(), cpuTimes.end());
     state.counters["passes"] = static_cast<double>(times.size());
     if (!times.empty()) {
         state.counters["median_pass_us"] = 1e6 * times[times.size() / 2];
         state.counters["p99_pass_us"] = 1e6 * times[times.size() * 99 / 100];
+        state.counters["median_cpu_us"] = 1e6 * cpuTimes[cpuTimes.size() / 2];
+        double sum = 0;
+        for (double t : cpuTimes) sum += t;
+        state.counters["mean_cpu_us"] = 1e6 * sum / static_cast<double>(cpuTimes.size());
     }
 }
 BENCHMARK(BM_EventPass)->Arg(6)->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -154,6 +154,11 @@ std::vector<TexRect> CellsOf(int id, int sheet, int count)
         Put(c, 8, 385, 43, 125, 40);
         Put(c, 9, 384, 83, 18, 18);
         break;
+    case 31:
+        // The thorns turn about (5, 5), their flares about (17, 17), the lance about (13, 54); the
+        // ground ring is drawn about its middle.
+        c = {{0, 0, 10, 10}, {12, 0, 10, 10}, {24, 0, 34, 34}, {60, 0, 34, 34}, {96, 0, 128, 128}, {226, 0, 26, 108}};
+        break;
     case 36:
         // The light orb and its rays turn about (44, 44); a gathering streak about (4, 38).
         c = {{0, 0, 88, 88}, {88, 0, 8, 76}, {128, 0, 128, 128}};

@@ -90,6 +90,32 @@ TEST(CharaEffectSheet, MarkedAnimationsAndCells)
     }
 }
 
+// An object drawn from a character's sheet turns about a point of its cell; the placeholder shape is
+// centred in the cell, so the cell must be twice that point wide and high, or the shape is drawn off
+// its object (a thorn turning about (5, 5) in a 128-pixel cell is a square that covers the field).
+TEST(CharaEffectSheet, CellsAreCentredOnThePointsTheirObjectsTurnAbout)
+{
+    struct Case {
+        uint32_t id;
+        size_t cell;
+        float pivotX, pivotY;
+    };
+    const Case cases[] = {
+        {31, 0, 5, 5},   {31, 1, 5, 5},   // the thorns of both parities
+        {31, 2, 17, 17}, {31, 3, 17, 17},  // their flares
+        {31, 5, 13, 54},                  // the light lance
+        {36, 0, 44, 44}, {36, 1, 4, 38},   // the light orb and rays, the gathering streak
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "id " << c.id << " cell " << c.cell);
+        CharaEffectSheetDef d;
+        ASSERT_TRUE(CharaEffectSheet::Find(c.id, 0, d));
+        ASSERT_LT(c.cell, d.cells.size());
+        EXPECT_FLOAT_EQ(d.cells[c.cell].w, 2.0f * c.pivotX);
+        EXPECT_FLOAT_EQ(d.cells[c.cell].h, 2.0f * c.pivotY);
+    }
+}
+
 TEST(CharaEffectSheet, LoadedSetsKeepTheirCellsAndMakeTheKeyClear)
 {
     ASSERT_TRUE(OffscreenDevice::Open());
