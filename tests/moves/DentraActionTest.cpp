@@ -733,3 +733,24 @@ TEST_F(DentraTest, AWallInTheHopTurnsItBackWithoutEndingIt)
     EXPECT_FLOAT_EQ(WordF(0, 10), -2.25f);
     EXPECT_LE(S(0).x, kWallRight);
 }
+
+TEST_F(DentraTest, ABlowOfHersThatDownsAnOpponentGivesTenItemsThatFillHerGauge)
+{
+    S(0).gauge = 0;
+    Place(1, kX0 + 40.0f, kFloor, kZ, 0);
+    // One launching strike of hers, as her attacks post them.
+    MoveKit::PostAttack(*A(0), R(0), S(0), MoveKit::MoveAttack::Strike(MoveKit::NewAttackId(), 0, 1.0f, 0.0f, 80.0f,
+                                                                       -80.0f, 0.0f, 2.0f, -5.0f));
+    int most = 0;
+    bool down = false;
+    for (int k = 0; k < 400; ++k) {
+        Step();
+        most = std::max(most, GaugeItems());
+        down = down || S(1).state == kStateDown;
+        if (down && GaugeItems() == 0) break;
+    }
+    EXPECT_TRUE(down);
+    EXPECT_EQ(most, 10);
+    EXPECT_EQ(GaugeItems(), 0);
+    EXPECT_EQ(S(0).gauge, 10);
+}
