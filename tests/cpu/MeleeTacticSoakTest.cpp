@@ -42,6 +42,16 @@ bool AsksForSpecials(int id)
     }
 }
 
+// The special states a character's players must really enter in the soak: what their tactics ask
+// for and their move set serves. Characters are added here as their move sets are checked.
+std::set<int32_t> EnteredSpecials(int id)
+{
+    switch (id) {
+    case CharaName::Quantrel: return {64};
+    default: return {};
+    }
+}
+
 class MeleeTacticSoak : public ::testing::TestWithParam<int> {
 protected:
     void TearDown() override
@@ -86,7 +96,7 @@ TEST_P(MeleeTacticSoak, FourPlayersOfOneCharacterFight)
         EXPECT_EQ(p->Character(), id);
     }
     GameRandom::Seed(900u + static_cast<uint32_t>(id));
-    std::set<int32_t> requests;
+    std::set<int32_t> requests, states;
     bool pressed = false;
     for (int f = 0; f < kPasses; ++f) {
         cm->UpdateActions(1, nullptr, nullptr);
@@ -104,6 +114,7 @@ TEST_P(MeleeTacticSoak, FourPlayersOfOneCharacterFight)
                 ASSERT_EQ(rec->inputHistory[0] & ~0x7Fu, 0u) << "pass " << f;
                 pressed = pressed || rec->inputHistory[0] != 0;
                 requests.insert(rec->requestedStates[0]);
+                states.insert(rec->status.state);
             }
         }
     }
@@ -112,6 +123,7 @@ TEST_P(MeleeTacticSoak, FourPlayersOfOneCharacterFight)
     if (AsksForSpecials(id)) {
         EXPECT_TRUE(requests.count(58) + requests.count(63) + requests.count(64) > 0) << "no special asked for";
     }
+    for (int32_t special : EnteredSpecials(id)) EXPECT_TRUE(states.count(special) > 0) << "never entered " << special;
 }
 
 INSTANTIATE_TEST_SUITE_P(Roster, MeleeTacticSoak, ::testing::Range(0, kCharaCount),
