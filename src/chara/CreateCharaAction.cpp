@@ -11,6 +11,7 @@
 #include "moves/BrolAction.h"
 #include "moves/CorlapAction.h"
 #include "moves/DelvraAction.h"
+#include "moves/DentraAction.h"
 #include "moves/DolwenAction.h"
 #include "moves/GreshAction.h"
 #include "moves/HarstAction.h"
@@ -97,7 +98,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<VatheAction>,  // 23 Vathe
     Make<CorlapAction>,  // 24 Corlap
     Make<BeroltAction>,  // 25 Berolt
-    Make<CharaGrappleAction>,  // 26 Dentra
+    Make<DentraAction>,  // 26 Dentra
     Make<HelwyAction>,  // 27 Helwy
     Make<OruAction>,  // 28 Oru
     Make<BexalmAction>,  // 29 Bexalm

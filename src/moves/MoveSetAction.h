@@ -81,6 +81,10 @@ protected:
     // vy (word 11) = GetFallSpeed(-1, vy, 0): the jumping specials' gravity.
     void ApplyFall() { SetScratchFloat(11, GetFallSpeed(-1, Vy(), 0)); }
 
+    // The walls of an airborne frame: the query made from the position and the velocity words
+    // (with the full-height wall test when `fullHeight`) and run through the walls; when they cut
+    // vx, vx x -0.75 and BumpWall(1, 1, 1): true.
+    bool AirWalls(CharaStatus& status, StageMoveQuery& query, bool fullHeight = false);
     // One airborne frame with the velocity words (no gravity: ApplyFall first where the move
     // falls). Walls (with the full-height test when `wallTest`): when they cut vx, vx x -0.75 and
     // BumpWall(1, 1, 1). On reaching a floor the move is added, the status stored, `beforeLanding`

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "arms/ArmsDataClass.h"
 #include "arms/ShinkouItemClass.h"
 #include "arms/ItemList.h"
 #include "chara/AttackList.h"
@@ -33,6 +34,13 @@ int CheckDownDownSpecial(const CharaGrappleAction& action, const CharaData& reco
 {
     if (!IsMainBody(status) || record.heldArms != nullptr) return -1;
     return action.CheckDownDownCommand(status, history, requested, 1);
+}
+
+int CheckUpUpSpecial(const CharaGrappleAction& action, const CharaData& record, const CharaStatus& status,
+                     const uint16_t* history, int requested)
+{
+    if (!IsMainBody(status) || record.heldArms != nullptr) return -1;
+    return action.CheckUpUpCommand(status, history, requested, 1);
 }
 
 bool ForwardAttackA2(CharaGrappleAction& action, CharaData& record, int newState, int special)
@@ -160,6 +168,21 @@ void ThrowGaugeItems(int count, int16_t kind, int ownerIndex, const EffectSet* s
         item->vz = static_cast<float>(r3 % 80 - 40) * 0.01f;
         ItemList::GetInstance()->Add(std::move(item));
     }
+}
+
+// ---- Special objects ----
+
+void StartObject(ArmsDataClass& object, const CharaData& record, float x, float y, float z, uint8_t facing)
+{
+    object.x = x;
+    object.y = y;
+    object.z = z;
+    object.facing = facing;
+    object.moving = 1;
+    object.attacking = 1;
+    object.launchPending = 1;
+    object.owner = static_cast<uint16_t>(record.param.team);
+    object.owner2 = static_cast<uint16_t>(record.param.subBody);
 }
 
 // ---- Sound ----
