@@ -64,6 +64,7 @@ TEST_F(HarstTest, ACaughtVictimIsCarriedUpInChainedHitsToTheFinishingBlow)
     Start(CharaName::Harst, CharaName::Brame);
     Place(0, kX1 - 20.0f, kFloor - 30.0f, kZ, 1);
     Enter(0, kStateFall);
+    A(0)->SetScratchFloat(10, 1.0f);  // drifting forward: the dive keeps the jump's speed
     Enter(0, kStateAirAttackB);
     int caught = -1;
     for (int f = 1; f <= 9 && caught < 0; ++f) {
@@ -81,6 +82,7 @@ TEST_F(HarstTest, ACaughtVictimIsCarriedUpInChainedHitsToTheFinishingBlow)
     EXPECT_FLOAT_EQ(WordF(0, 11), 0.0f);
     EXPECT_FLOAT_EQ(WordF(0, 12), 0.0f);
     float y = S(0).y;
+    const float x = S(0).x;
     uint16_t previous = 0, current = static_cast<uint16_t>(Word(0, HarstAction::kId));
     int renewals = 0;
     for (int f = 0; f <= 51; ++f) {
@@ -125,8 +127,9 @@ TEST_F(HarstTest, ACaughtVictimIsCarriedUpInChainedHitsToTheFinishingBlow)
         }
     }
     EXPECT_EQ(renewals, 5);
-    Step();  // frame 52: the fall
+    Step();  // frame 52: the fall, from rest
     EXPECT_GT(S(0).y, y - 52.0f);
+    EXPECT_FLOAT_EQ(S(0).x, x);
     EXPECT_TRUE(Own().empty());
     ASSERT_TRUE(StepUntil(0, kStateLanding, 120));
 }
