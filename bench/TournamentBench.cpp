@@ -72,11 +72,14 @@ double ThreadCpuSeconds()
 
 // A whole tournament with the default rules, nothing drawn: one seat that only confirms and three
 // computer teams, from team select to the staff roll (which waits for a decide that no computer
-// gives). Target: under 2 s, over 750 times real time.
+// gives). Target: under 2 s, over 750 times real time. The benchmark's wall time includes waiting
+// at the end for the portrait loader, whose reads are paced by real sleeps; pass_wall_s is the
+// wall time of the passes themselves, pass_cpu_s their game-thread CPU time (per tournament).
 static void BM_WholeTournament(benchmark::State& state)
 {
     if (!Device()) return state.SkipWithError("no offscreen device");
     int passes = 0;
+    double passWall = 0, passCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Clean();
@@ -90,6 +93,7 @@ static void BM_WholeTournament(benchmark::State& state)
         o.stopScene = 13;
         o.setup = [] { GameSetting::GetInstance()->rules = RuleBlock::Defaults(); };
         o.hasher = [] { return 0ull; };
+        o.timePasses = true;
         state.ResumeTiming();
         TournamentDriver::Result r = TournamentDriver::Run(o);
         if (!r.finished) {
@@ -98,8 +102,14 @@ static void BM_WholeTournament(benchmark::State& state)
             return;
         }
         passes = r.passes;
+        for (double t : r.passSeconds) passWall += t;
+        for (double t : r.passCpuSeconds) passCpu += t;
     }
+    const double runs = static_cast<double>(state.iterations());
     state.counters["passes"] = passes;
+    state.counters["pass_wall_s"] = passWall / runs;
+    state.counters["pass_cpu_s"] = passCpu / runs;
+    if (passWall > 0) state.counters["x_real_time_passes_wall"] = static_cast<double>(passes) / 60.0 * runs / passWall;
     state.counters["x_real_time"] =
         benchmark::Counter(static_cast<double>(passes) / 60.0 * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate);
@@ -107,13 +117,13 @@ static void BM_WholeTournament(benchmark::State& state)
 BENCHMARK(BM_WholeTournament)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The passes of one event's last round through its scene, four computer bodies with their weapons
-// and effects: the median wall time of a pass (the load pass left out). Target: under 10 us.
+// and effects, nothing drawn (the drawn frame is measured below): the median wall and game-thread
+// CPU time of a pass (the load pass left out). Target: under 10 us.
 static void BM_EventPass(benchmark::State& state)
 {
     if (!Device()) return state.SkipWithError("no offscreen device");
     const uint16_t scene = static_cast<uint16_t>(state.range(0));
-    int passes = 0;
-    std::vector<double> times;
+    std::vector<double> times, cpuTimes;
     for (auto _ : state) {
         state.PauseTiming();
         Clean();
@@ -137,14 +147,19 @@ static void BM_EventPass(benchmark::State& state)
                 continue;
             }
             times.push_back(r.passSeconds[i]);
+            cpuTimes.push_back(r.passCpuSeconds[i]);
         }
-        passes += r.passes;
     }
     std::sort(times.begin(), times.end());
+    std::sort(cpuTimes.begin(), cpuTimes.end());
     state.counters["passes"] = static_cast<double>(times.size());
     if (!times.empty()) {
         state.counters["median_pass_us"] = 1e6 * times[times.size() / 2];
         state.counters["p99_pass_us"] = 1e6 * times[times.size() * 99 / 100];
+        state.counters["median_cpu_us"] = 1e6 * cpuTimes[cpuTimes.size() / 2];
+        double sum = 0;
+        for (double t : cpuTimes) sum += t;
+        state.counters["mean_cpu_us"] = 1e6 * sum / static_cast<double>(cpuTimes.size());
     }
 }
 BENCHMARK(BM_EventPass)->Arg(6)->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -42,6 +42,7 @@ bool FrameTimer::Wait()
 
 bool FrameTimer::IsDraw()
 {
+    if (neverDraw_) return false;
     uint32_t elapsed = clock_() - baseTime_;
     float limit = static_cast<float>(frames_ + 1) * period_;  // due time of the frame after the next
     if (limit >= static_cast<float>(elapsed)) {

@@ -21,6 +21,10 @@ public:
     bool Wait();
     // After a Wait that said true: whether this frame is drawn (false skips the draw to catch up).
     bool IsDraw();
+    // Runs that want the simulation alone (the tournament driver without drawing): every IsDraw
+    // says false, so the scenes skip their draws as they do when catching up. Init keeps it.
+    void SetNeverDraw(bool on) { neverDraw_ = on; }
+    bool neverDraw() const { return neverDraw_; }
 
     uint32_t frames() const { return frames_; }
     uint32_t baseTime() const { return baseTime_; }
@@ -35,4 +39,5 @@ private:
     int32_t skipped_ = 0;      // draws skipped since the last draw
     uint32_t baseTime_ = 0;    // clock value at which the schedule starts
     uint32_t frames_ = 0;      // frames counted since the base time
+    bool neverDraw_ = false;
 };

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <bit>
 #include <chrono>
+#include <ctime>
 #include <memory>
 
 #include "app/FrameTimer.h"
@@ -71,6 +72,13 @@ private:
     const TournamentDriver::Options& o_;
 };
 
+double ThreadCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
 uint64_t Fnv(uint64_t h, uint64_t v, int bytes)
 {
     for (int i = 0; i < bytes; ++i) {
@@ -132,6 +140,11 @@ TournamentDriver::Result TournamentDriver::Run(const Options& o)
     const bool drawsWereDropped = render->discardDraws();
     render->SetDiscardDraws(o.draw == Draw::Off);
     if (o.draw == Draw::Off) PartControlClass::SetPresentForTest(+[] { return 0; });
+    // Without drawing the scenes that can skip a late draw skip every one, so a pass is the
+    // simulation alone; the draws of the others are dropped by the renderer.
+    FrameTimer* timer = FrameTimer::GetInstance();
+    const bool neverDrew = timer->neverDraw();
+    timer->SetNeverDraw(o.draw == Draw::Off);
 
     GameSetting* gs = GameSetting::GetInstance();
     for (int s = 0; s < 4; ++s) {
@@ -168,10 +181,12 @@ TournamentDriver::Result TournamentDriver::Run(const Options& o)
         // the scenes that draw only on time skip that draw.
         g_now += (o.draw == Draw::SkipEveryOther && pass % 2 == 1) ? 50u : 17u;
         const int asked = machine.nextId();
+        const double cpuStart = o.timePasses ? ThreadCpuSeconds() : 0.0;
         const auto start = std::chrono::steady_clock::now();
         const bool ran = machine.Frame();
         if (o.timePasses) {
             result.passSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            result.passCpuSeconds.push_back(ThreadCpuSeconds() - cpuStart);
             result.passScene.push_back(asked);
         }
         if (!ran) {
@@ -198,6 +213,7 @@ TournamentDriver::Result TournamentDriver::Run(const Options& o)
     portraits->Join();
     portraits->Release();
     render->SetDiscardDraws(drawsWereDropped);
+    timer->SetNeverDraw(neverDrew);
     PartControlClass::SetPresentForTest(nullptr);
     GameClock::SetForTest(nullptr, nullptr);
     return result;

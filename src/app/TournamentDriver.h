@@ -11,6 +11,8 @@
 
 class TournamentDriver {
 public:
+    // Off: nothing drawn (the events and team select skip every draw as a late frame does, the
+    // other scenes' draws and clears are dropped by the renderer, presents do nothing).
     enum class Draw { On, Off, SkipEveryOther };
 
     struct Options {
@@ -29,7 +31,7 @@ public:
         // The state hashed after each pass; by default the generator, the scene and the tournament
         // record (tests add the bodies and lists).
         std::function<uint64_t()> hasher;
-        // Keep each pass's wall time and scene (for the benchmarks).
+        // Keep each pass's wall time, game-thread CPU time and scene (for the benchmarks).
         bool timePasses = false;
     };
 
@@ -41,6 +43,7 @@ public:
         std::vector<uint64_t> hashes;  // one per pass that ran a scene
         std::vector<SceneVisit> scenes;
         std::vector<double> passSeconds;  // with timePasses: the wall time of each pass
+        std::vector<double> passCpuSeconds;  // ... its CPU time on this thread
         std::vector<int> passScene;       // ... and the scene it ran
         int passes = 0;
         bool finished = false;   // stopped before stopScene

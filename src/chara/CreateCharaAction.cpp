@@ -11,6 +11,7 @@
 #include "moves/BrolAction.h"
 #include "moves/CorlapAction.h"
 #include "moves/DelvraAction.h"
+#include "moves/DentraAction.h"
 #include "moves/DolwenAction.h"
 #include "moves/GreshAction.h"
 #include "moves/HarstAction.h"
@@ -44,6 +45,8 @@
 #include "moves/PlimetAction.h"
 #include "moves/PomeltAction.h"
 #include "moves/QelAction.h"
+#include "moves/QuantrelAction.h"
+#include "moves/QuantrelRaceAction.h"
 #include "moves/QyvAction.h"
 #include "moves/TarnwispAction.h"
 #include "moves/TavraAction.h"
@@ -88,14 +91,14 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<GoskaAction>,  // 16 Goska
     Make<LisrecAction>,  // 17 Lisrec
     Make<BrolAction>,  // 18 Brol
-    Make<CharaGrappleAction>,  // 19 Quantrel
+    Make<QuantrelAction>,  // 19 Quantrel
     Make<TarnwispAction>,  // 20 Tarnwisp
     Make<DruveskAction>,  // 21 Druvesk
     Make<FendAction>,  // 22 Fend
     Make<VatheAction>,  // 23 Vathe
     Make<CorlapAction>,  // 24 Corlap
     Make<BeroltAction>,  // 25 Berolt
-    Make<CharaGrappleAction>,  // 26 Dentra
+    Make<DentraAction>,  // 26 Dentra
     Make<HelwyAction>,  // 27 Helwy
     Make<OruAction>,  // 28 Oru
     Make<BexalmAction>,  // 29 Bexalm
@@ -138,7 +141,7 @@ constexpr Maker kRace[kCharaCount] = {
     Make<CharaRaceAction>,  // 16 Goska
     Make<CharaRaceAction>,  // 17 Lisrec
     Make<CharaRaceAction>,  // 18 Brol
-    Make<CharaRaceAction>,  // 19 Quantrel
+    Make<QuantrelRaceAction>,  // 19 Quantrel
     Make<CharaRaceAction>,  // 20 Tarnwisp
     Make<CharaRaceAction>,  // 21 Druvesk
     Make<CharaRaceAction>,  // 22 Fend

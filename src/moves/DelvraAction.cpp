@@ -59,8 +59,8 @@ int DelvraAction::CheckSpecialCommand(CharaData& record, CharaStatus& status, co
 
 int DelvraAction::CheckSpecialCommand2(CharaData& record, CharaStatus& status, const uint16_t* history, int requested)
 {
-    if (!MoveKit::IsMainBody(status) || record.heldArms != nullptr || treasures[4] == 0) return -1;
-    return CheckUpUpCommand(status, history, requested, 1);
+    if (treasures[4] == 0) return -1;
+    return MoveKit::CheckUpUpSpecial(*this, record, status, history, requested);
 }
 
 // ---- The forward string ----

@@ -51,14 +51,8 @@ bool MoveSetAction::SpecialAirMove(CharaData& record, CharaStatus& status, int e
                                    bool* hitWall, void (*beforeLanding)(CharaData&))
 {
     StageMoveQuery query;
-    query.Set(status.x, status.y, status.z, Vx(), Vy(), Vz());
-    if (wallTest) query.fullHeight = 1;
-    const bool wall = CharaWorld::Get().HitWalls(query) && query.vx != Vx();
+    const bool wall = AirWalls(status, query, wallTest);
     if (hitWall != nullptr) *hitWall = wall;
-    if (wall) {
-        SetScratchFloat(10, Vx() * -0.75f);
-        BumpWall(status, 1, 1, 1);
-    }
     if (CheckGround(query, status)) {
         AddMove(status, query);
         record.SetStatus(status);
@@ -70,29 +64,54 @@ bool MoveSetAction::SpecialAirMove(CharaData& record, CharaStatus& status, int e
     return true;
 }
 
+bool MoveSetAction::AirWalls(CharaStatus& status, StageMoveQuery& query, bool fullHeight)
+{
+    query.Set(status.x, status.y, status.z, Vx(), Vy(), Vz());
+    if (fullHeight) query.fullHeight = 1;
+    const bool wall = CharaWorld::Get().HitWalls(query) && query.vx != Vx();
+    if (wall) {
+        SetScratchFloat(10, Vx() * -0.75f);
+        BumpWall(status, 1, 1, 1);
+    }
+    return wall;
+}
+
 MoveSetAction::AirFrameResult MoveSetAction::AirFrame(CharaStatus& status)
 {
     StageMoveQuery query;
-    query.Set(status.x, status.y, status.z, Vx(), Vy(), Vz());
-    if (CharaWorld::Get().HitWalls(query) && query.vx != Vx()) {
-        SetScratchFloat(10, Vx() * -0.75f);
-        BumpWall(status, 1, 1, 1);
-        return kAirWall;
-    }
+    if (AirWalls(status, query)) return kAirWall;
     const bool landed = CheckGround(query, status);
     AddMove(status, query);
     return landed ? kAirLanded : kAirFlying;
 }
 
+bool MoveSetAction::LandingAirFrame(CharaStatus& status, bool wallTest)
+{
+    StageMoveQuery query;
+    query.Set(status.x, status.y, status.z, Vx(), Vy(), Vz());
+    if (wallTest) query.fullHeight = 1;
+    if (CharaWorld::Get().HitWalls(query) && query.vx != Vx()) {
+        SetScratchFloat(10, Vx() * -0.75f);
+        BumpWall(status, 1, 1, 1);
+    }
+    const bool landed = CheckGround(query, status);
+    if (landed) {
+        status.airborne = 0;
+        SetVelocity(0.0f, 0.0f, 0.0f);
+    }
+    AddMove(status, query);
+    return landed;
+}
+
 bool MoveSetAction::SpecialGroundMove(CharaData& record, CharaStatus& status, float vx, float vz, bool crash,
-                                      bool* hitWall)
+                                      bool* hitWall, bool lightCrash)
 {
     StageMoveQuery query;
     query.Set(status.x, status.y, status.z, vx, 0.0f, vz);
     const bool wall = CharaWorld::Get().HitWalls(query) && query.vx != vx;
     if (hitWall != nullptr) *hitWall = wall;
     if (wall && crash) {
-        WallBounce(record, status, query);
+        WallBounce(record, status, query, lightCrash ? 1 : 0);
         return false;
     }
     if (CheckFallOff(record, query, status)) return false;

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "arms/ArmsDataClass.h"
 #include "arms/ShinkouItemClass.h"
 #include "arms/ItemList.h"
 #include "chara/AttackList.h"
@@ -35,11 +36,21 @@ int CheckDownDownSpecial(const CharaGrappleAction& action, const CharaData& reco
     return action.CheckDownDownCommand(status, history, requested, 1);
 }
 
-bool ForwardAttackA2(CharaGrappleAction& action, CharaData& record, int newState)
+int CheckUpUpSpecial(const CharaGrappleAction& action, const CharaData& record, const CharaStatus& status,
+                     const uint16_t* history, int requested)
+{
+    if (!IsMainBody(status) || record.heldArms != nullptr) return -1;
+    return action.CheckUpUpCommand(status, history, requested, 1);
+}
+
+bool ForwardAttackA2(CharaGrappleAction& action, CharaData& record, int newState, int special)
 {
     if (newState == -1 || !IsMainBody(record.status)) return false;
     if ((record.inputHistory[0] & CharaActionClass::ForwardBit(record.status)) == 0) return false;
-    action.StateSpecial58(record, 58, nullptr);
+    if (special == 59)
+        action.StateSpecial59(record, 59, nullptr);
+    else
+        action.StateSpecial58(record, 58, nullptr);
     return true;
 }
 
@@ -157,6 +168,21 @@ void ThrowGaugeItems(int count, int16_t kind, int ownerIndex, const EffectSet* s
         item->vz = static_cast<float>(r3 % 80 - 40) * 0.01f;
         ItemList::GetInstance()->Add(std::move(item));
     }
+}
+
+// ---- Special objects ----
+
+void StartObject(ArmsDataClass& object, const CharaData& record, float x, float y, float z, uint8_t facing)
+{
+    object.x = x;
+    object.y = y;
+    object.z = z;
+    object.facing = facing;
+    object.moving = 1;
+    object.attacking = 1;
+    object.launchPending = 1;
+    object.owner = static_cast<uint16_t>(record.param.team);
+    object.owner2 = static_cast<uint16_t>(record.param.subBody);
 }
 
 // ---- Sound ----

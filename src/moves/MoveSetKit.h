@@ -9,6 +9,7 @@
 #include "chara/CharaGrappleAction.h"
 #include "chara/CharaWorld.h"
 
+class ArmsDataClass;
 class EffectSet;
 
 namespace MoveKit {
@@ -39,10 +40,14 @@ inline int CheckLandingB(const CharaData& record, const CharaStatus& status, con
 // double tap of down with A (64 or -1; the computer player's request of 64 gives 64).
 int CheckDownDownSpecial(const CharaGrappleAction& action, const CharaData& record, const CharaStatus& status,
                          const uint16_t* history, int requested);
+// The up-up special command (Delvra, Dentra): the same gate, then the double tap of up with A (63 or
+// -1; the computer player's request of 63 gives 63).
+int CheckUpUpSpecial(const CharaGrappleAction& action, const CharaData& record, const CharaStatus& status,
+                     const uint16_t* history, int requested);
 // The attack A2 that Helwy, Oru and Tarnwisp share: a main body entering it with forward held in the
 // newest input word enters the class's special 58 instead (true); otherwise false, and the caller runs
-// the common attack A2.
-bool ForwardAttackA2(CharaGrappleAction& action, CharaData& record, int newState);
+// the common attack A2. Quantrel's enters its special 59 (`special` 59) the same way.
+bool ForwardAttackA2(CharaGrappleAction& action, CharaData& record, int newState, int special = 58);
 
 // ---- Speeds and ids ----
 
@@ -127,6 +132,12 @@ void DrawGaugeCells(const CharaData& record, int index, int16_t gauge, int frame
 // Gauge items thrown from a point for the gauge owner (body index), drawn from `sheet`'s cell
 // `kind`; three draws each, x then y then z, item by item.
 void ThrowGaugeItems(int count, int16_t kind, int ownerIndex, const EffectSet* sheet, float x, float y, float z);
+
+// ---- Special objects ----
+
+// What every maker gives a special object it sends off: the position and facing, the moving,
+// attacking and launch-pending flags, and the making body's team and member as its owners.
+void StartObject(ArmsDataClass& object, const CharaData& record, float x, float y, float z, uint8_t facing);
 
 // ---- Sound ----
 

@@ -430,7 +430,7 @@ void RenderClass::Flush()
 void RenderClass::DrawSprite(const SpriteDesc* desc, DeviceTexture* texture, float x, float y, float z,
                              const Transform2D* transform, uint32_t mode)
 {
-    if (!desc) return;
+    if (!desc || discardDraws_) return;  // a dropped draw needs no quad
     ScreenVertex v[4];
     ComputeSpriteQuad(*desc, x, y, z, transform, mode, v, farDepth);
     if (texture)

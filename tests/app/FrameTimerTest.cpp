@@ -225,3 +225,26 @@ TEST(FrameTimer, WrapOfTheMillisecondCounterChangesNothing)
         EXPECT_EQ(wrapped.second, plain.second) << start;
     }
 }
+
+TEST(FrameTimer, NeverDrawSkipsEveryDrawAndLeavesTheScheduleAsItWas)
+{
+    FakeClock clock;
+    FrameTimer timer = clock.MakeTimer();
+    timer.SetNeverDraw(true);
+    timer.Init();  // a new schedule keeps the setting
+    std::string log;
+    for (int k = 0; k < 6; ++k) {
+        clock.now = static_cast<uint32_t>(17 * k);
+        ASSERT_TRUE(timer.Wait()) << "frame " << k;
+        log += timer.IsDraw() ? 'D' : 'S';
+    }
+    EXPECT_EQ(log, "SSSSSS") << "on time or not, nothing is drawn";
+    EXPECT_EQ(timer.frames(), 6u);
+    EXPECT_TRUE(clock.sleeps.empty());
+    clock.now = 95;
+    EXPECT_FALSE(timer.Wait()) << "frame 6 is due at 100 ms: the schedule still paces";
+    timer.SetNeverDraw(false);
+    clock.now = 101;
+    ASSERT_TRUE(timer.Wait());
+    EXPECT_TRUE(timer.IsDraw()) << "on time again: drawn, with no skip carried over";
+}

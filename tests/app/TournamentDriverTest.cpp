@@ -9,6 +9,7 @@
 
 #include "StateHash.h"
 #include "TestSupport.h"
+#include "app/FrameTimer.h"
 #include "app/TournamentDriver.h"
 #include "arms/ArmsList.h"
 #include "arms/ItemList.h"
@@ -191,6 +192,58 @@ TEST_F(Tournament, DrawingOnOffOrSkippedNeverChangesTheSimulation)
     std::vector<uint64_t> drawn = finalResults(TournamentDriver::Draw::On);
     ASSERT_EQ(drawn.size(), 520u);
     EXPECT_EQ(drawn, undrawn);
+}
+
+TEST_F(Tournament, AnUndrawnRunSkipsEveryDrawOfTheEventsAndPutsTheTimerBack)
+{
+    // Undrawn, the frame timer tells every scene that the frame is not drawn (the events then run
+    // their simulation alone); drawn, it paces as in the game. Either way it is left as found.
+    FrameTimer* timer = FrameTimer::GetInstance();
+    for (const auto draw : {TournamentDriver::Draw::Off, TournamentDriver::Draw::SkipEveryOther}) {
+        Clean();
+        TournamentDriver::Options o = Plan(3, draw);
+        o.maxPasses = 4;
+        std::vector<int> neverDraw;
+        o.hasher = [&] {
+            neverDraw.push_back(timer->neverDraw() ? 1 : 0);
+            return 0ull;
+        };
+        TournamentDriver::Run(o);
+        const int want = draw == TournamentDriver::Draw::Off ? 1 : 0;
+        EXPECT_EQ(neverDraw, std::vector<int>(4, want)) << static_cast<int>(draw);
+        EXPECT_FALSE(timer->neverDraw());
+    }
+}
+
+TEST_F(Tournament, TheRaceAndTheTinkonEventPlayAlikeDrawnAndNeverDrawn)
+{
+    // Undrawn the events skip every draw, so any state a draw changes shows here: the count-in and
+    // the first seconds of each event's last round, four computer bodies, drawn every frame and never.
+    for (const uint16_t scene : {uint16_t{6}, uint16_t{7}}) {
+        SCOPED_TRACE(scene == 6 ? "race" : "Tinkon");
+        auto run = [scene](TournamentDriver::Draw draw) {
+            Clean();
+            TournamentDriver::Options o = Plan(31, draw);
+            o.humans = 0;
+            o.startScene = scene;
+            o.maxPasses = 400;
+            o.setup = [scene] {
+                LastMeleeRound();
+                GameSetting* gs = GameSetting::GetInstance();
+                gs->rules.eventOrder = {scene, 0, 0, 0};
+                gs->rules.SetEventDefaults(0, scene);
+                gs->progress.eventIndex = 0;
+                gs->progress.round = static_cast<uint16_t>(gs->rules.rounds[0] - 1);
+            };
+            return TournamentDriver::Run(o);
+        };
+        TournamentDriver::Result never = run(TournamentDriver::Draw::Off);
+        TournamentDriver::Result drawn = run(TournamentDriver::Draw::On);
+        ASSERT_EQ(never.Trail(), "1 " + std::to_string(scene)) << "the event itself runs";
+        ASSERT_EQ(drawn.hashes.size(), 400u);
+        ASSERT_EQ(never.hashes.size(), 400u);
+        for (size_t i = 0; i < drawn.hashes.size(); ++i) ASSERT_EQ(drawn.hashes[i], never.hashes[i]) << "parts at pass " << i;
+    }
 }
 
 TEST_F(Tournament, AWholeTournamentFromTeamSelectToTheStaffRoll)

@@ -3,6 +3,8 @@
 // renewed five times, the finishing blow on frame 49 and the fall after), and the moving jump's B.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "chara/CharaId.h"
 #include "moves/HarstAction.h"
 #include "moves/MoveSetFixture.h"
@@ -62,6 +64,7 @@ TEST_F(HarstTest, ACaughtVictimIsCarriedUpInChainedHitsToTheFinishingBlow)
     Start(CharaName::Harst, CharaName::Brame);
     Place(0, kX1 - 20.0f, kFloor - 30.0f, kZ, 1);
     Enter(0, kStateFall);
+    A(0)->SetScratchFloat(10, 1.0f);  // drifting forward: the dive keeps the jump's speed
     Enter(0, kStateAirAttackB);
     int caught = -1;
     for (int f = 1; f <= 9 && caught < 0; ++f) {
@@ -74,7 +77,12 @@ TEST_F(HarstTest, ACaughtVictimIsCarriedUpInChainedHitsToTheFinishingBlow)
     ASSERT_EQ(Word(0, HarstAction::kPhase), 1);
     EXPECT_EQ(S(0).stateFrame, 0);
     EXPECT_EQ(S(0).motion, 45);
+    // The dive's speed is dropped: the whirl ends in a fall from rest.
+    EXPECT_FLOAT_EQ(WordF(0, 10), 0.0f);
+    EXPECT_FLOAT_EQ(WordF(0, 11), 0.0f);
+    EXPECT_FLOAT_EQ(WordF(0, 12), 0.0f);
     float y = S(0).y;
+    const float x = S(0).x;
     uint16_t previous = 0, current = static_cast<uint16_t>(Word(0, HarstAction::kId));
     int renewals = 0;
     for (int f = 0; f <= 51; ++f) {
@@ -92,6 +100,7 @@ TEST_F(HarstTest, ACaughtVictimIsCarriedUpInChainedHitsToTheFinishingBlow)
         ASSERT_EQ(own.size(), f <= 48 ? 2u : 1u) << f;
         const AttackSnap& front = own[0];
         EXPECT_EQ(front.id, current);
+        EXPECT_EQ(front.lockKey0, previous) << f;  // chained to the id before
         EXPECT_EQ(front.hitRule, 2u);
         EXPECT_EQ(front.victimDefenceMode, 3);
         EXPECT_FLOAT_EQ(front.x1, S(0).x + 40.0f);
@@ -110,6 +119,7 @@ TEST_F(HarstTest, ACaughtVictimIsCarriedUpInChainedHitsToTheFinishingBlow)
         if (f <= 48) {
             const AttackSnap& back = own[1];
             EXPECT_EQ(back.id, current);
+            EXPECT_EQ(back.lockKey0, previous) << f;
             EXPECT_FLOAT_EQ(back.x1, S(0).x - 60.0f);
             EXPECT_FLOAT_EQ(back.x2, S(0).x + 30.0f);
             EXPECT_FLOAT_EQ(back.knockBackX, 2.0f);
@@ -117,11 +127,86 @@ TEST_F(HarstTest, ACaughtVictimIsCarriedUpInChainedHitsToTheFinishingBlow)
         }
     }
     EXPECT_EQ(renewals, 5);
-    (void)previous;
-    Step();  // frame 52: the fall
+    Step();  // frame 52: the fall, from rest
     EXPECT_GT(S(0).y, y - 52.0f);
+    EXPECT_FLOAT_EQ(S(0).x, x);
     EXPECT_TRUE(Own().empty());
     ASSERT_TRUE(StepUntil(0, kStateLanding, 120));
+}
+
+TEST_F(HarstTest, AWallDuringTheDiveSendsHerBackIntoTheFall)
+{
+    Start(CharaName::Harst);
+    Place(0, kWallRight - 20.0f, kFloor - 120.0f, kZ, 1);
+    S(0).state = kStateFall;
+    A(0)->SetScratchFloat(10, 6.0f);
+    Enter(0, kStateAirAttackB);
+    ASSERT_EQ(S(0).state, kStateAirAttackB);
+    ASSERT_TRUE(StepUntil(0, kStateFall, 20));
+    EXPECT_FLOAT_EQ(WordF(0, 10), -0.75f * 6.0f);  // bounced off, away from the wall
+    const float x = S(0).x;
+    Step();
+    EXPECT_LT(S(0).x, x);
+}
+
+TEST_F(HarstTest, TheDiveGustsOnFrames2To8AndSparklesOnFrames2To11)
+{
+    Start(CharaName::Harst);
+    Place(0, kX0, kFloor - 200.0f, kZ, 1);
+    Enter(0, kStateFall);
+    Enter(0, kStateAirAttackB);
+    for (int f = 1; f <= 16; ++f) {
+        world.added.clear();
+        Step();
+        ASSERT_EQ(S(0).state, kStateAirAttackB);
+        ASSERT_EQ(S(0).stateFrame, f);
+        int gusts = 0, sparkles = 0;
+        for (const CharaEffectSpec& e : world.added) {
+            if (e.animIndex == 0) gusts++;
+            if (e.animIndex != 1) continue;
+            const float a = static_cast<float>(6 * (5 * f + sparkles) - 100) * 0.01745328f;
+            EXPECT_NEAR(e.x, S(0).x + 52.0f * std::sin(a), 1e-3f) << f << " " << sparkles;
+            EXPECT_NEAR(e.z, S(0).z - 13.52f * std::cos(a), 1e-3f) << f << " " << sparkles;
+            EXPECT_FLOAT_EQ(e.scaleX, 0.8f);
+            sparkles++;
+        }
+        EXPECT_EQ(gusts, f >= 2 && f <= 8 ? 2 : 0) << f;
+        EXPECT_EQ(sparkles, f >= 2 && f <= 11 ? 6 : 0) << f;
+    }
+}
+
+TEST_F(HarstTest, TheWhirlGustsToFrame43EightOnFrame48AndSparklesToFrame51)
+{
+    Start(CharaName::Harst, CharaName::Brame);
+    Place(0, kX1 - 20.0f, kFloor - 30.0f, kZ, 1);
+    Enter(0, kStateFall);
+    Enter(0, kStateAirAttackB);
+    for (int f = 1; f <= 10 && Word(0, HarstAction::kPhase) == 0; ++f) Step();
+    ASSERT_EQ(Word(0, HarstAction::kPhase), 1);
+    ASSERT_EQ(S(0).stateFrame, 0);
+    for (int f = 1; f <= 51; ++f) {
+        world.added.clear();
+        Step();
+        ASSERT_EQ(S(0).stateFrame, f);
+        int gusts = 0, sparkles = 0;
+        for (const CharaEffectSpec& e : world.added) {
+            if (e.animIndex == 0) {
+                EXPECT_FLOAT_EQ(e.scaleX, 1.75f);
+                EXPECT_FLOAT_EQ(e.scaleY, 0.455f);
+                EXPECT_FLOAT_EQ(std::fabs(e.vy), 3.0f);
+                gusts++;
+            }
+            if (e.animIndex != 1) continue;
+            const float a = static_cast<float>(6 * (5 * f + sparkles) - 40) * 0.01745328f;
+            EXPECT_NEAR(e.x, S(0).x + 52.0f * std::sin(a), 1e-3f) << f;
+            EXPECT_FLOAT_EQ(e.y, S(0).y - 30.0f);
+            EXPECT_NEAR(e.vx, 0.052f * static_cast<float>(f) * std::sin(a), 1e-4f) << f;
+            EXPECT_FLOAT_EQ(e.scaleX, 0.9f);
+            sparkles++;
+        }
+        EXPECT_EQ(gusts, f <= 43 ? 2 : (f == 48 ? 8 : 0)) << f;
+        EXPECT_EQ(sparkles, 6) << f;
+    }
 }
 
 TEST_F(HarstTest, TheSecondAirAttackBFromAMovingJump)

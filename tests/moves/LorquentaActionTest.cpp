@@ -193,6 +193,48 @@ TEST_F(LorquentaTest, TheWhirlwindPullsAirborneOpponentsAndSwirlsWithFourDraws)
     EXPECT_EQ(Draws(), 4u);
 }
 
+TEST_F(LorquentaTest, TheSwirlTurnsTheOtherWayOnEvenFrames)
+{
+    OpenRing();
+    Cast(LorquentaAction::kWhirlwind);
+    Steps(9);  // frame 9
+    for (int f = 10; f <= 11; ++f) {
+        world.added.clear();
+        Step();
+        std::vector<CharaEffectSpec> swirl = Effects(13);
+        ASSERT_EQ(swirl.size(), 1u) << f;
+        const float turn = f % 2 == 0 ? -1.0f : 1.0f;
+        EXPECT_NEAR(swirl[0].angle, turn * static_cast<float>(f) * 14.4f * 0.01745328f, 1e-4f) << f;
+        EXPECT_NEAR(swirl[0].spin, turn * 8.0f * 0.01745328f, 1e-5f) << f;
+    }
+}
+
+TEST_F(LorquentaTest, TheWhirlwindPullsOnlyOpponentsInDefenceMode0)
+{
+    struct Case {
+        uint8_t defenceMode;
+        bool pulled;
+    };
+    for (Case c : {Case{0, true}, Case{1, false}, Case{3, false}}) {
+        SCOPED_TRACE(int(c.defenceMode));
+        SetUp();
+        OpenRing();
+        Cast(LorquentaAction::kWhirlwind);
+        Steps(8);
+        S(1).x = 320.0f;
+        S(1).z = S(0).z + 40.0f;
+        InAir(1, -150.0f, kStateAir);
+        S(1).defenceMode = c.defenceMode;
+        const float z = S(1).z;
+        Step();  // frame 9
+        if (c.pulled) {
+            EXPECT_LT(S(1).z, z);
+        } else {
+            EXPECT_FLOAT_EQ(S(1).z, z);
+        }
+    }
+}
+
 TEST_F(LorquentaTest, TheWhirlwindFlingsTheBodyItCaughtToAHardLanding)
 {
     OpenRing();
@@ -233,7 +275,7 @@ TEST_F(LorquentaTest, TheDispelClearsBoostsAroundHerAndRegenerates)
     EXPECT_EQ(L().regenerating, 1u);
     const float v = S(0).vitality;
     Steps(10);
-    EXPECT_NEAR(S(0).vitality, v + 10 * LorquentaAction::kRegeneration, 1e-4f);
+    EXPECT_NEAR(S(0).vitality, v + 10 * 0.00416f, 1e-4f);
     S(0).vitality = static_cast<float>(R(0).param.carriedVitality) - 0.001f;
     Step();
     EXPECT_FLOAT_EQ(S(0).vitality, static_cast<float>(R(0).param.carriedVitality));

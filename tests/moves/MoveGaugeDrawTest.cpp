@@ -6,6 +6,7 @@
 
 #include "TestSupport.h"
 #include "chara/CharaData.h"
+#include "moves/DentraAction.h"
 #include "moves/MoveSetKit.h"
 #include "platform/D3DDeviceData.h"
 #include "platform/DeviceTexture.h"
@@ -99,4 +100,33 @@ TEST_F(MoveGaugeDraw, MissingSheetIsReportedOnce)
     for (int k = 0; k < 4; ++k) MoveKit::DrawGaugeCells(rec, 0, 10, 0, 1, 2);
     EXPECT_EQ(errors.texts.size(), 1u);
     MoveKit::ResetMissingSheets();
+}
+
+TEST_F(MoveGaugeDraw, Character26DrawsCells345AndAGaugeAbove32AsFull)
+{
+    // The same three colours as cells 3, 4 and 5 of a six-cell sheet (cells 0..2 left empty).
+    TexData& tex = *rec.effectSets[0]->tex;
+    tex.InitRect(6);
+    tex.SetRect(0, 0, 0, 0, 0);
+    tex.SetRect(0, 0, 0, 0, 1);
+    tex.SetRect(0, 0, 0, 0, 2);
+    tex.SetRect(0, 0, 20, 8, 3);
+    tex.SetRect(20, 0, 32, 8, 4);
+    tex.SetRect(52, 0, 8, 8, 5);
+    DentraAction dentra;
+    for (int16_t gauge : {16, 32, 40}) {
+        D3DDeviceData::GetInstance()->Clear(D3DDeviceData::kClearTarget | D3DDeviceData::kClearZBuffer, kBack, 1.0f);
+        rec.status.gauge = gauge;
+        dentra.DrawGauge(rec, nullptr, 1);
+        EXPECT_EQ(At(kPanel + 59, 381), kRed) << gauge;
+        if (gauge == 16) {
+            EXPECT_EQ(At(kPanel + 89 + 15, 398), kGreen);
+            EXPECT_EQ(At(kPanel + 89 + 17, 398), kBack);
+            EXPECT_EQ(At(kPanel + 86, 379), kBack);
+        } else {
+            EXPECT_EQ(At(kPanel + 90, 398), kBack) << gauge;  // no fill over the full marker
+            EXPECT_EQ(At(kPanel + 86, 379), kBlue) << gauge;
+        }
+    }
+    EXPECT_TRUE(errors.texts.empty());
 }

@@ -60,6 +60,7 @@ TEST_F(OskelTest, TheHeadButtOnTheGroundHitsOnFrames14To26WithOneId)
             EXPECT_EQ(a.flyingKind, 3u);
             EXPECT_EQ(a.launch, 1);
             EXPECT_EQ(a.effectKind, 1);
+            EXPECT_EQ(a.burstPoints, 6u);
             EXPECT_FLOAT_EQ(a.knockBackX, 3.0f);
             EXPECT_FLOAT_EQ(a.knockBackY, -3.0f);
         }
@@ -122,6 +123,65 @@ TEST_F(OskelTest, TheAirHeadButtHitsOnEveryFrameWithoutAnId)
     EXPECT_EQ(records, 13);
 }
 
+TEST_F(OskelTest, TheAirHeadButtFromTheRunningJumpHitsHarder)
+{
+    Start(CharaName::Oskel);
+    Place(0, kX0, kFloor - 150.0f, kZ, 1);
+    S(0).state = kStateRunJump;
+    Enter(0, kStateAirAttackA);
+    ASSERT_EQ(S(0).state, kStateAirAttackA);
+    int records = 0;
+    for (int f = 1; f <= 30 && S(0).airborne != 0; ++f) {
+        Step();
+        for (const AttackSnap& a : attacks)
+            if (a.ownerTeam == 0) {
+                records++;
+                EXPECT_FLOAT_EQ(a.damage, Power(kRatingWeapon) * (1.2f + 0.5f) * 2.0f);
+            }
+    }
+    EXPECT_EQ(records, 13);
+}
+
+TEST_F(OskelTest, AnAirHeadButtLandedAfterFrame28StandsEightFramesLater)
+{
+    // In the air the clock is held at 28; on the floor it runs on to 36, the end.
+    Start(CharaName::Oskel);
+    Place(0, kX0, kFloor - 150.0f, kZ, 1);
+    Enter(0, kStateFall);
+    Enter(0, kStateAirAttackA);
+    for (int f = 1; f <= 200 && S(0).airborne != 0; ++f) Step();
+    ASSERT_EQ(S(0).airborne, 0);
+    ASSERT_EQ(S(0).state, kStateAirAttackA);
+    EXPECT_EQ(S(0).stateFrame, 28);
+    for (int k = 1; k <= 7; ++k) {
+        Step();
+        ASSERT_EQ(S(0).state, kStateAirAttackA) << k;
+        EXPECT_EQ(S(0).stateFrame, 28 + k);
+    }
+    Step();
+    EXPECT_EQ(S(0).state, kStateStand);
+}
+
+TEST_F(OskelTest, AfterARunStopTheHeadButtSlidesShorter)
+{
+    // The slide lasts while the state frame is below 18 less the run stop's frame.
+    struct Case {
+        int32_t from;
+        int16_t runStopFrame;
+        int slideFrames;
+    };
+    for (Case c : {Case{kStateRun, 0, 18}, Case{kStateRunStop, 4, 14}, Case{kStateRunStop, 9, 9}}) {
+        SCOPED_TRACE(c.runStopFrame);
+        Start(CharaName::Oskel);
+        S(0).state = c.from;
+        S(0).stateFrame = c.runStopFrame;
+        Enter(0, kStateAttackA);
+        EXPECT_EQ(S(0).state, kStateRunAttackA);
+        Steps(25);
+        EXPECT_FLOAT_EQ(S(0).x, kX0 + 2.0f * static_cast<float>(c.slideFrames));
+    }
+}
+
 TEST_F(OskelTest, NextToAStaggeredBodyTheHeadButtIsTheChargedAttack)
 {
     Start(CharaName::Oskel, CharaName::Brame);
@@ -137,8 +197,9 @@ TEST_F(OskelTest, TheChargedStrikeComesAtFrame43WhateverTheRelease)
     struct Case {
         int release;  // the first frame without A (0: held throughout)
         int level;
+        uint16_t breakPoints;
     };
-    for (Case c : {Case{3, 0}, Case{10, 1}, Case{20, 2}, Case{30, 3}, Case{0, 4}}) {
+    for (Case c : {Case{3, 0, 6}, Case{10, 1, 6}, Case{20, 2, 16}, Case{30, 3, 32}, Case{0, 4, 32}}) {
         SCOPED_TRACE(c.release);
         Start(CharaName::Oskel);
         Enter(0, kStateAttackA2);
@@ -173,7 +234,55 @@ TEST_F(OskelTest, TheChargedStrikeComesAtFrame43WhateverTheRelease)
         EXPECT_FLOAT_EQ(strike.y2, S(0).y - 32.0f);
         EXPECT_FLOAT_EQ(strike.knockBackX, 0.75f);
         EXPECT_FLOAT_EQ(strike.knockBackY, -4.5f);
+        EXPECT_EQ(strike.burstPoints, c.breakPoints);
+        EXPECT_EQ(strike.dropsItem, 1);
+        EXPECT_EQ(strike.launch, 1);
         EXPECT_EQ(S(0).state, kStateStand);  // frame 61
+    }
+}
+
+TEST_F(OskelTest, ReleasedBeforeFrame3TheChargeJumpsOnFrame3)
+{
+    Start(CharaName::Oskel);
+    Enter(0, kStateAttackA2);
+    Step();
+    EXPECT_EQ(S(0).stateFrame, 1);
+    Step();
+    EXPECT_EQ(S(0).stateFrame, 2);
+    Step();
+    EXPECT_EQ(S(0).stateFrame, 37);
+    EXPECT_EQ(Word(0, OskelAction::kLevel), 0);
+    Steps(5);
+    EXPECT_TRUE(attacks.empty());
+    Step();
+    ASSERT_EQ(attacks.size(), 1u);
+    EXPECT_EQ(S(0).stateFrame, 43);
+    EXPECT_FLOAT_EQ(attacks[0].damage, Power(kRatingAttack) * 2.0f);
+}
+
+TEST_F(OskelTest, FromARunTheChargedAttackSlidesTenFramesAndHitsHarder)
+{
+    struct Case {
+        int32_t from;
+        int16_t runStopFrame;
+        int slideFrames;
+        float bonus;
+    };
+    for (Case c : {Case{kStateRun, 0, 10, 0.2f}, Case{kStateRunStop, 4, 6, 0.2f}, Case{kStateStand, 0, 0, 0.0f}}) {
+        SCOPED_TRACE(c.from);
+        Start(CharaName::Oskel);
+        S(0).state = c.from;
+        S(0).stateFrame = c.runStopFrame;
+        Enter(0, kStateAttackA2);
+        ASSERT_EQ(S(0).state, kStateAttackA2);
+        float damage = -1.0f;
+        for (int k = 1; k <= 50 && S(0).state == kStateAttackA2; ++k) {
+            Step(kA);
+            for (const AttackSnap& a : attacks)
+                if (a.ownerTeam == 0) damage = a.damage;
+        }
+        EXPECT_FLOAT_EQ(S(0).x, kX0 + 2.0f * static_cast<float>(c.slideFrames));
+        EXPECT_FLOAT_EQ(damage, Power(kRatingAttack) * (3.8f + c.bonus));
     }
 }
 
@@ -190,6 +299,7 @@ TEST_F(OskelTest, TheChargeRingsTurnAndBrighten)
         EXPECT_EQ(e.colour, 0xFF000000u + static_cast<uint32_t>(g) * 0x010101u) << rings;
         EXPECT_EQ(e.fadeFromGrey, static_cast<uint32_t>(g));
         EXPECT_NEAR(e.angle, static_cast<float>(rings * 3) * 0.01745328f, 1e-5f);
+        EXPECT_NEAR(e.spin, 3.0f * 0.01745328f, 1e-6f);
         EXPECT_FLOAT_EQ(e.scaleY, 0.32f);
         EXPECT_FLOAT_EQ(e.pivotX, 63.0f);
         EXPECT_EQ(e.latePass, 1);

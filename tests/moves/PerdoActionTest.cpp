@@ -275,4 +275,165 @@ TEST_F(PerdoTest, StrengthTables)
     }
 }
 
+TEST_F(PerdoTest, TheGroundFireballEndsAtFrame61)
+{
+    Start(CharaName::Perdo);
+    Step(kA);
+    ASSERT_EQ(S(0).state, kStateAttackA);
+    Steps(60);
+    EXPECT_EQ(S(0).state, kStateAttackA);
+    EXPECT_EQ(S(0).stateFrame, 60);
+    Step();
+    EXPECT_EQ(S(0).state, kStateStand);
+}
+
+TEST_F(PerdoTest, TheMuzzleSparksTakeTheirDrawsInOrder)
+{
+    Start(CharaName::Perdo);
+    Step(kA);
+    Steps(22);
+    world.added.clear();
+    // The first spark: angle 45, x speed draw 3, y speed draw 15, life draw 5.
+    GameRandom::Script({45, 3, 15, 5});
+    Step();  // frame 23
+    ASSERT_EQ(world.added.size(), 17u);
+    const CharaEffectSpec& e = world.added[1];
+    const float r = 45.0f * 0.01745328f, sb = std::sin(45.0f * 0.01745328f);
+    EXPECT_EQ(e.animIndex, 4);
+    EXPECT_FLOAT_EQ(e.angle, r);
+    EXPECT_FLOAT_EQ(e.vx, (-1.6f - 0.3f) * std::sin(r) * sb);
+    EXPECT_FLOAT_EQ(e.vy, (1.6f + 1.5f) * std::cos(r) * sb);
+    EXPECT_EQ(e.life, 19);
+    EXPECT_EQ(e.fadeStart, 7);
+}
+
+TEST_F(PerdoTest, TheJumpingFireballLeavesBelowHerAndSheIsPushedBack)
+{
+    Start(CharaName::Perdo);
+    Place(0, kX0, kFloor - 20.0f, kZ, 1);
+    Enter(0, kStateFall);
+    Enter(0, kStateAirAttackA);
+    ASSERT_EQ(S(0).state, kStateAirAttackA);
+    Steps(24);  // frame 24: the fireball
+    ASSERT_EQ(Objects(), 1);
+    auto* orb = dynamic_cast<Corestorm*>(Object(1));
+    ASSERT_NE(orb, nullptr);
+    // Made at (x + 44, y - 6) and swollen one frame: 4 forward and, falling, 4 down.
+    EXPECT_FLOAT_EQ(orb->x, S(0).x + 44.0f + 4.0f);
+    EXPECT_FLOAT_EQ(orb->y, S(0).y - 6.0f + 4.0f);
+    EXPECT_FLOAT_EQ(orb->vx, 0.8f);
+    Steps(8);  // to frame 32
+    const float x = S(0).x, y = S(0).y;
+    // Frame 33: back 2 and up 4 (her fall count, kept from the fall she jumped from, is past the
+    // fall rule's halving step and not yet at its gravity).
+    Step();
+    EXPECT_NEAR(S(0).x, x - 2.0f, 1e-4f);
+    EXPECT_NEAR(S(0).y, y - 4.0f, 1e-4f);
+}
+
+TEST_F(PerdoTest, TheRiseSlowsFromFrame5)
+{
+    DiveCommand(kB);
+    ASSERT_EQ(S(0).state, 58);
+    Steps(14);  // frame 14: the leap
+    ASSERT_EQ(Word(0, PerdoAction::kPhase), 1);
+    const float y = S(0).y;
+    Step();
+    EXPECT_NEAR(S(0).y, y - 2.0f, 1e-4f);
+    Steps(19);  // to frame 20: 2.0 for four frames, then 0.1 less each frame
+    EXPECT_NEAR(S(0).y, y - 26.4f, 1e-2f);
+}
+
+TEST_F(PerdoTest, TheHeldOpponentIsLetGoWhenItsDefenceChanges)
+{
+    DiveCommand(kB);
+    ASSERT_EQ(Word(0, PerdoAction::kHeld), 1);
+    Steps(16);
+    ASSERT_EQ(Word(0, PerdoAction::kHeld), 1);
+    S(1).defenceMode = 1;
+    Step();
+    EXPECT_EQ(Word(0, PerdoAction::kHeld), -1);
+}
+
+TEST_F(PerdoTest, TheLandingRingGrowsByStrength)
+{
+    struct Case {
+        uint16_t button;
+        float m;
+    };
+    for (Case c : {Case{kB, 1.0f}, Case{kA, 3.0f}}) {
+        DiveCommand(c.button);
+        world.added.clear();
+        for (int k = 0; k < 300 && Word(0, PerdoAction::kPhase) != 3; ++k) Step();
+        ASSERT_EQ(Word(0, PerdoAction::kPhase), 3);
+        int rings = 0;
+        for (const CharaEffectSpec& e : world.added)
+            if (e.animIndex == 2 && e.latePass == 1 && e.life == 10) {
+                rings++;
+                EXPECT_FLOAT_EQ(e.scaleStepX, 0.198f * c.m + 0.12f);
+                EXPECT_FLOAT_EQ(e.scaleStepY, 0.0418f * c.m + 0.024f);
+                EXPECT_FLOAT_EQ(e.scaleX, 0.0f);
+            }
+        EXPECT_EQ(rings, 1);
+    }
+}
+
+TEST_F(PerdoTest, TheSunsTimeline)
+{
+    DiveCommand(kJ);
+    for (int k = 0; k < 400 && Word(0, PerdoAction::kPhase) != 3; ++k) Step();
+    ASSERT_EQ(Word(0, PerdoAction::kPhase), 3);
+    Steps(29);
+    EXPECT_EQ(Word(0, PerdoAction::kPhase), 3);
+    Step();  // landed frame 30: the sun
+    ASSERT_EQ(Word(0, PerdoAction::kPhase), 4);
+    EXPECT_EQ(S(0).stateFrame, 0);
+    // Body 1 off to the side, standing: pulled, and held once under the sun.
+    Place(1, S(0).x + 100.0f, kFloor, S(0).z + 100.0f, 0);
+    S(1).state = kStateStand;
+    S(1).defenceMode = 0;
+    Steps(10);  // frame 10: P 0.06
+    EXPECT_NEAR(WordF(0, PerdoAction::kSunSize), 0.06f, 1e-5f);
+    const CharaStatus v = S(1);
+    const float a = std::atan2(S(0).x - v.x, S(0).z + 2.0f - v.z);
+    Step();  // frame 11
+    EXPECT_NEAR(S(1).x, v.x + 2.0f * 0.06f * std::sin(a), 1e-4f);
+    EXPECT_NEAR(S(1).z, v.z + 2.6f * 0.06f * std::cos(a), 1e-4f);
+    // The size: 0.06 a frame up to its cap of 0.5 (frame 18), then 0.01 a frame.
+    Steps(20);  // to frame 31
+    EXPECT_NEAR(WordF(0, PerdoAction::kSunSize), 0.51f + 13 * 0.01f, 1e-4f);
+    // Strikes every 4th frame, sparks every 6th frame from 31.
+    std::vector<int> strikes, sparks;
+    for (int f = 32; f <= 48; ++f) {
+        world.added.clear();
+        Step();
+        for (const AttackSnap& r : attacks)
+            if (r.ownerTeam == 0 && r.damage == 1.0f) strikes.push_back(f);
+        int n = 0;
+        for (const CharaEffectSpec& e : world.added)
+            if (e.animIndex == 7) n++;
+        if (n > 0) {
+            sparks.push_back(f);
+            EXPECT_EQ(n, 10);
+        }
+    }
+    EXPECT_EQ(strikes, (std::vector<int>{32, 36, 40, 44, 48}));
+    EXPECT_EQ(sparks, (std::vector<int>{36, 42, 48}));
+    // Under the sun body 1 gets the hold record, queued on it alone.
+    Place(1, S(0).x, kFloor, S(0).z, 0);
+    S(1).defenceMode = 0;
+    const uint16_t words[4] = {0, 0, 0, 0};
+    cm->UpdateActions(1, nullptr, words);
+    const AttackData* q = S(1).queuedAttacks;
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->hitRule, 12u);
+    EXPECT_FLOAT_EQ(q->knockBackY, -8.0f);
+    EXPECT_FLOAT_EQ(q->damage, 0.0f);
+    AttackList::GetInstance()->Clear();
+    while (S(0).stateFrame < 309) Step();
+    EXPECT_EQ(S(0).state, 58);
+    Step();
+    EXPECT_EQ(S(0).state, kStateStand);
+}
+
 }  // namespace

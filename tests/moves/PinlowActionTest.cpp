@@ -64,6 +64,8 @@ TEST_F(PinlowTest, TheSwingSweepsBehindAndInFrontThrowsTheAnchorAndTurns)
             EXPECT_FLOAT_EQ(a[0].stun, 8.0f - static_cast<float>(third));
             EXPECT_FLOAT_EQ(a[0].knockBackX, 0.9f);
             EXPECT_FLOAT_EQ(a[0].knockBackY, -4.3f);
+            EXPECT_EQ(a[0].launch, 1) << f;  // the ground reaction
+            EXPECT_EQ(a[0].ownerTeam, 0);
         }
         if (f == 32) {
             AnchorClass* anchor = AnchorClass::FindOfTeam(0);
@@ -73,6 +75,16 @@ TEST_F(PinlowTest, TheSwingSweepsBehindAndInFrontThrowsTheAnchorAndTurns)
             EXPECT_EQ(anchor->throwerAttackId, id);
             EXPECT_EQ(anchor->throwRating, R(0).param.ratings[3]);
             EXPECT_EQ(anchor->ownerTeam, 0);
+            EXPECT_EQ(anchor->strength, 2);
+            EXPECT_EQ(anchor->bodyBox.left, -18);
+            EXPECT_EQ(anchor->bodyBox.top, -18);
+            EXPECT_EQ(anchor->bodyBox.right, 18);
+            EXPECT_EQ(anchor->bodyBox.bottom, 18);
+            EXPECT_FLOAT_EQ(anchor->vx, -6.0f);
+            // Made at (x, y - 30, z - 1) and already launched once: 20 ahead and 8 up, then its speed.
+            EXPECT_FLOAT_EQ(anchor->x, x - 20.0f - 6.0f);
+            EXPECT_FLOAT_EQ(anchor->y, S(0).y - 30.0f - 8.0f);
+            EXPECT_FLOAT_EQ(anchor->z, z - 1.0f);
         }
         if (f == 63) {
             EXPECT_EQ(S(0).facing, 0);
@@ -145,3 +157,48 @@ TEST_F(PinlowTest, FromARunTheSwingIsState13UntilFrame3)
     Step();
     EXPECT_EQ(S(0).state, 12);
 }
+
+namespace {
+
+TEST_F(PinlowTest, AttackAWithoutTheFacingHeldIsTheOrdinaryAttack)
+{
+    Place(1, 700.0f, kFloor, kZ, 0);
+    Step(kA);
+    EXPECT_EQ(Pin().throwing, 0);
+    EXPECT_NE(S(0).motion, 44);
+    // Held the other way (she faces right): ordinary too.
+    Start(CharaName::Pinlow, CharaName::Tavra);
+    Place(1, 700.0f, kFloor, kZ, 0);
+    Step(static_cast<uint16_t>(kA | kInputLeft));
+    EXPECT_EQ(Pin().throwing, 0);
+    EXPECT_NE(S(0).motion, 44);
+}
+
+TEST_F(PinlowTest, FromARunSheSlidesTwoAFrameForTenFrames)
+{
+    Place(1, 700.0f, kFloor, kZ, 0);
+    Enter(0, kStateRun);
+    Step(kR);
+    Step(static_cast<uint16_t>(kA | kR));
+    ASSERT_EQ(S(0).state, 13);
+    const float x = S(0).x;
+    Steps(9);  // frames 1 to 9
+    EXPECT_FLOAT_EQ(S(0).x, x + 9.0f * 2.0f);
+    Steps(3);  // from frame 10 she stands her ground
+    EXPECT_FLOAT_EQ(S(0).x, x + 9.0f * 2.0f);
+}
+
+TEST_F(PinlowTest, TheAnchorTakesHerFourthRating)
+{
+    Place(1, 700.0f, kFloor, kZ, 0);
+    R(0).param.ratings[2] = 1;
+    R(0).param.ratings[3] = 4;
+    Step(static_cast<uint16_t>(kA | kR));
+    ASSERT_EQ(Pin().throwing, 1);
+    Steps(32);
+    AnchorClass* anchor = AnchorClass::FindOfTeam(0);
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(anchor->throwRating, 4);
+}
+
+}  // namespace

@@ -38,10 +38,8 @@ bool StillCommon(int id)
 {
     switch (id) {
     case CharaName::Brol:
-    case CharaName::Quantrel:
     case CharaName::Tarnwisp:
     case CharaName::Fend:
-    case CharaName::Dentra:
     case CharaName::Nuvene:
     case CharaName::Pinlow: return true;
     default: return false;
@@ -69,7 +67,7 @@ TEST(RosterTables, EveryCharacterHasItsOwnMeleeMoveSet)
         if (!common) ++own;
     }
     RecordProperty("own_melee_move_sets", own);
-    EXPECT_GE(own, kCharaCount - 7);
+    EXPECT_GE(own, kCharaCount - 6);
 }
 
 TEST(RosterTables, TheRaceAndTinkonVariants)

@@ -39,6 +39,7 @@ TEST_F(UvoTest, TheDrillHangsThenStrikesEverySecondFrameWithChainedIds)
             const AttackSnap& a = attacks[0];
             EXPECT_NE(a.id, previous);
             EXPECT_EQ(Word(0, UvoAction::kPreviousId), previous);
+            EXPECT_EQ(a.lockKey0, previous) << f;  // each strike names the one before
             previous = a.id;
             EXPECT_FLOAT_EQ(a.damage, Power(rating) * 0.5f);
             EXPECT_EQ(a.hitRule, 2u);

@@ -3,6 +3,7 @@
 // thorns a ring and its body record, and the pin with its queued strike and two columns of lances.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "arms/ForebearBullet.h"
@@ -271,6 +272,104 @@ TEST_F(VandleTest, EachPairOfLancesStandsEightCloser)
     EXPECT_FLOAT_EQ(l1->anchorX, S(0).x - 56.0f);
     EXPECT_FLOAT_EQ(l0->vy, -4.0f * std::cos(2.0f * kDeg));
     EXPECT_FLOAT_EQ(l0->anchorZ, S(0).z + 6.0f * std::cos(108.0f * kDeg) - 6.0f);
+}
+
+TEST_F(VandleTest, TheBurstRisesAtItsOwnSpeedAndShowsHerInTenFrames)
+{
+    Start(CharaName::Vandle);
+    Vanish();
+    Enter(0, kStateRun);
+    Step(kInputRight);
+    Step(kInputRight | kInputA);
+    ASSERT_EQ(S(0).state, 59);
+    EXPECT_FLOAT_EQ(WordF(0, 10), 1.9f);
+    EXPECT_FLOAT_EQ(WordF(0, 11), -2.7f);
+    const float x = S(0).x, y = S(0).y;
+    for (int f = 1; f <= 21; ++f) {
+        Step();
+        ASSERT_EQ(S(0).state, 59) << f;
+        EXPECT_NEAR(S(0).x, x + 1.9f * static_cast<float>(f), 1e-3f) << f;
+        EXPECT_NEAR(S(0).y, y - 2.7f * static_cast<float>(f), 1e-3f) << f;
+        // 26 a frame, less the hidden phase's fade of 13 that follows it in the same frame.
+        if (f <= 10) {
+            EXPECT_EQ(Vandle()->alpha, std::min(26 * f, 255) - 13) << f;
+        }
+        if (f == 9) {
+            // The first ring's first thorn (angle 0) moved once: no sideways speed but the drift,
+            // at her height less 34 less the lift.
+            auto* t = dynamic_cast<Gloomthorn*>(Object(1));
+            ASSERT_NE(t, nullptr);
+            EXPECT_FLOAT_EQ(t->vx, 0.56f);
+            EXPECT_FLOAT_EQ(t->vy, 2.1f - 1.0f);
+            EXPECT_FLOAT_EQ(t->x, S(0).x + 0.56f);
+            EXPECT_FLOAT_EQ(t->y, S(0).y - 34.0f + 1.1f);
+            EXPECT_FLOAT_EQ(t->z, S(0).z + 1.0f);
+        }
+    }
+}
+
+TEST_F(VandleTest, FacingLeftTheThornsDriftLeft)
+{
+    Start(CharaName::Vandle);
+    Vanish();
+    S(0).facing = 0;
+    Enter(0, kStateRun);
+    Step(kInputLeft);
+    Step(kInputLeft | kInputA);
+    ASSERT_EQ(S(0).state, 59);
+    EXPECT_FLOAT_EQ(WordF(0, 10), -1.9f);
+    Steps(9);
+    ASSERT_EQ(Objects(), 15);
+    auto* t = dynamic_cast<Gloomthorn*>(Object(1));
+    ASSERT_NE(t, nullptr);
+    EXPECT_FLOAT_EQ(t->vx, -0.56f);
+    EXPECT_EQ(t->facing, 0);
+}
+
+TEST_F(VandleTest, ThePinLeapsAndQueuesItsStrikeOnTheLyingBody)
+{
+    Start(CharaName::Vandle, CharaName::Brame);
+    Place(1, kX0 + 30.0f, kFloor, kZ + 4.0f, 0);
+    S(1).state = kStateDown;
+    S(1).defenceMode = 2;
+    S(0).carried = 1;
+    const float y0 = S(0).y;
+    Enter(0, kStatePress);
+    ASSERT_EQ(S(0).state, 60);
+    // Up at 1.6, which the fall rule halves on the first airborne frame.
+    EXPECT_FLOAT_EQ(S(0).y, y0 - 0.8f);
+    Steps(6);
+    // Frame 7 by hand, to see the record queued on the lying body before it is resolved.
+    const uint16_t words[4] = {0, 0, 0, 0};
+    cm->UpdateActions(1, nullptr, words);
+    ASSERT_EQ(Word(0, VandleAction::kPinned), 1);
+    const AttackData* q = S(1).queuedAttacks;
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->next, nullptr);
+    EXPECT_FLOAT_EQ(q->damage, 2.0f);
+    EXPECT_FLOAT_EQ(q->counterBonus, 6.0f);
+    EXPECT_EQ(q->hitRule, 7u);
+    EXPECT_EQ(q->holdTime, 360);
+    EXPECT_FLOAT_EQ(q->x1, S(1).x - 3.0f);
+    EXPECT_FLOAT_EQ(q->x2, S(1).x + 3.0f);
+    EXPECT_FLOAT_EQ(q->z1, S(1).z - 18.0f);
+    EXPECT_FLOAT_EQ(q->z2, S(1).z + 17.0f);
+    EXPECT_EQ(q->ownerTeam, 0);
+    EXPECT_EQ(S(1).defenceMode, 2);
+    EXPECT_EQ(S(1).recoveryLock, 1);
+}
+
+TEST_F(VandleTest, TheHiddenPhaseEndsAfterExactly480Frames)
+{
+    Start(CharaName::Vandle);
+    Steps(122);
+    ASSERT_EQ(S(0).state, 58);
+    ASSERT_EQ(Vandle()->hiddenFrames, 1);  // the vanish's first frame counts
+    for (int k = 2; k <= 480; ++k) Step();
+    EXPECT_EQ(Vandle()->hiddenFrames, 480);
+    EXPECT_EQ(Vandle()->hidden, 1);
+    Step();
+    EXPECT_EQ(Vandle()->hidden, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -28,13 +29,30 @@ public:
             cv.wait(lock, [&] { return index != holdAt || released; });
         }
         if (index == failAt) return nullptr;
-        return std::make_shared<int>(index);
+        auto picture = std::make_shared<int>(index);
+        std::lock_guard<std::mutex> lock(m);
+        pictures[index] = picture;
+        return picture;
+    }
+    // The decoded pictures still held by someone.
+    int PicturesAlive()
+    {
+        std::lock_guard<std::mutex> lock(m);
+        int n = 0;
+        for (const auto& [index, picture] : pictures) n += picture.expired() ? 0 : 1;
+        return n;
+    }
+    bool PictureAlive(int index)
+    {
+        std::lock_guard<std::mutex> lock(m);
+        return pictures.count(index) != 0 && !pictures[index].expired();
     }
     std::shared_ptr<TexData> Upload(int index, const std::shared_ptr<void>& picture) override
     {
         EXPECT_EQ(*static_cast<int*>(picture.get()), index);
         uploadThreads.insert(std::this_thread::get_id());
         ++uploads;
+        if (index == uploadFailsAt) return nullptr;
         // Never dereferenced: a distinct address per portrait, counted when freed.
         auto* fake = reinterpret_cast<TexData*>(static_cast<uintptr_t>(0x10000 + 64 * index));
         return std::shared_ptr<TexData>(fake, [this](TexData*) { ++frees; });
@@ -50,7 +68,9 @@ public:
     std::condition_variable cv;
     int holdAt = -1;
     int failAt = -1;
+    int uploadFailsAt = -1;
     bool released = false;
+    std::map<int, std::weak_ptr<void>> pictures;
     std::set<std::thread::id> decodeThreads, uploadThreads;
     int uploads = 0, frees = 0;
 };
@@ -173,6 +193,25 @@ TEST(TeamSelectCharaGraphic, AStartAfterADeferredReleaseHasPortraits)
         EXPECT_NE(l.g->GetTex(44), nullptr);
         EXPECT_NE(l.g->GetExtraTex(0), nullptr);
     }
+}
+
+TEST(TeamSelectCharaGraphic, ADecodedPortraitIsFreedOnceItsTextureIsMade)
+{
+    Loader l;
+    l.source->uploadFailsAt = 12;
+    ASSERT_TRUE(l.g->StartThread());
+    l.g->Join();
+    EXPECT_EQ(l.source->PicturesAlive(), 46) << "decoded, no texture yet: kept for the game thread";
+    l.g->Pump();
+    EXPECT_EQ(l.source->PicturesAlive(), 46 - TeamSelectCharaGraphic::kUploadsPerPump);
+    EXPECT_TRUE(l.source->PictureAlive(30));
+    ASSERT_NE(l.g->GetTex(30), nullptr);
+    EXPECT_FALSE(l.source->PictureAlive(30)) << "a texture made on demand frees its picture too";
+    l.PumpAll();
+    EXPECT_EQ(l.g->GetTex(12), nullptr);
+    EXPECT_FALSE(l.source->PictureAlive(12)) << "a texture that could not be made frees its picture";
+    EXPECT_EQ(l.source->PicturesAlive(), 0);
+    EXPECT_NE(l.g->GetTex(44), nullptr);
 }
 
 TEST(TeamSelectCharaGraphic, APortraitThatCannotBeReadStaysEmpty)
