@@ -72,11 +72,14 @@ double ThreadCpuSeconds()
 
 // A whole tournament with the default rules, nothing drawn: one seat that only confirms and three
 // computer teams, from team select to the staff roll (which waits for a decide that no computer
-// gives). Target: under 2 s, over 750 times real time.
+// gives). Target: under 2 s, over 750 times real time. The benchmark's wall time includes waiting
+// at the end for the portrait loader, whose reads are paced by real sleeps; pass_wall_s is the
+// wall time of the passes themselves, pass_cpu_s their game-thread CPU time (per tournament).
 static void BM_WholeTournament(benchmark::State& state)
 {
     if (!Device()) return state.SkipWithError("no offscreen device");
     int passes = 0;
+    double passWall = 0, passCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Clean();
@@ -90,6 +93,7 @@ static void BM_WholeTournament(benchmark::State& state)
         o.stopScene = 13;
         o.setup = [] { GameSetting::GetInstance()->rules = RuleBlock::Defaults(); };
         o.hasher = [] { return 0ull; };
+        o.timePasses = true;
         state.ResumeTiming();
         TournamentDriver::Result r = TournamentDriver::Run(o);
         if (!r.finished) {
@@ -98,8 +102,14 @@ static void BM_WholeTournament(benchmark::State& state)
             return;
         }
         passes = r.passes;
+        for (double t : r.passSeconds) passWall += t;
+        for (double t : r.passCpuSeconds) passCpu += t;
     }
+    const double runs = static_cast<double>(state.iterations());
     state.counters["passes"] = passes;
+    state.counters["pass_wall_s"] = passWall / runs;
+    state.counters["pass_cpu_s"] = passCpu / runs;
+    if (passWall > 0) state.counters["x_real_time_passes_wall"] = static_cast<double>(passes) / 60.0 * runs / passWall;
     state.counters["x_real_time"] =
         benchmark::Counter(static_cast<double>(passes) / 60.0 * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate);

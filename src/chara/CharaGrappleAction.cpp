@@ -623,9 +623,9 @@ void CharaGrappleAction::BumpWall(CharaStatus& status, int keepAlive, int flash,
 
 // ---- Moving a frame ----
 
-void CharaGrappleAction::WallBounce(CharaData& record, CharaStatus& status, const StageMoveQuery& query)
+void CharaGrappleAction::WallBounce(CharaData& record, CharaStatus& status, const StageMoveQuery& query, int light)
 {
-    BumpWall(status, 1, 1, 0);
+    BumpWall(status, 1, 1, light);
     status.pendingPoints = static_cast<int16_t>(status.pendingPoints - 5);
     AddMove(status, query);
     record.SetStatus(status);

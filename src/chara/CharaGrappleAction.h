@@ -189,7 +189,8 @@ public:
     // ground lands the body in state 8. False when the state was left.
     bool AirMove(CharaData& record, CharaStatus& status);
     // The running wall bump: loss of vitality and points, and the bounce back away from the wall.
-    void WallBounce(CharaData& record, CharaStatus& status, const StageMoveQuery& query);
+    // `light`: the bump's light loss (BumpWall's light flag).
+    void WallBounce(CharaData& record, CharaStatus& status, const StageMoveQuery& query, int light = 0);
 
     float Vx() const { return ScratchFloat(10); }
     float Vy() const { return ScratchFloat(11); }

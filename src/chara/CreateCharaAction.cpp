@@ -45,6 +45,8 @@
 #include "moves/PlimetAction.h"
 #include "moves/PomeltAction.h"
 #include "moves/QelAction.h"
+#include "moves/QuantrelAction.h"
+#include "moves/QuantrelRaceAction.h"
 #include "moves/QyvAction.h"
 #include "moves/TarnwispAction.h"
 #include "moves/TavraAction.h"
@@ -89,7 +91,7 @@ constexpr Maker kMelee[kCharaCount] = {
     Make<GoskaAction>,  // 16 Goska
     Make<LisrecAction>,  // 17 Lisrec
     Make<BrolAction>,  // 18 Brol
-    Make<CharaGrappleAction>,  // 19 Quantrel
+    Make<QuantrelAction>,  // 19 Quantrel
     Make<TarnwispAction>,  // 20 Tarnwisp
     Make<DruveskAction>,  // 21 Druvesk
     Make<FendAction>,  // 22 Fend
@@ -139,7 +141,7 @@ constexpr Maker kRace[kCharaCount] = {
     Make<CharaRaceAction>,  // 16 Goska
     Make<CharaRaceAction>,  // 17 Lisrec
     Make<CharaRaceAction>,  // 18 Brol
-    Make<CharaRaceAction>,  // 19 Quantrel
+    Make<QuantrelRaceAction>,  // 19 Quantrel
     Make<CharaRaceAction>,  // 20 Tarnwisp
     Make<CharaRaceAction>,  // 21 Druvesk
     Make<CharaRaceAction>,  // 22 Fend

@@ -27,7 +27,7 @@ public:
 
     // Weapon drops. `countIn` keeps the first kind drawn (the count-in's drop); otherwise a wand
     // (kind 6) stays only one time in three. Every draw is its own statement, in the game's order.
-    void DropWeapon(bool countIn);
+    static void DropWeapon(bool countIn);
     // The two drop channels of a main pass, given the weapon total and the out count.
     void UpdateWeaponDrops(int weaponTotal, int outCount);
 

@@ -301,6 +301,19 @@ void GlorvaAction::StateSpecial59(CharaData& record, int newState, CharaData* /*
 
 // ---- Keystone ----
 
+float GlorvaAction::KeystoneDrop(bool impact, uint16_t steps)
+{
+    if (!impact) return 40.0f;
+    static constexpr float kSettled[3] = {30.0f, 16.0f, 4.0f};
+    return steps < 3 ? kSettled[steps] : 0.0f;
+}
+
+int GlorvaAction::KeystoneAlpha(bool impact, int frame)
+{
+    if (impact || frame >= 20) return 255;
+    return std::min(255, static_cast<int>(static_cast<float>(frame - 10) * 25.5f));
+}
+
 bool GlorvaAction::DrawKeystone(const CharaData& record, CharaCamera camera, bool lower) const
 {
     const CharaStatus& s = record.status;
@@ -316,13 +329,8 @@ bool GlorvaAction::DrawKeystone(const CharaData& record, CharaCamera camera, boo
         return false;
     }
     if (lower) cell.desc.y += 64.0f;
-    float e = 40.0f;
-    if (impact) {
-        static constexpr float kSettled[3] = {30.0f, 16.0f, 4.0f};
-        e = settleSteps < 3 ? kSettled[settleSteps] : 0.0f;
-    }
-    int alpha = 255;
-    if (!impact && f < 20) alpha = std::min(255, static_cast<int>(static_cast<float>(f - 10) * 25.5f));
+    const float e = KeystoneDrop(impact, settleSteps);
+    const int alpha = KeystoneAlpha(impact, f);
     cell.desc.colour = (static_cast<uint32_t>(alpha) << 24) | 0x00FFFFFFu;
     RenderClass* r = RenderClass::GetInstance();
     if (s.colourOp != 0) r->SetColorOp(0, s.colourOp);

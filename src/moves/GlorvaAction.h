@@ -19,6 +19,11 @@ public:
     // body's place (they are built, not posted).
     void PostShockWave(const CharaData& record, const CharaStatus& status, float h) const;
 
+    // The keystone's extra drop below the body (40 before the impact, then by settling steps) and
+    // its alpha (fading in from frame 10 before the impact).
+    static float KeystoneDrop(bool impact, uint16_t steps);
+    static int KeystoneAlpha(bool impact, int frame);
+
     uint16_t settleSteps = 0;  // 14-unit settling steps after the slam's impact
 
 private:

@@ -96,18 +96,7 @@ void MorveshAction::StateSpecial64(CharaData& record, int newState)
     }
     if (status.airborne != 0) {
         ApplyFall();
-        StageMoveQuery query;
-        query.Set(status.x, status.y, status.z, Vx(), Vy(), Vz());
-        query.fullHeight = 1;
-        if (CharaWorld::Get().HitWalls(query) && query.vx != Vx()) {
-            SetScratchFloat(10, Vx() * -0.75f);
-            BumpWall(status, 1, 1, 1);
-        }
-        if (CheckGround(query, status)) {
-            status.airborne = 0;
-            SetVelocity(0.0f, 0.0f, 0.0f);
-        }
-        AddMove(status, query);
+        LandingAirFrame(status, true);
         record.SetStatus(status);
         UpdateAttachments(record);
         return;

@@ -85,15 +85,33 @@ MoveSetAction::AirFrameResult MoveSetAction::AirFrame(CharaStatus& status)
     return landed ? kAirLanded : kAirFlying;
 }
 
+bool MoveSetAction::LandingAirFrame(CharaStatus& status, bool wallTest)
+{
+    StageMoveQuery query;
+    query.Set(status.x, status.y, status.z, Vx(), Vy(), Vz());
+    if (wallTest) query.fullHeight = 1;
+    if (CharaWorld::Get().HitWalls(query) && query.vx != Vx()) {
+        SetScratchFloat(10, Vx() * -0.75f);
+        BumpWall(status, 1, 1, 1);
+    }
+    const bool landed = CheckGround(query, status);
+    if (landed) {
+        status.airborne = 0;
+        SetVelocity(0.0f, 0.0f, 0.0f);
+    }
+    AddMove(status, query);
+    return landed;
+}
+
 bool MoveSetAction::SpecialGroundMove(CharaData& record, CharaStatus& status, float vx, float vz, bool crash,
-                                      bool* hitWall)
+                                      bool* hitWall, bool lightCrash)
 {
     StageMoveQuery query;
     query.Set(status.x, status.y, status.z, vx, 0.0f, vz);
     const bool wall = CharaWorld::Get().HitWalls(query) && query.vx != vx;
     if (hitWall != nullptr) *hitWall = wall;
     if (wall && crash) {
-        WallBounce(record, status, query);
+        WallBounce(record, status, query, lightCrash ? 1 : 0);
         return false;
     }
     if (CheckFallOff(record, query, status)) return false;

@@ -98,14 +98,20 @@ protected:
     // (not stored): kAirLanded when CheckGround reached a floor, kAirFlying otherwise.
     enum AirFrameResult { kAirFlying, kAirWall, kAirLanded };
     AirFrameResult AirFrame(CharaStatus& status);
+    // One airborne frame of a move that lands and stays in its state (no gravity: ApplyFall or the
+    // move's own fall first), with the full-height wall test when `wallTest`: a wall that cuts vx
+    // gives vx x -0.75 and BumpWall(1, 1, 1); reaching a floor sets the airborne flag and the
+    // velocity words to 0. The move is added to the status (not stored); true when it landed.
+    bool LandingAirFrame(CharaStatus& status, bool wallTest);
     // One ground frame of a dashing special, with (vx, 0, vz): the walls; when they cut vx and
     // `crash`, the ground wall crash (BumpWall(1, 1, 0), 5 pending points lost, the move added and
     // stored, the body knocked flying by its own ownerless attack (1.0, -4.1) facing away): false.
     // Then CheckFallOff: when the body has run off the floor it is in the fall state with the
     // move's horizontal speed in words 10 and 12: false, return at once. Else the move is added
-    // (not stored): true. `hitWall` tells whether the walls cut vx.
+    // (not stored): true. `hitWall` tells whether the walls cut vx. `lightCrash`: the crash's bump
+    // takes the light loss (BumpWall(1, 1, 1)).
     bool SpecialGroundMove(CharaData& record, CharaStatus& status, float vx, float vz, bool crash,
-                           bool* hitWall = nullptr);
+                           bool* hitWall = nullptr, bool lightCrash = false);
 
     // The attack recipe with this action's level tables.
     AttackData* PostAttack(const CharaData& record, const CharaStatus& status, const MoveKit::MoveAttack& spec) const

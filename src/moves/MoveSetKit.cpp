@@ -43,11 +43,14 @@ int CheckUpUpSpecial(const CharaGrappleAction& action, const CharaData& record, 
     return action.CheckUpUpCommand(status, history, requested, 1);
 }
 
-bool ForwardAttackA2(CharaGrappleAction& action, CharaData& record, int newState)
+bool ForwardAttackA2(CharaGrappleAction& action, CharaData& record, int newState, int special)
 {
     if (newState == -1 || !IsMainBody(record.status)) return false;
     if ((record.inputHistory[0] & CharaActionClass::ForwardBit(record.status)) == 0) return false;
-    action.StateSpecial58(record, 58, nullptr);
+    if (special == 59)
+        action.StateSpecial59(record, 59, nullptr);
+    else
+        action.StateSpecial58(record, 58, nullptr);
     return true;
 }
 

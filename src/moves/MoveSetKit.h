@@ -46,8 +46,8 @@ int CheckUpUpSpecial(const CharaGrappleAction& action, const CharaData& record, 
                      const uint16_t* history, int requested);
 // The attack A2 that Helwy, Oru and Tarnwisp share: a main body entering it with forward held in the
 // newest input word enters the class's special 58 instead (true); otherwise false, and the caller runs
-// the common attack A2.
-bool ForwardAttackA2(CharaGrappleAction& action, CharaData& record, int newState);
+// the common attack A2. Quantrel's enters its special 59 (`special` 59) the same way.
+bool ForwardAttackA2(CharaGrappleAction& action, CharaData& record, int newState, int special = 58);
 
 // ---- Speeds and ids ----
 

@@ -75,6 +75,14 @@ std::vector<TexRect> GridCells(int count, float gridTop)
 
 void Put(std::vector<TexRect>& c, int i, float x, float y, float w, float h) { c[static_cast<size_t>(i)] = {x, y, w, h}; }
 
+// Cell i of a grid made smaller, keeping the corner of its square.
+void Fit(std::vector<TexRect>& c, int i, float w, float h)
+{
+    TexRect& r = c[static_cast<size_t>(i)];
+    r.w = w;
+    r.h = h;
+}
+
 std::vector<TexRect> CellsOf(int id, int sheet, int count)
 {
     std::vector<TexRect> c;
@@ -134,11 +142,59 @@ std::vector<TexRect> CellsOf(int id, int sheet, int count)
         Put(c, 13, 264, 165, 18, 18);
         break;
     case 40:
-        // The gauge parts first (frame, full bar, growing bar), the effect cells below them.
+        // The gauge parts first (frame, full bar, growing bar), the effect cells below them; the
+        // burning rock turns about (46, 46), the spark about (14, 14).
         c = GridCells(count, 64);
         Put(c, 5, 1, 1, 126, 36);
         Put(c, 6, 1, 38, 85, 4);
         Put(c, 7, 1, 43, 85, 4);
+        Fit(c, 3, 28, 28);
+        Fit(c, 4, 92, 92);
+        break;
+    case 15:
+        // The string's pieces turn about (14, 60), the goblet about (46, 46), its light about (62, 62),
+        // its beam about (62, 174), its mark and the shell-charm orb about (14, 14), the halo about
+        // (94, 94), the branches about (30, 30); the five treasure icons sit 32 apart in her panel.
+        c = GridCells(count, 0);
+        for (int k = 0; k < 5; ++k) Fit(c, k, 28, 120);
+        Fit(c, 10, 92, 92);
+        Fit(c, 11, 124, 124);
+        Put(c, 12, 0, 768, 124, 348);  // larger than a square: below the grid
+        Fit(c, 13, 28, 28);
+        Fit(c, 14, 28, 28);
+        Put(c, 32, 128, 768, 188, 188);
+        for (int k = 33; k < 38; ++k) Fit(c, k, 60, 60);
+        for (int k = 38; k < 43; ++k) Fit(c, k, 30, 30);
+        break;
+    case 30:
+        // The swirl turns about (30, 30), the petals about (22, 22).
+        c = GridCells(count, 0);
+        Fit(c, 0, 60, 60);
+        Fit(c, 6, 44, 44);
+        break;
+    case 33:
+        // The spinning orb's two layers turn about (79, 79), the muzzle flash about (63, 63).
+        c = GridCells(count, 0);
+        Put(c, 0, 0, 128, 158, 158);  // larger than a square: below the grid
+        Put(c, 1, 160, 128, 158, 158);
+        Fit(c, 2, 126, 126);
+        break;
+    case 34:
+        // The gusts turn about (62, 62), the sparkles about (15, 15).
+        c = GridCells(count, 0);
+        Fit(c, 0, 124, 124);
+        Fit(c, 1, 30, 30);
+        break;
+    case 44:
+        // The dust cloud; the four pieces of debris turn about (15, 15).
+        c = GridCells(count, 0);
+        for (int k = 1; k < 5; ++k) Fit(c, k, 30, 30);
+        break;
+    case 37:
+        // The anchor, flying and stuck, turns about (30, 30).
+        c = GridCells(count, 0);
+        Fit(c, 0, 60, 60);
+        Fit(c, 1, 60, 60);
         break;
     case 26:
         c = GridCells(count, 128);

@@ -9,6 +9,7 @@
 
 #include "StateHash.h"
 #include "TestSupport.h"
+#include "app/FrameTimer.h"
 #include "app/TournamentDriver.h"
 #include "arms/ArmsList.h"
 #include "arms/ItemList.h"
@@ -191,6 +192,27 @@ TEST_F(Tournament, DrawingOnOffOrSkippedNeverChangesTheSimulation)
     std::vector<uint64_t> drawn = finalResults(TournamentDriver::Draw::On);
     ASSERT_EQ(drawn.size(), 520u);
     EXPECT_EQ(drawn, undrawn);
+}
+
+TEST_F(Tournament, AnUndrawnRunSkipsEveryDrawOfTheEventsAndPutsTheTimerBack)
+{
+    // Undrawn, the frame timer tells every scene that the frame is not drawn (the events then run
+    // their simulation alone); drawn, it paces as in the game. Either way it is left as found.
+    FrameTimer* timer = FrameTimer::GetInstance();
+    for (const auto draw : {TournamentDriver::Draw::Off, TournamentDriver::Draw::SkipEveryOther}) {
+        Clean();
+        TournamentDriver::Options o = Plan(3, draw);
+        o.maxPasses = 4;
+        std::vector<int> neverDraw;
+        o.hasher = [&] {
+            neverDraw.push_back(timer->neverDraw() ? 1 : 0);
+            return 0ull;
+        };
+        TournamentDriver::Run(o);
+        const int want = draw == TournamentDriver::Draw::Off ? 1 : 0;
+        EXPECT_EQ(neverDraw, std::vector<int>(4, want)) << static_cast<int>(draw);
+        EXPECT_FALSE(timer->neverDraw());
+    }
 }
 
 TEST_F(Tournament, TheRaceAndTheTinkonEventPlayAlikeDrawnAndNeverDrawn)

@@ -453,6 +453,63 @@ TEST_F(MeleeNumbers, MashingTakesTwelveOffPerButton)
     EXPECT_EQ(f, 7);
 }
 
+TEST_F(MeleeNumbers, MashingIsTakenBackInTheLastTwentyFiveFramesAfterAPress)
+{
+    // r = 90. One newly pressed button adds 12 (and the frame 1), taken back when r less the count
+    // is below 26 after a press (downHits not 0), or whenever the recovery lock is set.
+    struct Row {
+        const char* name;
+        int16_t count;
+        uint16_t downHits;
+        uint8_t lock;
+        int16_t after;
+    };
+    const Row rows[] = {
+        {"far from the end: counted", 50, 1, 0, 50 + 1 + 12},
+        {"in the last 25 after a press: taken back", 55, 1, 0, 55 + 1},
+        {"close to the end without a press: counted", 55, 0, 0, 55 + 1 + 12},
+        {"locked: taken back", 10, 0, 1, 10 + 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TearDown();
+        SetUp();
+        SetRatings(0, 3);
+        KnockDown();
+        S(1).recoverCount = r.count;
+        S(1).downHits = r.downHits;
+        S(1).recoveryLock = r.lock;
+        Pass(0, kInputA);
+        ASSERT_EQ(S(1).state, kStateDown);
+        EXPECT_EQ(S(1).recoverCount, r.after);
+    }
+}
+
+TEST_F(MeleeNumbers, APressDealsSixLessThePressRatingAndAtLeastOne)
+{
+    // The press (B next to a lying body) hits on its frame 9 under rule 7: max(6 - rating 1, 1).
+    struct Row {
+        int rating;
+        float damage;
+    };
+    for (const Row& r : {Row{0, 6.0f}, Row{4, 2.0f}, Row{5, 1.0f}, Row{7, 1.0f}}) {
+        SCOPED_TRACE(r.rating);
+        TearDown();
+        SetUp();
+        SetRatings(0, 7);  // lies long enough
+        KnockDown(0.0f, 0, 2);
+        ASSERT_EQ(S(1).defenceMode, 2);
+        Place(0, 380.0f, 200.0f, 1);
+        cm->GetData(0)->param.ratings[kRatingPress] = r.rating;
+        const float before = S(1).vitality;
+        Pass(kInputB);
+        ASSERT_EQ(S(0).state, kStatePress);
+        for (int f = 0; f < 14; ++f) Pass();
+        EXPECT_EQ(S(1).state, kStateDown);
+        EXPECT_FLOAT_EQ(before - S(1).vitality, r.damage);
+    }
+}
+
 TEST_F(MeleeNumbers, PressOnALyingBody)
 {
     // A rule-7 hit on a body lying in defence mode 2: with r below 25 the recovery count moves by
@@ -549,6 +606,60 @@ TEST_F(MeleeNumbers, AFallingBodyIsAnAttackOfItsWeight)
         EXPECT_EQ(n, 2);
         EXPECT_FLOAT_EQ(body, (static_cast<float>(w) + 14.0f) * 3.0f);
         EXPECT_FLOAT_EQ(press, 2.0f * static_cast<float>(w) + 8.0f);
+    }
+}
+
+TEST_F(MeleeNumbers, FrozenBodiesAreAttacksOfTheirWeight)
+{
+    // The ice flight (kind 5) posts (w + 14) x 2 that launches and 2w + 8 under rule 7 each frame in
+    // the air; the ice block (kind 6) posts (w + 14) x 2 under rule 12 while not rising.
+    for (int16_t w : {int16_t{-1}, int16_t{0}, int16_t{1}}) {
+        SCOPED_TRACE(w);
+        for (uint8_t kind : {uint8_t{5}, uint8_t{6}}) {
+            SCOPED_TRACE(kind);
+            TearDown();
+            SetUp();
+            cm->GetData(1)->param.weight = w;
+            AttackData a;
+            a.damage = 1.0f;
+            a.launch = 1;
+            a.flyingKind = kind;
+            a.knockBackX = 0.0f;
+            a.knockBackY = kind == 5 ? -6.0f : -1.0f;
+            a.landingDamage = 1.0f;
+            Hit(a);
+            ASSERT_EQ(S(1).state, kind == 5 ? kStateFrozen : kStateFrozen2);
+            const uint16_t id = static_cast<uint16_t>(kind == 5 ? Action(1).scratch[2] : Action(1).scratch[0]);
+            EXPECT_NE(id, 0);
+            AttackList::GetInstance()->Clear();
+            const uint16_t words[4] = {0, 0, 0, 0};
+            float body = 0.0f, press = 0.0f;
+            int n = 0, rule = -1;
+            for (int f = 0; f < 40 && n == 0; ++f) {
+                Simulate(words);
+                for (const AttackData* p = AttackList::GetInstance()->Head(); p != nullptr; p = p->next) {
+                    if (p->attackId != id) continue;
+                    ++n;
+                    if (p->hitRule == 7) {
+                        press = p->damage;
+                    } else {
+                        body = p->damage;
+                        rule = p->hitRule;
+                        EXPECT_EQ(p->launch, 1);
+                    }
+                    EXPECT_EQ(p->strength, 3);
+                    EXPECT_FLOAT_EQ(p->counterBonus, 6.0f);
+                }
+                AttackList::GetInstance()->Clear();
+            }
+            EXPECT_EQ(n, kind == 5 ? 2 : 1);
+            EXPECT_FLOAT_EQ(body, (static_cast<float>(w) + 14.0f) * 2.0f);
+            if (kind == 5) {
+                EXPECT_FLOAT_EQ(press, 2.0f * static_cast<float>(w) + 8.0f);
+            } else {
+                EXPECT_EQ(rule, 12);
+            }
+        }
     }
 }
 

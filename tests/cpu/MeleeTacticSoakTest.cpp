@@ -1,6 +1,7 @@
 // The roster soak of the melee players: for every character, four of its computer players fight on
-// the generated melee stage through the body table; the players of characters with special-move
-// tactics ask for their special states, and nobody presses the dash or pause buttons.
+// the generated melee stage through the body table, with the count-in's weapons on the field; the
+// players of characters with special-move tactics ask for their special states, every character's
+// players use its special moves, and nobody presses the dash or pause buttons.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -11,6 +12,7 @@
 #include "arms/ItemList.h"
 #include "chara/AttackList.h"
 #include "chara/CharaManager.h"
+#include "events/PartAthletic4.h"
 #include "cpu/MeleeTacticCPU.h"
 #include "platform/GameRandom.h"
 #include "platform/GameSetting.h"
@@ -18,7 +20,7 @@
 
 namespace {
 
-constexpr int kPasses = 1200;
+constexpr int kPasses = 2400;
 
 // Characters whose tactics ask for a special state (58, 63 or 64) whatever their move set does;
 // Helwy's asks only with a full gauge, which only her move set fills.
@@ -50,6 +52,15 @@ int32_t SpecialEntered(int id)
     case CharaName::Dentra: return 63;  // the wheel throw, which needs no gauge
     default: return -1;
     }
+}
+
+// Characters whose computer players are not expected to use a special move in the soak: the trio
+// has none in the melee; Jastel's player has no tactics of its own and her one special is the A
+// press on landing, which the plain behaviour makes only by chance; Ostravy's player presses A
+// on landing while her landing special needs B.
+bool NoSpecialExpected(int id)
+{
+    return id == CharaName::Triskalen || id == CharaName::Jastel || id == CharaName::Ostravy;
 }
 
 class MeleeTacticSoak : public ::testing::TestWithParam<int> {
@@ -99,7 +110,11 @@ TEST_P(MeleeTacticSoak, FourPlayersOfOneCharacterFight)
     std::set<int32_t> requests;
     std::set<int32_t> entered;
     bool pressed = false;
+    std::set<int> specials;  // special states (56..64) and own motions (44 and up, as 1000 + motion)
     for (int f = 0; f < kPasses; ++f) {
+        // The count-in's drop of the melee: four weapons fall onto the field.
+        if (f == 60)
+            for (int k = 0; k < 4; ++k) PartAthletic4::DropWeapon(true);
         cm->UpdateActions(1, nullptr, nullptr);
         ArmsList::GetInstance()->Update();
         ArmsList::GetInstance()->CheckAttacked();
@@ -116,6 +131,9 @@ TEST_P(MeleeTacticSoak, FourPlayersOfOneCharacterFight)
                 pressed = pressed || rec->inputHistory[0] != 0;
                 requests.insert(rec->requestedStates[0]);
                 entered.insert(rec->status.state);
+                if (group != -1) continue;
+                if (rec->status.state >= 56 && rec->status.state <= 64) specials.insert(rec->status.state);
+                if (rec->status.motion >= 44) specials.insert(1000 + rec->status.motion);
             }
         }
     }
@@ -123,6 +141,14 @@ TEST_P(MeleeTacticSoak, FourPlayersOfOneCharacterFight)
     for (int32_t r : requests) EXPECT_TRUE(r == -1 || r == 3 || r == 58 || r == 63 || r == 64) << r;
     if (AsksForSpecials(id)) {
         EXPECT_TRUE(requests.count(58) + requests.count(63) + requests.count(64) > 0) << "no special asked for";
+    }
+    std::string used;
+    for (int v : specials) used += " " + std::to_string(v);
+    RecordProperty("specials", used);
+    // The computer players use their character's special moves: a special state or one of the
+    // character's own motions shows up in the match.
+    if (!NoSpecialExpected(id)) {
+        EXPECT_FALSE(specials.empty()) << "no special move used";
     }
     if (SpecialEntered(id) != -1) {
         EXPECT_EQ(entered.count(SpecialEntered(id)), 1u) << "special never entered";

@@ -1,6 +1,7 @@
 // Character 29: the camouflage's visibility, its break, the two thrusts, and the hooks' answers.
 #include <gtest/gtest.h>
 
+#include "arms/ArmsList.h"
 #include "moves/BexalmAction.h"
 #include "moves/MoveSetFixture.h"
 
@@ -30,7 +31,10 @@ TEST_F(BexalmTest, VisibilityGainsByState)
         int state, gain;
     };
     for (Case c : {Case{0, 0}, Case{1, 1}, Case{5, 1}, Case{3, 5}, Case{44, 5}, Case{12, 7}, Case{55, 7}, Case{20, 0},
-                   Case{28, 30}, Case{37, 30}, Case{33, 0}, Case{58, 0}})
+                   Case{28, 30}, Case{37, 30}, Case{33, 0}, Case{58, 0}, Case{6, 5}, Case{7, 5}, Case{43, 5},
+                   Case{13, 7}, Case{14, 7}, Case{16, 7}, Case{19, 7}, Case{22, 7}, Case{38, 7}, Case{40, 7},
+                   Case{45, 7}, Case{49, 7}, Case{52, 7}, Case{29, 30}, Case{31, 30}, Case{32, 30}, Case{2, 0},
+                   Case{4, 0}, Case{34, 0}})
         EXPECT_EQ(BexalmAction::VisibilityGain(c.state), c.gain) << c.state;
 }
 
@@ -105,6 +109,8 @@ TEST_F(BexalmTest, ForwardAIsTheForwardThrustWithBoxesMovingOn)
         EXPECT_FLOAT_EQ(a.knockBackY, -3.5f);
         EXPECT_EQ(a.launch, 1);
         EXPECT_EQ(a.flyingKind, 3u);
+        EXPECT_FLOAT_EQ(a.stun, 8.0f - static_cast<float>(R(0).param.ratings[kRatingAttack]));
+        EXPECT_EQ(a.dropsItem, 0) << "only the strong thrust knocks an item out";
         ++hits;
     }
     EXPECT_EQ(hits, 4);
@@ -133,6 +139,8 @@ TEST_F(BexalmTest, AStunnedOpponentWithinTheLongReachGetsTheStrongThrust)
             EXPECT_FLOAT_EQ(a.x2 - a.x1, 50.0f);
             EXPECT_FLOAT_EQ(a.knockBackX, 3.4f);
             EXPECT_FLOAT_EQ(a.knockBackY, -4.8f);
+            EXPECT_FLOAT_EQ(a.stun, 8.0f - static_cast<float>(R(0).param.ratings[kRatingAttack]));
+            EXPECT_EQ(a.dropsItem, 1);
             ++hits;
         }
     }
@@ -175,6 +183,43 @@ TEST_F(BexalmTest, ThreeHooksAnswerAsTheCamouflageSays)
     Place(0, kX0, kFloor, kZ, 1);
     EXPECT_FALSE(B()->DrawShadow(R(0), cam));
     EXPECT_FALSE(B()->DrawTopLayer(R(0), cam));
+}
+
+TEST_F(BexalmTest, TheStartVitalityIsTakenOnTheFirstFrameOnly)
+{
+    Step();
+    ASSERT_EQ(B()->startVitality, 200);
+    S(0).vitality -= 31.0f;
+    Steps(3);
+    EXPECT_EQ(B()->startVitality, 200) << "later frames keep the first one";
+    Enter(0, kStateDown);
+    EXPECT_EQ(B()->camouflaged, 0);
+}
+
+TEST_F(BexalmTest, AForwardWeaponSwingIsTheThrustAndAPlainOneTheBaseSwing)
+{
+    struct Case {
+        uint16_t word;
+        int state;
+    };
+    for (Case c : {Case{static_cast<uint16_t>(kRight | kA), 58}, Case{kA, kStateSwing}}) {
+        Start(CharaName::Bexalm, CharaName::Brame);
+        Place(1, 700.0f, kFloor, kZ, 0);
+        R(0).HoldArms(ArmsList::GetInstance()->Create(ArmsList::kSword, 0, 0).release());
+        Step(c.word);
+        EXPECT_EQ(S(0).state, c.state) << c.word;
+    }
+}
+
+TEST_F(BexalmTest, TheStrongThrustReachesAReelingOpponentJustBehind)
+{
+    // The ordinary reach (set 0) also takes a body up to 15 behind.
+    Place(1, kX0 - 12.0f, kFloor, kZ, 0);
+    S(1).state = kStateHitStun2;
+    S(1).stateFrame = 0;
+    S(1).stun = 200;
+    Step(kRight | kA);
+    EXPECT_EQ(S(0).state, 59);
 }
 
 }  // namespace

@@ -140,6 +140,10 @@ TEST_F(BrolTest, TheDiveSpinsDivesHitsAndBounces)
         Step();
         const auto a = AttacksWithId(idA);
         const auto b = AttacksWithId(idB);
+        // The low hit comes once, with the first of the dive hits (motion timer 4).
+        if (!b.empty()) {
+            EXPECT_EQ(hitsA, 0) << "the low hit after the first dive hit";
+        }
         hitsA += static_cast<int>(a.size());
         hitsB += static_cast<int>(b.size());
         if (!a.empty()) {
@@ -153,9 +157,16 @@ TEST_F(BrolTest, TheDiveSpinsDivesHitsAndBounces)
         if (!b.empty()) {
             EXPECT_EQ(b[0].hitRule, 7u);
             EXPECT_FLOAT_EQ(b[0].x1, S(0).x + 20.0f);
+            EXPECT_FLOAT_EQ(b[0].x2, S(0).x + 64.0f);
             EXPECT_FLOAT_EQ(b[0].damage, Power() * 2.6f * 0.25f);
         }
-        if (WordF(0, 11) < 0.0f && Word(0, 5) == 2) bounced = true;
+        if (!bounced && Word(0, 5) == 2) {
+            // The bounce: back 2.0 forwards facing right, up at 3.6.
+            EXPECT_FLOAT_EQ(WordF(0, 10), 2.0f);
+            EXPECT_FLOAT_EQ(WordF(0, 11), -3.6f);
+            EXPECT_FLOAT_EQ(WordF(0, 12), 0.0f);
+            bounced = true;
+        }
     }
     EXPECT_EQ(hitsA, 7);  // motion timer 4 to 10
     EXPECT_EQ(hitsB, 1);
@@ -205,6 +216,171 @@ TEST_F(BrolTest, PressesRaiseThePoundsToElevenAndTheHighJumpEndsWithAHitOf8)
     EXPECT_FLOAT_EQ(damages[11], 8.0f);
     EXPECT_EQ(Draws(), 22u);  // two draws a point item; the landing hit drops none
     EXPECT_TRUE(spun);
+}
+
+TEST_F(BrolTest, TheDiveLooksTenFramesAheadForTheGround)
+{
+    struct Case {
+        float height, vy;
+        bool diveAtOnce;
+    };
+    // Falling 15 above the floor (at least 1.5 a frame after the fall step): ten frames ahead is
+    // below the floor, the dive starts on the entry frame in the air. 150 up falling 1 it does not.
+    for (Case c : {Case{15.0f, 5.0f, true}, Case{150.0f, 1.0f, false}}) {
+        Start(CharaName::Brol, CharaName::Tavra);
+        Place(1, 700.0f, kFloor, kZ, 0);
+        Place(0, kX0, kFloor - c.height, kZ, 1);
+        A(0)->SetScratchFloat(10, 1.0f);
+        A(0)->SetScratchFloat(11, c.vy);
+        Enter(0, kStateAirAttackA);
+        ASSERT_EQ(S(0).state, kStateAirAttackA);
+        EXPECT_EQ(S(0).motion, c.diveAtOnce ? 48 : 46) << c.height;
+        EXPECT_EQ(Word(0, 5), c.diveAtOnce ? 1 : 0) << c.height;
+        EXPECT_LT(S(0).y, kFloor - 5.0f) << "still in the air";
+    }
+}
+
+TEST_F(BrolTest, EachPressAfterFrame4AddsTwoPounds)
+{
+    struct Case {
+        int pressAt;  // frame of the one press of B, 0 for none
+        size_t pounds;
+    };
+    for (Case c : {Case{0, 3}, Case{2, 3}, Case{6, 5}}) {
+        Start(CharaName::Brol, CharaName::Tavra);
+        Pounce();
+        ASSERT_EQ(S(0).state, 58);
+        std::vector<float> damages;
+        for (int k = 0; k < 200 && S(0).state == 58; ++k) {
+            Step(c.pressAt != 0 && S(0).stateFrame + 1 == c.pressAt && Word(0, 2) == 0 ? kB : 0);
+            for (const AttackSnap& a : attacks)
+                if (a.ownerTeam == 0 && a.hitRule == 7u) damages.push_back(a.damage);
+        }
+        EXPECT_EQ(damages.size(), c.pounds) << "press at " << c.pressAt;
+        for (size_t k = 0; k < damages.size(); ++k) EXPECT_FLOAT_EQ(damages[k], k % 2 == 0 ? 1.0f : 0.0f) << k;
+    }
+}
+
+TEST_F(BrolTest, TheFirstPoundComesOnTheSettlingFrameAndTheNextEveryFourth)
+{
+    Pounce();
+    ASSERT_EQ(S(0).state, 58);
+    int settled = -1;
+    std::vector<int> pounds;
+    for (int k = 0; k < 120 && S(0).state == 58; ++k) {
+        Step();
+        if (settled < 0 && Word(0, 2) == 1) settled = k;
+        for (const AttackSnap& a : attacks)
+            if (a.ownerTeam == 0 && a.hitRule == 7u) pounds.push_back(k);
+    }
+    ASSERT_GE(settled, 0);
+    EXPECT_EQ(pounds, (std::vector<int>{settled, settled + 4, settled + 8}));
+}
+
+TEST_F(BrolTest, TheLandingHitComesFourFramesAfterTheSpinEnds)
+{
+    Pounce();
+    ASSERT_EQ(S(0).state, 58);
+    int spinEnd = -1, landingHit = -1;
+    for (int k = 0; k < 300 && S(0).state == 58; ++k) {
+        Step(k % 2 == 0 && k > 4 && k < 30 ? kB : 0);
+        if (spinEnd < 0 && Word(0, 2) == 3) {
+            spinEnd = k;
+            EXPECT_EQ(S(0).stateFrame, 38);
+            EXPECT_EQ(S(0).motion, 47);
+        }
+        for (const AttackSnap& a : attacks)
+            if (a.ownerTeam == 0 && a.damage == 8.0f) landingHit = k;
+    }
+    ASSERT_GE(spinEnd, 0);
+    EXPECT_EQ(landingHit, spinEnd + 4) << "at frame 42";
+}
+
+TEST_F(BrolTest, ThePoundedVictimIsPinnedAndTurnedOnItsSide)
+{
+    struct Case {
+        uint8_t facing;
+        float angle, offset;
+    };
+    for (Case c : {Case{0, 4.886918f, -24.0f}, Case{1, 1.3089958f, 18.0f}}) {
+        Start(CharaName::Brol, CharaName::Tavra);
+        Pounce();
+        S(1).facing = c.facing;
+        ASSERT_EQ(S(0).state, 58);
+        while (Word(0, 2) == 0 && S(0).state == 58) Step();
+        ASSERT_EQ(Word(0, 2), 1);
+        // The first pound lays it flat (its motion timer 1000); from the next frame the pounding
+        // pins it and turns it on its side.
+        Step();
+        EXPECT_EQ(S(1).liftBlock, 1) << "no one lifts a pinned body";
+        EXPECT_EQ(S(1).defenceMode, 2);
+        ASSERT_NE(R(1).transform, nullptr) << int{c.facing};
+        EXPECT_FLOAT_EQ(R(1).transform->angle, c.angle) << int{c.facing};
+        EXPECT_FLOAT_EQ(R(1).transform->offsetX, c.offset) << int{c.facing};
+    }
+}
+
+TEST_F(BrolTest, EachPoundDropsAOnePointItemWithTwoDraws)
+{
+    Pounce();
+    while (Word(0, 2) == 0 && S(0).state == 58) Step();
+    ASSERT_EQ(Word(0, 2), 1);
+    Steps(3);  // frames 1 to 3
+    ASSERT_EQ(S(0).stateFrame, 3);
+    const int before = Items();
+    GameRandom::Script({47, 21});  // 47 % 40 = 7, 21 % 16 = 5
+    Enter(0, -1);  // frame 4: the second pound, without the item list's own update after it
+    ASSERT_EQ(Items(), before + 1);
+    const ItemDataClass* item = ItemList::GetInstance()->First();
+    while (item->next != nullptr) item = item->next;
+    EXPECT_EQ(item->kind, ItemDataClass::kOnePoint);
+    EXPECT_EQ(item->target, 0);
+    EXPECT_FLOAT_EQ(item->x, S(0).x);
+    EXPECT_FLOAT_EQ(item->y, S(0).y - 1.0f);
+    EXPECT_FLOAT_EQ(item->z, S(0).z + 1.0f);
+    EXPECT_FLOAT_EQ(item->vx, 2.0f - 7.0f * 0.1f);
+    EXPECT_FLOAT_EQ(item->vy, -1.4f - 5.0f * 0.1f);
+}
+
+TEST_F(BrolTest, TheJumpOffGoesAsTheDirectionHeld)
+{
+    struct Case {
+        uint16_t held;
+        float vx, vz;
+    };
+    for (Case c : {Case{0, 4.05f, 0.0f}, Case{kInputUp, 0.0f, -1.125f}, Case{kDown, 0.0f, 1.125f},
+                   Case{kInputLeft, -4.05f, 0.0f}, Case{static_cast<uint16_t>(kInputUp | kRight), 4.05f * 0.785f, -1.125f * 0.785f}}) {
+        Start(CharaName::Brol, CharaName::Tavra);
+        Pounce();
+        ASSERT_EQ(S(0).state, 58);
+        for (int k = 0; k < 120 && S(0).state == 58 && Word(0, 2) != 5; ++k) Step(c.held);
+        ASSERT_EQ(Word(0, 2), 5) << c.held;
+        EXPECT_EQ(S(0).motion, 4);
+        EXPECT_FLOAT_EQ(WordF(0, 10), c.vx) << c.held;
+        EXPECT_FLOAT_EQ(WordF(0, 12), c.vz) << c.held;
+    }
+}
+
+TEST_F(BrolTest, TheStanceWalksUpAndLoopsItsMotionAt102)
+{
+    Command();
+    Steps(7, kA);
+    const float z0 = S(0).z;
+    Step(kA | kInputUp);  // frame 8
+    EXPECT_FLOAT_EQ(S(0).z, z0 - 1.5f);
+    int highest = 0;
+    bool wrapped = false;
+    for (int k = 0; k < 120 && S(0).state == 64; ++k) {
+        const int16_t before = S(0).motionTimer;
+        Step(kA);
+        highest = std::max<int>(highest, S(0).motionTimer);
+        if (S(0).motionTimer < before) {
+            wrapped = true;
+            EXPECT_LE(S(0).motionTimer, 13);
+        }
+    }
+    EXPECT_TRUE(wrapped);
+    EXPECT_LT(highest, 102);
 }
 
 }  // namespace

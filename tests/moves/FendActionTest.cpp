@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "MoveSetFixture.h"
+#include "chara/AttackData.h"
 #include "arms/FendHimawariClass.h"
 #include "moves/FendAction.h"
 
@@ -48,6 +49,7 @@ TEST_F(FendTest, TheForwardAttackHitsOnFrames13To17AndReachesWeaponsFrom9To19)
             EXPECT_FLOAT_EQ(a[0].x1, S(0).x - 16.0f);
             EXPECT_FLOAT_EQ(a[0].x2, S(0).x + 72.0f);
             EXPECT_FLOAT_EQ(a[0].y1, S(0).y - 38.0f);
+            EXPECT_FLOAT_EQ(a[0].y2, S(0).y - 10.0f);
             EXPECT_EQ(a[0].flyingKind, 3u);
             EXPECT_EQ(a[0].victimDefenceMode, 3);
             EXPECT_FLOAT_EQ(a[0].knockBackX, 1.4f);
@@ -132,6 +134,9 @@ TEST_F(FendTest, TheLandingSpecialPlantsThreeFlowers)
     EXPECT_EQ(big->small, 0);
     EXPECT_EQ(big->attackId, w0);
     EXPECT_FLOAT_EQ(big->damage, 13.0f);
+    EXPECT_EQ(big->pickable, 0);
+    EXPECT_EQ(big->strength, 2);
+    EXPECT_EQ(big->throwRating, R(0).param.ratings[kRatingThrow]);
     Steps(3);  // frame 8
     ASSERT_EQ(Objects(), 3);
     FendHimawariClass* left = Flower(2);
@@ -148,12 +153,76 @@ TEST_F(FendTest, TheLandingSpecialPlantsThreeFlowers)
     EXPECT_EQ(left->linkedIds[1], w2);
     EXPECT_EQ(right->linkedIds[1], w1);
     EXPECT_EQ(left->canSeed, 1);
+    for (FendHimawariClass* side : {left, right}) {
+        EXPECT_EQ(side->small, 1);
+        EXPECT_EQ(side->pickable, 0);
+        EXPECT_EQ(side->planted, 1);
+        EXPECT_FLOAT_EQ(side->damage, 13.0f);
+    }
     EXPECT_EQ(left->spriteSheet, R(0).GetSpriteSet());
     EXPECT_EQ(right->spriteSheet, R(0).GetSpriteSet2());
     Step();
     EXPECT_FLOAT_EQ(left->x, kX0 - 47.0f);  // the jump is made once
-    StepUntil(0, kStateStand, 60);
-    EXPECT_EQ(S(0).state, kStateStand);
+    while (S(0).stateFrame < 50 && S(0).state == 62) Step();
+    EXPECT_EQ(S(0).state, 62);
+    EXPECT_EQ(S(0).stateFrame, 50);
+    Step();
+    EXPECT_EQ(S(0).state, kStateStand) << "frame 51";
+}
+
+// The scatter when only the weapon-touching reach was marked by a weapon; the flowers as made,
+// before the weapon list moves them.
+TEST_F(FendTest, AWeaponMarkingTheReachAlsoScattersTheFlowers)
+{
+    PrimeHistory(0, {kRight});
+    Enter(0, kStateAttackA);
+    const uint16_t idA = static_cast<uint16_t>(Word(0, 1)), idB = static_cast<uint16_t>(Word(0, 2));
+    Steps(8, kRight);
+    ASSERT_EQ(S(0).stateFrame, 8);
+    Enter(0, -1);  // frame 9: the reach is posted
+    AttackData* reach = AttackList::GetInstance()->Find(idB);
+    ASSERT_NE(reach, nullptr);
+    F().CheckOwnHit(R(0));
+    EXPECT_EQ(Objects(), 0) << "not marked: no flowers";
+    reach->struckMark = 1;
+    F().CheckOwnHit(R(0));
+    ASSERT_EQ(Objects(), 2);
+    EXPECT_EQ(F().flowerPending, 0);
+    for (int n = 1; n <= 2; ++n) {
+        FendHimawariClass* f = Flower(n);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->attackId, idA);
+        EXPECT_FLOAT_EQ(f->x, S(0).x);
+        EXPECT_FLOAT_EQ(f->y, S(0).y - 21.0f);
+        EXPECT_FLOAT_EQ(f->z, S(0).z);
+        EXPECT_FLOAT_EQ(f->vx, static_cast<float>(n) * 2.6f);  // forwards, facing right
+        EXPECT_FLOAT_EQ(f->vy, -0.5f);
+        EXPECT_EQ(f->strength, 2);
+        EXPECT_EQ(f->launchPending, 1);
+        EXPECT_EQ(f->throwRating, R(0).param.ratings[kRatingThrow]);
+    }
+    F().CheckOwnHit(R(0));
+    EXPECT_EQ(Objects(), 2) << "once per attack";
+    AttackList::GetInstance()->Clear();
+}
+
+TEST_F(FendTest, AForwardAttackOnAReelingBodyTakesNoPickUp)
+{
+    struct Case {
+        bool reeling;
+        uint8_t guard;
+    };
+    for (Case c : {Case{true, 1}, Case{false, 0}}) {
+        Start(CharaName::Fend, CharaName::Tavra);
+        Place(1, kX0 + 40.0f, kFloor, kZ, 0);
+        if (c.reeling) {
+            S(1).state = kStateHitStun2;
+            S(1).stun = 200;
+        }
+        PrimeHistory(0, {kRight});
+        Enter(0, kStateAttackA);
+        EXPECT_EQ(A(0)->noPickUp, c.guard) << c.reeling;
+    }
 }
 
 }  // namespace

@@ -55,6 +55,12 @@ TEST_F(GlorvaTest, AnAOutOfARunIsTheSlidingStrike)
         EXPECT_FLOAT_EQ(attacks[0].x2, S(0).x + 45.0f);
         EXPECT_FLOAT_EQ(attacks[0].y1, kFloor - 35.0f);
         EXPECT_FLOAT_EQ(attacks[0].knockBackX, 3.0f);
+        EXPECT_FLOAT_EQ(attacks[0].knockBackY, -3.5f);
+        EXPECT_FLOAT_EQ(attacks[0].y2, kFloor - 15.0f);
+        EXPECT_FLOAT_EQ(attacks[0].stun, 8.0f - static_cast<float>(R(0).param.ratings[kRatingAttack]));
+        EXPECT_EQ(attacks[0].launch, 1);
+        EXPECT_EQ(attacks[0].flyingKind, 3u);
+        EXPECT_EQ(attacks[0].effectKind, 0u);
     }
 }
 
@@ -97,6 +103,8 @@ TEST_F(GlorvaTest, TheSlamRisesHangsAndPlungesOntoTheFloor)
     EXPECT_EQ(attacks[0].pushFromCentre, 1);
     EXPECT_FLOAT_EQ(attacks[0].knockBackY, 12.0f);
     EXPECT_FLOAT_EQ(attacks[0].x2 - attacks[0].x1, 40.0f);
+    EXPECT_FLOAT_EQ(attacks[0].y1 - S(0).y, -10.0f);
+    EXPECT_FLOAT_EQ(attacks[0].y2 - S(0).y, 10.0f);
     // The plunge falls 12 a frame; the landing test reaches 20 further.
     int impact = 0;
     for (int k2 = 0; k2 < 20 && impact == 0; ++k2) {
@@ -158,6 +166,12 @@ TEST_F(GlorvaTest, TheShockWaveGrowsWithTheHeight)
         EXPECT_FLOAT_EQ(attacks[0].stun, 6.0f);
         EXPECT_FLOAT_EQ(attacks[0].y1, S(0).y - 2.0f);
         EXPECT_FLOAT_EQ(attacks[0].y2, S(0).y + 7.0f);
+        for (const AttackSnap& a : attacks) {
+            EXPECT_EQ(a.effectKind, 1u);
+            EXPECT_EQ(a.launch, 1);
+            EXPECT_EQ(a.pushFromCentre, 1);
+            EXPECT_FLOAT_EQ(a.knockBackX, 0.0f);
+        }
         world.added.clear();
         Steps(3);  // frame 5
         EXPECT_EQ(world.added.size(), 1u);
@@ -257,6 +271,129 @@ TEST_F(GlorvaTest, TheStudDropsStraightDownAndTheJumpStartsAgain)
                     G()->GetDamageRate(R(0).param.ratings[kRatingThrow], S(0), static_cast<float>(stud->power)) + 3.0f);
     EXPECT_NEAR(stud->x, kX0 + 2.0f, 30.0f);
     (void)y;
+}
+
+TEST_F(GlorvaTest, TheSlidingStrikeDriftsInDepthAsUpOrDownWasHeld)
+{
+    struct Case {
+        uint16_t held;
+        int word;
+        float dz;
+    };
+    for (Case c : {Case{kInputUp, 1, -1.0f}, Case{kInputDown, 2, 1.0f}, Case{0, 0, 0.0f}}) {
+        Start(CharaName::Glorva, CharaName::Brame);
+        Place(1, 800.0f, kFloor, 50.0f, 0);
+        Enter(0, kStateRun);
+        Step(kRight);
+        Step(static_cast<uint16_t>(kRight | kA | c.held));
+        ASSERT_EQ(S(0).state, 58);
+        EXPECT_EQ(Word(0, 1), c.word);
+        for (int f = 1; f <= 20; ++f) {
+            const float z0 = S(0).z;
+            Step();
+            const float dz = f >= 16 ? c.dz * static_cast<float>(35 - f) * 0.05f : c.dz;
+            EXPECT_NEAR(S(0).z - z0, dz, 1e-4) << c.held << " frame " << f;
+        }
+    }
+}
+
+// Body 0 with a stud in a jump 200 above the floor, at frame 10 of it: the next word decides.
+class GlorvaStudTest : public GlorvaTest {
+protected:
+    ArmsDataClass* JumpWithStud()
+    {
+        ArmsDataClass* stud = ArmsList::GetInstance()->Create(ArmsList::kStud, 0, 0).release();
+        R(0).HoldArms(stud);
+        Place(0, kX0, kFloor - 200.0f, kZ, 1);
+        Place(1, 700.0f, kFloor, kZ, 0);
+        Enter(0, kStateJump);
+        while (S(0).stateFrame < 10) Step();
+        return stud;
+    }
+};
+
+TEST_F(GlorvaStudTest, TheDropNotesTheDirectionsHeldForTheNewJump)
+{
+    struct Case {
+        uint16_t held;
+        int x, depth;
+    };
+    for (Case c : {Case{kInputLeft, -1, 0}, Case{kInputRight, 1, 0}, Case{kInputUp, 0, -1}, Case{kInputDown, 0, 1},
+                   Case{0, 0, 0}}) {
+        Start(CharaName::Glorva, CharaName::Brame);
+        JumpWithStud();
+        Step(static_cast<uint16_t>(kJump | c.held));
+        ASSERT_EQ(S(0).state, 59) << c.held;
+        EXPECT_EQ(Word(0, 1), c.x) << c.held;
+        EXPECT_EQ(Word(0, 2), c.depth) << c.held;
+    }
+}
+
+TEST_F(GlorvaStudTest, TheStudLeavesTheHandFallingStraightDown)
+{
+    ArmsDataClass* stud = JumpWithStud();
+    Step(kJump);
+    ASSERT_EQ(S(0).state, 59);
+    const int w = G()->GetJumpFrames(R(0), R(0).param.ratings[kRatingJump], S(0), 0);
+    while (S(0).stateFrame < w - 1) Step();
+    const float x = S(0).x, y = S(0).y;
+    const CharaStatus at = S(0);
+    Enter(0, -1);  // frame w, the release, without the weapon list's own update after it
+    ASSERT_EQ(R(0).heldArms, nullptr);
+    EXPECT_FLOAT_EQ(stud->x, x + 2.0f);
+    EXPECT_FLOAT_EQ(stud->y, y + 4.0f);
+    EXPECT_FLOAT_EQ(stud->vx, 0.0f);
+    EXPECT_FLOAT_EQ(stud->vz, 0.0f);
+    EXPECT_FLOAT_EQ(stud->vy, 0.2f * G()->GetThrowSpeed(R(0).param.ratings[kRatingThrow], &at, stud->throwClass));
+    EXPECT_NEAR(stud->transform.angle, 3.14159265f / 2.0f, 1e-6);  // 90 degrees
+    EXPECT_EQ(stud->launchPending, 1);
+    EXPECT_EQ(stud->moving, 1);
+}
+
+TEST_F(GlorvaStudTest, PoisonLengthensTheWindUpByTwoButNeverPastSeven)
+{
+    // Ratings from the body's own up to one whose wind-up is long enough to meet the cap.
+    bool capped = false;
+    for (int rating = R(0).param.ratings[kRatingJump]; rating <= 40 && !capped; rating += 4) {
+        Start(CharaName::Glorva, CharaName::Brame);
+        R(0).param.ratings[kRatingJump] = rating;
+        JumpWithStud();
+        G()->poisonTime = 500;
+        Step(kJump);
+        ASSERT_EQ(S(0).state, 59);
+        const int w = G()->GetJumpFrames(R(0), rating, S(0), 0);
+        const int wind = std::min(w + 2, 7);
+        capped = w + 2 > 7;
+        while (S(0).state == 59 && S(0).stateFrame < wind - 1) Step();
+        EXPECT_EQ(S(0).state, 59) << rating;
+        EXPECT_NE(R(0).heldArms, nullptr) << rating;
+        Step();  // frame `wind`: released
+        EXPECT_EQ(R(0).heldArms, nullptr) << "rating " << rating << " wind-up " << wind;
+        EXPECT_EQ(S(0).state, kStateJump);
+    }
+    EXPECT_TRUE(capped) << "no rating reached the cap of 7";
+}
+
+TEST(GlorvaKeystone, ItHangsFortyBelowUntilTheImpactThenSettlesWithTheSteps)
+{
+    EXPECT_FLOAT_EQ(GlorvaAction::KeystoneDrop(false, 0), 40.0f);
+    EXPECT_FLOAT_EQ(GlorvaAction::KeystoneDrop(false, 2), 40.0f);
+    const float afterImpact[5] = {30.0f, 16.0f, 4.0f, 0.0f, 0.0f};
+    for (uint16_t steps = 0; steps < 5; ++steps)
+        EXPECT_FLOAT_EQ(GlorvaAction::KeystoneDrop(true, steps), afterImpact[steps]) << steps;
+}
+
+TEST(GlorvaKeystone, ItFadesInFromFrame10BeforeTheImpact)
+{
+    struct Case {
+        bool impact;
+        int frame, alpha;
+    };
+    // trunc((f - 10) x 25.5) while f < 20 before the impact, else opaque.
+    for (Case c : {Case{false, 10, 0}, Case{false, 11, 25}, Case{false, 14, 102}, Case{false, 15, 127},
+                   Case{false, 19, 229}, Case{false, 20, 255}, Case{false, 25, 255}, Case{true, 0, 255},
+                   Case{true, 7, 255}})
+        EXPECT_EQ(GlorvaAction::KeystoneAlpha(c.impact, c.frame), c.alpha) << c.impact << " " << c.frame;
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // of a thrown blade, the dash slash, and the race variant's companion.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "arms/ArmsList.h"
 #include "chara/CharaRaceAction.h"
@@ -48,6 +50,18 @@ TEST_F(KessaTest, CompanionStartsBehindAndFollowsAtFivePercent)
     EXPECT_FLOAT_EQ(sp.phaseB, 0.75f);
 }
 
+TEST_F(KessaTest, FacingLeftTheCompanionFloatsOnTheRightOfTheBody)
+{
+    Place(0, kX0, kFloor, kZ, 0);
+    Step();
+    const KessaSpirit& sp = K()->spirit;
+    EXPECT_FLOAT_EQ(sp.x, kX0 + 40.0f);
+    const float x0 = sp.x;
+    Step();
+    // d = -30 facing left: it is drawn towards x + 30.
+    EXPECT_NEAR(sp.x, x0 + ((kX0 + 30.0f) - x0) * 0.05f, 1e-4);
+}
+
 TEST_F(KessaTest, WispsDrawThreeTimesOnEvenFramesOnly)
 {
     // A standing body counts its state frames 1, 2, 3...; each frame adds a glow and a wisp.
@@ -62,6 +76,9 @@ TEST_F(KessaTest, WispsDrawThreeTimesOnEvenFramesOnly)
         EXPECT_EQ(world.added[0].life, 4);
         EXPECT_EQ(world.added[1].animIndex, f % 2 == 0 ? 2 : 1);
         EXPECT_EQ(world.added[1].life, f % 2 == 0 ? 35 : 30);
+        const uint32_t grey = f % 2 == 0 ? 48u : 12u;
+        EXPECT_EQ(world.added[1].fadeFromGrey, grey) << "frame " << f;
+        EXPECT_EQ(world.added[1].colour, 0xFF000000u | grey * 0x010101u) << "frame " << f;
         EXPECT_FLOAT_EQ(world.added[1].vy, -2.1f);
     }
 }
@@ -145,6 +162,9 @@ TEST_F(KessaTest, BareHandStanceParriesAnEnemyPunchAndCounters)
     EXPECT_EQ(attacks[0].flyingKind, 3u);
     EXPECT_FLOAT_EQ(attacks[0].knockBackX, 3.0f);
     EXPECT_FLOAT_EQ(attacks[0].knockBackY, -3.5f);
+    const float stun = 8.0f - static_cast<float>(R(0).param.ratings[kRatingAttack]);
+    EXPECT_FLOAT_EQ(attacks[0].stun, stun);
+    EXPECT_FLOAT_EQ(attacks[1].stun, stun);
     EXPECT_EQ(S(0).defenceMode, 4);
     Step();
     EXPECT_EQ(S(0).defenceMode, 0);  // frame 2
@@ -227,6 +247,8 @@ TEST_F(KessaTest, TheBladeStanceParriesAWeakObjectAndSlashesForNineFrames)
             EXPECT_FLOAT_EQ(slash[0].x2 - slash[0].x1, 95.0f);
             EXPECT_FLOAT_EQ(slash[1].x2 - slash[1].x1, 45.0f);
             EXPECT_FLOAT_EQ(slash[0].knockBackX, 3.5f);
+            EXPECT_FLOAT_EQ(slash[1].knockBackY, -3.5f);
+            EXPECT_FLOAT_EQ(slash[0].stun, 8.0f - static_cast<float>(rating));
         }
         EXPECT_EQ(S(0).defenceMode, f < 10 ? 4 : 0) << f;
     }
@@ -336,6 +358,170 @@ TEST_F(KessaTest, AStandingSwingStaysTheBaseSwing)
     Give(0, ArmsList::kSword);
     Step(kA);
     EXPECT_EQ(S(0).state, kStateSwing);
+}
+
+TEST_F(KessaTest, TheStancesFlashGreyAtFrame2AndWithoutAParryEndAtFrame59)
+{
+    struct Case {
+        bool blade;
+        int state;
+        int16_t flash;
+    };
+    for (Case c : {Case{false, kStateAttackB, 42}, Case{true, kStateWeaponThrow, 45}}) {
+        Start(CharaName::Kessa, CharaName::Brame);
+        Place(1, 800.0f, kFloor, 50.0f, 0);
+        if (c.blade) Give(0, ArmsList::kSword);
+        Step(kB);
+        ASSERT_EQ(S(0).state, c.state);
+        Step();
+        EXPECT_EQ(S(0).tintTimer, 0) << c.blade;
+        Step();  // frame 2
+        EXPECT_EQ(S(0).tintColour, 0x808080u) << c.blade;
+        // Set at frame 2; the body's own upkeep may already have counted one frame of it.
+        EXPECT_GE(S(0).tintTimer, c.flash - 1) << c.blade;
+        EXPECT_LE(S(0).tintTimer, c.flash) << c.blade;
+        while (S(0).stateFrame < 58 && S(0).state == c.state) Step();
+        ASSERT_EQ(S(0).stateFrame, 58) << c.blade;
+        Step();
+        EXPECT_EQ(S(0).state, kStateStand) << "frame 59, " << c.blade;
+    }
+}
+
+// The stance's parry window and rectangle: bare hand frames 2..26 and x +-20, blade 2..33 and +-24,
+// both y - 70 .. y.
+TEST_F(KessaTest, TheParryWindowAndRectangleDependOnTheStance)
+{
+    struct Case {
+        bool blade;
+        int frame;
+        float near, far;  // the enemy attack's x span, from the body's x
+        bool parried;
+    };
+    for (Case c : {Case{false, 26, 5.0f, 10.0f, true}, Case{false, 27, 5.0f, 10.0f, false},
+                   Case{false, 2, 15.0f, 19.0f, true}, Case{false, 2, 21.0f, 26.0f, false},
+                   Case{true, 33, 5.0f, 10.0f, true}, Case{true, 34, 5.0f, 10.0f, false},
+                   Case{true, 2, 21.0f, 23.0f, true}, Case{true, 2, 25.0f, 30.0f, false}}) {
+        Start(CharaName::Kessa, CharaName::Brame);
+        Place(1, 800.0f, kFloor, 50.0f, 0);
+        if (c.blade) Give(0, ArmsList::kSword);
+        Step(kB);
+        while (S(0).stateFrame < c.frame) Step();
+        ASSERT_EQ(S(0).stateFrame, c.frame);
+        auto* a = new AttackData;
+        a->ownerTeam = 1;
+        a->x1 = kX0 + c.near;
+        a->x2 = kX0 + c.far;
+        a->y1 = kFloor - 40.0f;
+        a->y2 = kFloor - 30.0f;
+        a->z1 = kZ - 10.0f;
+        a->z2 = kZ + 10.0f;
+        a->effectKind = 0;
+        AttackList::GetInstance()->Add(a);
+        world.effects.clear();
+        K()->AfterActionHook(R(0), cm->MainRecords());
+        EXPECT_EQ(Word(0, 1), c.parried ? 1 : 0) << c.blade << " frame " << c.frame << " at " << c.near;
+        if (c.parried) {
+            // The spark sits where the attack box meets the rectangle.
+            ASSERT_EQ(world.effects.size(), 1u);
+            EXPECT_EQ(world.effects[0].type, 1);
+            EXPECT_FLOAT_EQ(world.effects[0].x, kX0 + (c.near + c.far) * 0.5f);
+            EXPECT_FLOAT_EQ(world.effects[0].y, kFloor - 35.0f);
+        } else {
+            EXPECT_TRUE(world.effects.empty());
+        }
+        AttackList::GetInstance()->Clear();
+    }
+}
+
+TEST_F(KessaTest, TheCatchReachesFiftyToEitherSide)
+{
+    struct Case {
+        float dx;
+        bool caught;
+    };
+    for (Case c : {Case{45.0f, true}, Case{-45.0f, true}, Case{55.0f, false}}) {
+        Start(CharaName::Kessa, CharaName::Brame);
+        Place(1, 800.0f, kFloor, 50.0f, 0);
+        Step(kB);
+        Steps(2);
+        std::unique_ptr<ArmsDataClass> w = ArmsList::GetInstance()->Create(ArmsList::kSword, 0, 0);
+        ArmsDataClass* raw = w.get();
+        raw->x = kX0 + c.dx;
+        raw->y = kFloor - 60.0f;
+        raw->z = kZ;
+        raw->facing = c.dx > 0.0f ? 0 : 1;
+        raw->attacking = 1;
+        raw->moving = 1;
+        raw->pickable = 0;
+        ArmsList::GetInstance()->Add(std::move(w));
+        Step();
+        EXPECT_EQ(S(0).state, c.caught ? 59 : kStateAttackB) << c.dx;
+        EXPECT_EQ(R(0).heldArms == raw, c.caught) << c.dx;
+        if (c.caught) {
+            EXPECT_EQ(S(0).facing, c.dx > 0.0f ? 1 : 0) << "turned against the sword's facing";
+        }
+    }
+}
+
+TEST_F(KessaTest, BOnAReelingOpponentIsTheGrabOrWithForwardTheThrow)
+{
+    struct Case {
+        uint16_t word;
+        int state;
+    };
+    for (Case c : {Case{kB, kStateAttackB2}, Case{static_cast<uint16_t>(kB | kRight), kStateAttackB3}}) {
+        Start(CharaName::Kessa, CharaName::Brame);
+        Place(1, kX0 + 40.0f, kFloor, kZ, 0);
+        S(1).state = kStateHitStun2;
+        S(1).stateFrame = 0;
+        S(1).stun = 200;
+        Step(c.word);
+        EXPECT_EQ(S(0).state, c.state) << c.word;
+    }
+}
+
+TEST_F(KessaTest, TheDashSlashAfterImagesGrowInAndSitBehind)
+{
+    Give(0, ArmsList::kSword);
+    Place(1, 700.0f, kFloor, kZ, 0);
+    Enter(0, kStateRun);
+    Step(kRight);
+    Step(kRight | kA);
+    ASSERT_EQ(S(0).state, 58);
+    for (int f = 1; f <= 26; ++f) {
+        world.added.clear();
+        Step();
+        ASSERT_EQ(S(0).stateFrame, f);
+        std::vector<CharaEffectSpec> images;
+        for (const CharaEffectSpec& e : world.added)
+            if (e.drawFlags == 5) images.push_back(e);
+        ASSERT_EQ(images.size(), f >= 2 && f <= 25 ? 2u : 0u) << f;
+        if (images.empty()) continue;
+        float A = 1.0f, B = 1.0f, C = 1.0f;
+        if (f < 6) B = static_cast<float>(f - 1) * 0.2f;
+        if (f > 14) {
+            const float u = static_cast<float>(f - 14);
+            A = 1.0f + 0.1f * u;
+            B = std::max(0.0f, 1.0f - 0.1f * u);
+            C = B;
+        }
+        const CharaEffectSpec& first = images[0];
+        const CharaEffectSpec& second = images[1];
+        // scale x = A (1 + 0.01 r1), scale y = B (1 + 0.01 r1): their ratio is B / A.
+        if (first.scaleX != 0.0f) {
+            EXPECT_NEAR(first.scaleY / first.scaleX, B / A, 1e-4) << f;
+        }
+        EXPECT_FLOAT_EQ(second.scaleX, first.scaleX) << f;
+        const float back = static_cast<float>(static_cast<int>((1.0f - B) * 70.0f) + 30);
+        EXPECT_FLOAT_EQ(first.x, S(0).x - back) << f;  // facing right: behind is -x
+        EXPECT_FLOAT_EQ(first.y, S(0).y + (1.0f - A) * 13.0f + 10.0f) << f;
+        const uint32_t g1 = static_cast<uint32_t>(std::lround(C * 128.0f));
+        const uint32_t g2 = static_cast<uint32_t>(std::lround(C * 64.0f));
+        EXPECT_EQ(first.colour, 0xFF000000u | g1 * 0x010101u) << f;
+        EXPECT_EQ(second.colour, 0xFF000000u | g2 * 0x010101u) << f;
+        EXPECT_EQ(first.life, 1);
+        EXPECT_EQ(first.mirror, 1);
+    }
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ struct AttackSnap {
     uint8_t counterProof = 0;
     uint16_t burstPoints = 0;
     uint8_t ignoreDefence = 0, dropsItem = 0;
+    uint16_t poisonTime = 0;
 
     static AttackSnap Of(const AttackData& a)
     {
@@ -59,6 +60,7 @@ struct AttackSnap {
         s.burstPoints = a.burstPoints;
         s.ignoreDefence = a.ignoreDefence;
         s.dropsItem = a.dropsItem;
+        s.poisonTime = a.poisonTime;
         return s;
     }
 };

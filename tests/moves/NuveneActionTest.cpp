@@ -178,3 +178,22 @@ TEST_F(NuveneTest, KnockedDownHerGlyphsAreMarkedButNotAnotherTeams)
     EXPECT_EQ(m->makerDown, 1);
     EXPECT_EQ(t->makerDown, 0);
 }
+
+TEST_F(NuveneTest, TheSpringAwaySlowsBy6PercentAFrame)
+{
+    Place(1, 700.0f, kFloor, kZ, 0);
+    DownDown(kB);
+    while (S(0).stateFrame < 9) Step();
+    Strike(1);
+    Step();
+    ASSERT_EQ(Word(0, NuveneAction::kCountered), 1);
+    const float x0 = S(0).x;
+    float vx = -6.8f, x = x0;
+    for (int k = 1; k <= 10; ++k) {
+        Step();
+        ASSERT_EQ(S(0).state, 58) << k;
+        vx *= 0.94f;
+        x += vx;
+        EXPECT_NEAR(S(0).x, x, 1e-3f) << k;
+    }
+}

@@ -38,7 +38,6 @@ bool StillCommon(int id)
 {
     switch (id) {
     case CharaName::Brol:
-    case CharaName::Quantrel:
     case CharaName::Tarnwisp:
     case CharaName::Fend:
     case CharaName::Nuvene:

@@ -67,6 +67,18 @@ TEST_F(TriskalenTest, InTheMeleeHalfOfEachLossReachesTheLeader)
     EXPECT_FLOAT_EQ(S(0).vitality, v - 8.0f);
 }
 
+TEST_F(TriskalenTest, AMemberComesBackAtTheLeadersStartingVitalityWithItsPendingDamageCleared)
+{
+    R(0).param.carriedVitality = 150;  // brought in from an earlier event, below the full 200
+    Hit(0, 10.0f);
+    CharaActionClass::AddDamageGauge(M(0).status, 10.0f);
+    ASSERT_EQ(Segments(M(0).status), 1);
+    A(0)->PreAction(R(0), cm->MainRecords());
+    EXPECT_FLOAT_EQ(M(0).status.vitality, 150.0f);
+    EXPECT_EQ(Segments(M(0).status), 0);
+    EXPECT_EQ(Segments(S(0)), 1);  // on the leader's gauge instead
+}
+
 TEST_F(TriskalenTest, AMembersOwnPreActionDoesNothing)
 {
     const float v = S(0).vitality;
@@ -114,16 +126,21 @@ TEST_F(TriskalenTest, TheMembersGoDownWithTheLeader)
         bool flown;
     };
     const Case cases[] = {{kStateStand, true}, {kStateKnockedOut, false}, {kStateBlownAway, false},
-                          {kStateDown, false}, {kStateWalk, true}};
+                          {kStateDown, false}, {kStateWalk, true}, {kStateHitStun, true}};
     for (const Case& c : cases) {
         Start(CharaName::Triskalen, CharaName::Qel);
         M(0).status.state = c.memberState;
+        M(0).status.stateFrame = 17;
         M(1).status.state = kStateStand;
         S(0).state = kStateKnockedOut;
         A(0)->PreAction(R(0), cm->MainRecords());
         EXPECT_FLOAT_EQ(M(0).status.vitality, 0.0f) << c.memberState;
         EXPECT_FLOAT_EQ(M(1).status.vitality, 0.0f);
         EXPECT_EQ(M(0).status.state, c.flown ? kStateBlownAway : c.memberState) << c.memberState;
+        // One already flying, down or vanished is not knocked flying again: its flight goes on.
+        if (!c.flown) {
+            EXPECT_EQ(M(0).status.stateFrame, 17) << c.memberState;
+        }
         EXPECT_EQ(M(1).status.state, kStateBlownAway);
     }
     // A leader out of play takes them too; one in play leaves them be.
@@ -140,6 +157,7 @@ TEST_F(TriskalenTest, TheMembersGoDownWithTheLeader)
 TEST_F(TriskalenTest, TheRaceShowsAnotherMemberInEachSection)
 {
     TriskalenRaceAction race;
+    R(0).param.ratings[8] = 7;  // not the member table's value: the ninth rating is the entry's own
     const int32_t ninth = R(0).param.ratings[8];
     for (int16_t s = 0; s < 7; ++s) {
         int16_t shown = 99;

@@ -116,6 +116,7 @@ TEST_F(WissTest, ItAttacksThreeFramesInFourAndAlsoLowWhileFalling)
         EXPECT_FLOAT_EQ(a[0].knockBackX, 2.7f);
         EXPECT_FLOAT_EQ(a[0].knockBackY, -1.8f);
         EXPECT_FLOAT_EQ(a[0].stun, 8.0f - static_cast<float>(R(0).param.ratings[0]));
+        EXPECT_EQ(a[0].burstPoints, 4);
         if (WordF(0, 11) > 0.0f) {
             ASSERT_EQ(b.size(), 1u);
             ++lowSeen;
@@ -154,6 +155,8 @@ TEST_F(WissTest, SevenSparksFlyOutEveryEighthFrame)
             t *= 0.017453279f;
             EXPECT_NEAR(world.added[static_cast<size_t>(i)].vx, std::sin(t) * 1.8f, 1e-4f) << i;
             EXPECT_NEAR(world.added[static_cast<size_t>(i)].vy, std::cos(t) * 1.8f, 1e-4f) << i;
+            EXPECT_NEAR(world.added[static_cast<size_t>(i)].angle, std::atan2(std::sin(t) * 1.8f, -std::cos(t) * 1.8f), 1e-4f)
+                << i;
         }
     }
     EXPECT_EQ(sparkFrames, (std::vector<int>{1, 9, 17}));
@@ -168,6 +171,51 @@ TEST_F(WissTest, ItSpinsFromFrame4)
     ASSERT_NE(R(0).transform, nullptr);
     EXPECT_EQ(R(0).transform->pivotFlags, 3u);
     EXPECT_FLOAT_EQ(R(0).transform->angle, 0.43633196f);
+}
+
+TEST_F(WissTest, FacingLeftItSpinsTheOtherWay)
+{
+    Roll(-1.0f, -8.0f);
+    S(0).facing = 0;
+    Steps(4);
+    ASSERT_NE(R(0).transform, nullptr);
+    EXPECT_FLOAT_EQ(R(0).transform->angle, -0.43633196f);
+}
+
+TEST_F(WissTest, OutOfARunUpOrDownSetsTheDepthSpeedElseTheRunsIsKept)
+{
+    struct Case {
+        uint16_t held;
+        float vz;
+    };
+    for (Case c : {Case{kInputUp, -1.0f}, Case{kDown, 1.0f}, Case{0, 0.5f}}) {
+        Start(CharaName::Wiss, CharaName::Tavra);
+        Place(1, 700.0f, kFloor, kZ, 0);
+        S(0).state = kStateRun;
+        A(0)->SetScratchFloat(10, 2.0f);
+        A(0)->SetScratchFloat(12, 0.5f);
+        PrimeHistory(0, {c.held});
+        Enter(0, kStateAttackA);
+        ASSERT_EQ(S(0).state, 58);
+        EXPECT_FLOAT_EQ(WordF(0, 12), c.vz) << c.held;
+    }
+}
+
+TEST_F(WissTest, ABounceWithoutUpOrDownStopsTheDepthDrift)
+{
+    Place(1, kX0 + 20.0f, kFloor - 40.0f, kZ, 0);
+    S(1).airborne = 1;
+    Roll(0.5f, -2.0f);
+    A(0)->SetScratchFloat(12, 0.5f);
+    const int32_t a0 = Word(0, 0);
+    bool bounced = false;
+    for (int k = 0; k < 10 && !bounced; ++k) {
+        Step();
+        if (Word(0, 0) != a0) bounced = true;
+    }
+    ASSERT_TRUE(bounced);
+    EXPECT_FLOAT_EQ(WordF(0, 11), -5.0f);
+    EXPECT_FLOAT_EQ(WordF(0, 12), 0.0f);
 }
 
 TEST_F(WissTest, AHitBouncesItUpWithFreshIds)

@@ -110,6 +110,21 @@ TEST(LastResultShow, TheJumpDrawsByPlaceUntilADrawFallsBelowItsChance)
     }
 }
 
+TEST(LastResultShow, AColumnStopsCountingOnlyWhenItsTotalIsReachedBeforeFrame840)
+{
+    // The shown count climbs by 1/1150 of the top total a frame from frame 170: 500 of 1000 is
+    // reached near frame 745, 800 of 1000 only near frame 1090, after the 840 cut-off.
+    GameRandom::Seed(5);
+    LastResultShow show;
+    show.Rank({1000, 800, 500, 20});
+    UntilPhase(show, LastResultShow::kReveal);
+    Steps(show, 1205);  // frame 1205
+    EXPECT_FALSE(show.countDone(0));
+    EXPECT_FALSE(show.countDone(1)) << "800 is reached after frame 840: that column never stops";
+    EXPECT_TRUE(show.countDone(2));
+    EXPECT_TRUE(show.countDone(3));
+}
+
 TEST(LastResultShow, TiedLeadersBothGatherAndOnlyTheFeaturedOneFliesUp)
 {
     GameRandom::Seed(3);

@@ -86,6 +86,30 @@ TEST(OptionsMenu, VolumesStopAtTheirEndsAndOtherRowsWrap)
     EXPECT_EQ(o.menu.row(), 4);
 }
 
+TEST(OptionsMenu, TheHighlightSettlesOnEachRowsHeight)
+{
+    // Rows 0-4 (effects, music, stage picture, keys, defaults) and their highlight heights;
+    // down from row 4 wraps to row 0 and up from row 0 to row 4.
+    struct Move {
+        uint16_t key;
+        int row;
+        int16_t y;
+    };
+    const Move moves[] = {{menu::kDown, 1, 52}, {menu::kDown, 2, 74}, {menu::kDown, 3, 96}, {menu::kDown, 4, 400},
+                          {menu::kDown, 0, 30}, {menu::kUp, 4, 400}, {menu::kUp, 3, 96},   {menu::kUp, 2, 74},
+                          {menu::kUp, 1, 52},   {menu::kUp, 0, 30}};
+    Options o;
+    for (int i = 0; i < 60; ++i) o.Frame(0);
+    EXPECT_EQ(o.menu.highlightY(), 30) << "row 0 at the start";
+    for (const Move& m : moves) {
+        o.Tap(m.key);
+        ASSERT_EQ(o.menu.row(), m.row);
+        for (int i = 0; i < 60; ++i) o.Frame(0);
+        EXPECT_EQ(o.menu.highlightY(), m.y) << "row " << m.row;
+        EXPECT_EQ(Menu::RowY(m.row), m.y) << "row " << m.row;
+    }
+}
+
 TEST(OptionsMenu, DefaultsGiveJoysticksToTheFirstPlayers)
 {
     Options o;

@@ -158,7 +158,12 @@ TEST(StaffRollPlan, DecideWorksFrom7000AndEndsTheRoll90PassesLater)
 {
     for (bool epilogue : {true, false}) {
         StaffRollPlan plan;
-        while (plan.rollFrame() < 6999) EXPECT_FALSE(plan.Step(pad::kButton1, false, epilogue).stopMusic);
+        for (int i = 0; i < 7000 && plan.rollFrame() < 6999; ++i) {
+            const StaffRollPlan::Pass early = plan.Step(pad::kButton1, false, epilogue);
+            ASSERT_FALSE(early.stopMusic) << "decided at frame " << plan.rollFrame();
+            ASSERT_EQ(early.next, 0) << "ended at frame " << plan.rollFrame();
+        }
+        ASSERT_EQ(plan.rollFrame(), 6999);
         EXPECT_EQ(plan.endCounter(), -1);
         StaffRollPlan::Pass p = plan.Step(pad::kButton1, false, epilogue);  // frame 6999: not yet
         EXPECT_EQ(plan.endCounter(), -1);
@@ -186,7 +191,9 @@ TEST(StaffRollPlan, TimelineCheckpoints)
     roles.runner = {2, 0};
     roles.lowest = {0, 0};
     using RC = RollColour;
+    EXPECT_EQ(StaffRollPlan::BackdropAt(1001, roles).full, (RC{255, 255, 255}));
     EXPECT_EQ(StaffRollPlan::BackdropAt(1002, roles).full, (RC{255, 255, 255}));
+    EXPECT_EQ(StaffRollPlan::BackdropAt(1003, roles).full, (RC{252, 255, 255}));  // 255 - trunc(2.13)
     EXPECT_EQ(StaffRollPlan::BackdropAt(1100, roles).full, (RC{46, 255, 255}));  // 255 - trunc(2.13 x 98)
     EXPECT_FALSE(StaffRollPlan::BackdropAt(1100, roles).middle);
     EXPECT_TRUE(StaffRollPlan::BackdropAt(1182, roles).middle);

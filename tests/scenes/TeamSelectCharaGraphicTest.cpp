@@ -1,5 +1,5 @@
 // The portrait loader: background decoding, textures made on the game thread, the release
-// hand-shake, and the fly-in and fly-out animations.
+// hand-shake, the fly-in and fly-out animations, and where a portrait is drawn.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +8,12 @@
 #include <mutex>
 #include <set>
 
+#include "platform/D3DDeviceData.h"
+#include "platform/DeviceTexture.h"
+#include "platform/OffscreenDevice.h"
+#include "platform/RenderClass.h"
+#include "platform/ScreenTarget.h"
+#include "platform/TexData.h"
 #include "scenes/TeamSelectCharaGraphic.h"
 
 namespace {
@@ -256,4 +262,61 @@ TEST(TeamSelectCharaGraphic, PortraitsSlideInThenOutWhenTheCursorMoves)
     g->UpdateFlyIn(5);
     EXPECT_TRUE(g->flyIn().empty());
     g->ClearAnimations();
+}
+
+TEST(TeamSelectCharaGraphic, APortraitIsDrawnWholeAtItsPlaceInItsAlpha)
+{
+    ASSERT_TRUE(OffscreenDevice::Open());
+    Loader l;
+    TeamSelectCharaGraphic* g = l.g;
+    // A 640 x 408 portrait: red, with a green first column and a blue last row.
+    constexpr uint32_t kW = 640, kH = 408;
+    std::vector<uint32_t> texels(kW * kH, 0xFFFF0000u);
+    for (uint32_t y = 0; y < kH; ++y) texels[y * kW] = 0xFF00FF00u;
+    for (uint32_t x = 0; x < kW; ++x) texels[(kH - 1) * kW + x] = 0xFF0000FFu;
+    TexData tex;
+    tex.texture = DeviceTexture::Create(kW, kH, texels.data());
+    ASSERT_NE(tex.texture, nullptr);
+    tex.width = kW;
+    tex.height = kH;
+    tex.InitRect(1);
+    tex.SetRect(0, 0, kW, kH, 0);
+
+    RenderClass* r = RenderClass::GetInstance();
+    ScreenTarget::GetInstance()->Create(852, 480);
+    ScreenTarget::GetInstance()->Begin();
+    r->SetBlendMode(1);
+    r->SetTexAddress(0, RenderClass::kAddressClamp);
+    r->SetColorOp(0, RenderClass::kOpModulate);
+    r->SetZWriteEnable(false);
+    struct Case {
+        float xOffset;
+        uint32_t alpha;
+        int left;  // 111 + x offset
+    };
+    for (const Case c : {Case{0.0f, 255, 111}, Case{10.0f, 255, 121}, Case{-12.0f, 128, 99}}) {
+        SCOPED_TRACE(c.left);
+        D3DDeviceData::GetInstance()->Clear(D3DDeviceData::kClearTarget | D3DDeviceData::kClearZBuffer, 0xFF000000, 1.0f);
+        auto* node = new PortraitAnim;
+        node->cell = 3;
+        node->texture = &tex;
+        node->xOffset = c.xOffset;
+        node->alpha = c.alpha;
+        g->AddFlyIn(node);
+        g->DrawFlyIn();
+        g->ClearAnimations();
+        auto at = [&](int x, int y) { return r->ReadPixels(x, y, 1, 1).at(0) & 0xFFFFFFu; };
+        const uint32_t a = c.alpha, red = a << 16, green = a << 8, blue = a;
+        for (int y : {0, 200, 406}) {
+            EXPECT_EQ(at(c.left - 1, y), 0u) << y;
+            EXPECT_EQ(at(c.left, y), green) << y;
+            EXPECT_EQ(at(c.left + 1, y), red) << y;
+            EXPECT_EQ(at(c.left + 639, y), red) << y;
+            EXPECT_EQ(at(c.left + 640, y), 0u) << y;
+        }
+        EXPECT_EQ(at(c.left + 300, 407), blue) << "the last row at y 407";
+        EXPECT_EQ(at(c.left + 300, 408), 0u);
+    }
+    r->SetZWriteEnable(true);
+    r->ResetRenderTarget();
 }

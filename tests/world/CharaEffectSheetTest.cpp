@@ -105,6 +105,19 @@ TEST(CharaEffectSheet, CellsAreCentredOnThePointsTheirObjectsTurnAbout)
         {31, 2, 17, 17}, {31, 3, 17, 17},  // their flares
         {31, 5, 13, 54},                  // the light lance
         {36, 0, 44, 44}, {36, 1, 4, 38},   // the light orb and rays, the gathering streak
+        {15, 0, 14, 60}, {15, 4, 14, 60},  // the forward string's pieces
+        {15, 10, 46, 46},                 // the stone goblet
+        {15, 11, 62, 62}, {15, 12, 62, 174}, {15, 13, 14, 14},  // its light, beam and mark
+        {15, 14, 14, 14},                 // the shell-charm orb
+        {15, 32, 94, 94},                 // the spiral's halo
+        {15, 33, 30, 30}, {15, 37, 30, 30},  // the branches
+        {30, 0, 30, 30}, {30, 6, 22, 22},  // the glyph swirl, the petals
+        {33, 0, 79, 79}, {33, 1, 79, 79},  // the spinning orb's two layers
+        {33, 2, 63, 63},                  // the muzzle flash
+        {37, 0, 30, 30}, {37, 1, 30, 30},  // the anchor flying and stuck
+        {40, 3, 14, 14}, {40, 4, 46, 46},  // the spark, the burning rock
+        {34, 0, 62, 62}, {34, 1, 15, 15},  // the gusts, the sparkles
+        {44, 1, 15, 15}, {44, 4, 15, 15},  // the debris
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "id " << c.id << " cell " << c.cell);
@@ -114,6 +127,22 @@ TEST(CharaEffectSheet, CellsAreCentredOnThePointsTheirObjectsTurnAbout)
         EXPECT_FLOAT_EQ(d.cells[c.cell].w, 2.0f * c.pivotX);
         EXPECT_FLOAT_EQ(d.cells[c.cell].h, 2.0f * c.pivotY);
     }
+}
+
+// The five treasure icons of character 15 are drawn 32 apart from x 54 of her seat's 209 pixels at
+// y 390: each must fit its place, or the icons cover one another and the row the next seat's panel.
+TEST(CharaEffectSheet, TheTreasureIconsFitTheirPlacesInThePanel)
+{
+    CharaEffectSheetDef d;
+    ASSERT_TRUE(CharaEffectSheet::Find(15, 0, d));
+    ASSERT_EQ(d.cells.size(), 43u);
+    for (size_t k = 38; k < 43; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_GT(d.cells[k].w, 0.0f);
+        EXPECT_LE(d.cells[k].w, 32.0f);
+        EXPECT_LE(d.cells[k].h, 480.0f - 390.0f);
+    }
+    EXPECT_LE(54.0f + 32.0f * 4 + d.cells[42].w, 209.0f + 54.0f);
 }
 
 TEST(CharaEffectSheet, LoadedSetsKeepTheirCellsAndMakeTheKeyClear)

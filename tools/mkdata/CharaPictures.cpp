@@ -304,11 +304,32 @@ void DrawDollRow(Canvas& sheet)
     }
 }
 
+// Character 19's companion: eight 40 x 40 poses in a row at y 880 of both large sheets (0 side,
+// 1 back, 2 startled, 3..7 the specials' puffing), outlined and numbered.
+void DrawCompanionRow(Canvas& sheet)
+{
+    for (int pose = 0; pose < 8; ++pose) {
+        const int x = 40 * pose, y = 880;
+        sheet.FillRect(x, y, 40, 40, kKey);
+        sheet.FillEllipse(x + 20, y + 22, 11, 9, pose == 1 ? kLimb + 2 : kLimb);  // the body
+        sheet.FillEllipse(x + 13, y + 30, 4, 3, kLimb + 1);                       // a fin
+        if (pose != 1) {
+            sheet.FillEllipse(x + 26, y + 19, 3, 3, kWhite);  // the eye
+            sheet.FillEllipse(x + 27, y + 19, 1, 1, kInk);
+        }
+        if (pose == 2) sheet.Line(x + 8, y + 8, x + 14, y + 12, kInk);  // startled
+        for (int k = 0; k < pose - 2; ++k) sheet.FillEllipse(x + 33, y + 28 - 5 * k, 2, 2, kExtra);  // puffs
+        sheet.Outline(x, y, 40, 40, kInk);
+        sheet.Text(x + 3, y + 3, std::to_string(pose), kWhite, 1);
+    }
+}
+
 // Pictures of the special-move objects that draw from their maker's own sheets.
 void DrawSheetObjects(Canvas& sheet, int charaId)
 {
     if (charaId == CharaName::Fend) DrawFlowerCells(sheet);
     if (charaId == CharaName::Pemra) DrawDollRow(sheet);
+    if (charaId == CharaName::Quantrel) DrawCompanionRow(sheet);
 }
 
 // The cells the character's motions show, and the cells its changes add for its moves.
