@@ -19,6 +19,7 @@
 #include "platform/TexData.h"
 #include "platform/Transform2D.h"
 #include "scenes/PauseMenu.h"
+#include "scenes/SceneSprites.h"
 #include "scenes/SelectDraw.h"
 
 using namespace select_draw;
@@ -38,12 +39,7 @@ CharaSelectClass::CharaSelectClass() = default;
 
 CharaSelectClass::~CharaSelectClass()
 {
-    if (music_) {
-        while (music_->filling.load()) GameClock::SleepMs(20);
-        music_->Stop();
-        delete music_;
-        music_ = nullptr;
-    }
+    scene_draw::FreeMusic(music_);
 }
 
 int CharaSelectClass::Run()
@@ -57,15 +53,7 @@ int CharaSelectClass::Run()
 
 bool CharaSelectClass::PauseOpen() const { return pause_ && pause_->open; }
 
-bool CharaSelectClass::PlayBgm()
-{
-    if (!music_) return false;
-    for (int i = 0; i < kMusicTries; ++i) {
-        if (music_->Play(StreamSData::kPlayLooping, 0)) return true;
-        GameClock::SleepMs(100);
-    }
-    return false;
-}
+bool CharaSelectClass::PlayBgm() { return scene_draw::StartMusic(music_, kMusicTries); }
 
 int CharaSelectClass::EventScene()
 {

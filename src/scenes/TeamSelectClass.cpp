@@ -18,6 +18,7 @@
 #include "platform/TexData.h"
 #include "platform/Transform2D.h"
 #include "scenes/PauseMenu.h"
+#include "scenes/SceneSprites.h"
 #include "scenes/SelectDraw.h"
 #include "scenes/TeamSelectCharaGraphic.h"
 
@@ -33,12 +34,7 @@ TeamSelectClass::TeamSelectClass() = default;
 
 TeamSelectClass::~TeamSelectClass()
 {
-    if (music_) {
-        while (music_->filling.load()) GameClock::SleepMs(20);
-        music_->Stop();
-        delete music_;
-        music_ = nullptr;
-    }
+    scene_draw::FreeMusic(music_);
     TeamSelectCharaGraphic::GetInstance()->ClearAnimations();
 }
 
@@ -53,15 +49,7 @@ int TeamSelectClass::Run()
 
 bool TeamSelectClass::PauseOpen() const { return pause_ && pause_->open; }
 
-bool TeamSelectClass::PlayBgm()
-{
-    if (!music_) return false;
-    for (int i = 0; i < kMusicTries; ++i) {
-        if (music_->Play(StreamSData::kPlayLooping, 0)) return true;
-        GameClock::SleepMs(100);
-    }
-    return false;
-}
+bool TeamSelectClass::PlayBgm() { return scene_draw::StartMusic(music_, kMusicTries); }
 
 void TeamSelectClass::NextPart(int* next)
 {
