@@ -9,7 +9,6 @@
 #include "chara/AttackData.h"
 #include "chara/AttackList.h"
 #include "chara/CharaData.h"
-#include "moves/DashStart.h"
 #include "moves/MoveAttackBox.h"
 #include "platform/SoundManager.h"
 
@@ -106,9 +105,9 @@ void BexalmAction::Thrust(CharaData& record, int newState, int state)
     const bool strong = state == 59;
     CharaStatus status;
     if (newState != -1) {
-        const DashStart dash = DashStart::Read(record);
+        const RunStart dash = TakeRunStart(record);
         BeginState(record, status, newState, kKeepNothing);
-        dash.Store(*this);
+        StoreRunStart(dash);
         status.motion = strong ? 45 : 44;
         status.attacking = 1;
         scratch[1] = MoveKit::NewAttackId();
@@ -122,7 +121,7 @@ void BexalmAction::Thrust(CharaData& record, int newState, int state)
         return;
     }
     float vx = 0.0f, vz = 0.0f;
-    DashStart::Slide(*this, status, vx, vz);
+    RunSlide(status, vx, vz);
     if (!GroundMove(record, status, vx, vz, true, false)) return;
     if (f >= 11 && f <= (strong ? 16 : 14)) {
         const int rating = record.param.ratings[kRatingWeapon];

@@ -4,7 +4,6 @@
 
 #include "chara/AttackList.h"
 #include "chara/CharaWorld.h"
-#include "moves/DashStart.h"
 #include "moves/SheetEffect.h"
 #include "platform/GameRandom.h"
 
@@ -34,9 +33,9 @@ void BrameAction::ChargePunch(CharaData& record, int newState)
 {
     CharaStatus status;
     if (newState != -1) {
-        const DashStart dash = DashStart::Read(record);
+        const RunStart dash = TakeRunStart(record);
         BeginSpecial(record, status, dash.vx != 0.0f ? 13 : 12, 46, kEntryNoCounterHit);
-        dash.Store(*this);
+        StoreRunStart(dash);
         scratch[kPunchId] = MoveKit::NewAttackId();
         scratch[kUpperId] = MoveKit::NewAttackId();
         noPickUp = FindStunnedTarget(record, 0, 0.0f, 0.0f, 0.0f) ? 1 : 0;
@@ -71,7 +70,7 @@ void BrameAction::ChargePunch(CharaData& record, int newState)
         status.motion = 47;
     }
     float vx = 0.0f, vz = 0.0f;
-    DashStart::Slide(*this, status, vx, vz);
+    RunSlide(status, vx, vz);
     if (!SpecialGroundMove(record, status, vx, vz, true)) return;
     if (status.stateFrame < kRelease && status.stateFrame % 15 == 1) MoveKit::PlaySE(4);
     if (status.stateFrame == kPunchFrame) {

@@ -13,7 +13,6 @@
 #include "arms/StoneGoblet.h"
 #include "chara/AttackList.h"
 #include "chara/CharaWorld.h"
-#include "moves/DashStart.h"
 #include "moves/SheetEffect.h"
 #include "platform/GameRandom.h"
 #include "platform/RenderClass.h"
@@ -86,9 +85,9 @@ void DelvraAction::StateForwardString(CharaData& record, int newState)
 {
     CharaStatus status;
     if (newState != -1) {
-        const DashStart dash = DashStart::Read(record);
+        const RunStart dash = TakeRunStart(record);
         BeginSpecial(record, status, dash.vx != 0.0f ? 13 : 12, 44);
-        dash.Store(*this);
+        StoreRunStart(dash);
         status.defenceMode = 1;
         scratch[kId] = MoveKit::NewAttackId();
     } else {
@@ -106,7 +105,7 @@ void DelvraAction::StateForwardString(CharaData& record, int newState)
     }
     if (f == 10) status.defenceMode = 0;
     float vx = 0.0f, vz = 0.0f;
-    DashStart::Slide(*this, status, vx, vz);
+    RunSlide(status, vx, vz);
     if (!SpecialGroundMove(record, status, vx, vz, true)) return;
     if (f >= 18 && f <= 55 && f % 3 == 0) {
         const float m = static_cast<float>(std::min(f, 52));
@@ -254,9 +253,9 @@ void DelvraAction::StateSpecial64(CharaData& record, int newState)
 {
     CharaStatus status;
     if (newState != -1) {
-        const DashStart dash = DashStart::Read(record);
+        const RunStart dash = TakeRunStart(record);
         BeginSpecial(record, status, newState, 47);
-        dash.Store(*this);
+        StoreRunStart(dash);
     } else {
         BeginSpecial(record, status, -1, 0);
     }
@@ -291,7 +290,7 @@ void DelvraAction::StateSpecial64(CharaData& record, int newState)
         }
     }
     float vx = 0.0f, vz = 0.0f;
-    DashStart::Slide(*this, status, vx, vz);
+    RunSlide(status, vx, vz);
     if (!SpecialGroundMove(record, status, vx, vz, true)) return;
     record.SetStatus(status);
 }
@@ -406,9 +405,9 @@ void DelvraAction::StateSpecial63(CharaData& record, int newState)
 {
     CharaStatus status;
     if (newState != -1) {
-        const DashStart dash = DashStart::Read(record);
+        const RunStart dash = TakeRunStart(record);
         BeginSpecial(record, status, newState, 49);
-        dash.Store(*this);
+        StoreRunStart(dash);
         status.defenceMode = 1;
     } else {
         BeginSpecial(record, status, -1, 0);
@@ -466,7 +465,7 @@ void DelvraAction::StateSpecial63(CharaData& record, int newState)
         scratch[kRingTurn] += 5;
     }
     float vx = 0.0f, vz = 0.0f;
-    DashStart::Slide(*this, status, vx, vz);
+    RunSlide(status, vx, vz);
     if (!SpecialGroundMove(record, status, vx, vz, true)) return;
     record.SetStatus(status);
 }

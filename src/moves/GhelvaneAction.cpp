@@ -11,6 +11,7 @@
 #include "chara/CharaData.h"
 #include "chara/CharaManager.h"
 #include "chara/CharaWorld.h"
+#include "moves/SheetEffect.h"
 #include "platform/GameRandom.h"
 #include "platform/SoundManager.h"
 
@@ -32,18 +33,6 @@ constexpr float kRingRadius = 30.0f;
 bool LungeStartState(int32_t state)
 {
     return state == kStateStand || state == kStateWalk || state == kStateRun || state == kStateRunStop;
-}
-
-// An effect of her first sheet at a point.
-CharaEffectSpec SheetEffect(const CharaData& record, float x, float y, float z)
-{
-    CharaEffectSpec e;
-    e.sheets = record.effectSets[0].get();
-    e.sheetCount = 1;
-    e.x = x;
-    e.y = y;
-    e.z = z;
-    return e;
 }
 
 }  // namespace
@@ -117,7 +106,7 @@ void GhelvaneAction::GatherLight(const CharaData& record, const CharaStatus& sta
         const int degrees = GameRandom::Next() % 360;
         const float a = static_cast<float>(degrees) * kDegree;
         const float s = std::sin(a), c = std::cos(a);
-        CharaEffectSpec e = SheetEffect(record, status.x + 79.0f * s, status.y - kChestY - 79.0f * c, status.z + 0.1f);
+        CharaEffectSpec e = MoveKit::SheetEffect(record, status.x + 79.0f * s, status.y - kChestY - 79.0f * c, status.z + 0.1f);
         e.animIndex = 1;
         e.mirror = status.facing;
         e.vx = -6.0f * s;
@@ -147,7 +136,7 @@ void GhelvaneAction::GlowingOrb(const CharaData& record, const CharaStatus& stat
             px += kRingRadius * std::cos(b);
             py += kRingRadius * std::sin(b);
         }
-        CharaEffectSpec e = SheetEffect(record, px, py, status.z + 0.1f);
+        CharaEffectSpec e = MoveKit::SheetEffect(record, px, py, status.z + 0.1f);
         e.animIndex = 0;
         e.life = 1;
         e.fadeStart = 1;

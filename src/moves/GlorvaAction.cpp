@@ -12,7 +12,6 @@
 #include "chara/AttackList.h"
 #include "chara/CharaData.h"
 #include "chara/CharaWorld.h"
-#include "moves/DashStart.h"
 #include "moves/MoveAttackBox.h"
 #include "platform/SoundManager.h"
 
@@ -86,7 +85,7 @@ void GlorvaAction::StateSpecial58(CharaData& record, int newState, CharaData* /*
         vx *= k;
         vz *= k;
     }
-    if (!DashStart::StopAtWalls(*this, record, status, vx, vz)) return;
+    if (!StopAtWallsMove(record, status, vx, vz)) return;
     if (f >= 4 && f <= 12) {
         const int rating = record.param.ratings[kRatingAttack];
         AttackData* a = NewBodyAttack(record, status, scratch[0], -5.0f, 45.0f, -35.0f, -15.0f);

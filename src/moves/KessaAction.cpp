@@ -10,7 +10,6 @@
 #include "chara/AttackList.h"
 #include "chara/CharaData.h"
 #include "chara/CharaWorld.h"
-#include "moves/DashStart.h"
 #include "moves/MoveAttackBox.h"
 #include "platform/GameRandom.h"
 #include "platform/SoundManager.h"
@@ -74,9 +73,9 @@ void KessaAction::PostAction(CharaData& record)
 
 void KessaAction::EnterStance(CharaData& record, CharaStatus& status, int newState)
 {
-    const DashStart dash = DashStart::Read(record);
+    const RunStart dash = TakeRunStart(record);
     BeginState(record, status, newState, kKeepNothing);
-    dash.Store(*this);
+    StoreRunStart(dash);
     if (dash.fromRun) fromRun = 1;
     status.motion = kMotionStance;
     status.attacking = 1;
@@ -97,7 +96,7 @@ bool KessaAction::StanceFrame(CharaData& record, CharaStatus& status, bool blade
     }
     if (f == 3) fromRun = 0;
     float vx = 0.0f, vz = 0.0f;
-    DashStart::Slide(*this, status, vx, vz);
+    RunSlide(status, vx, vz);
     return GroundMove(record, status, vx, vz, true, false);
 }
 
@@ -328,7 +327,7 @@ void KessaAction::StateSpecial58(CharaData& record, int newState, CharaData* /*r
         vx = status.facing != 0 ? s : -s;
         if (f >= 8) vx *= static_cast<float>(20 - f) / 13.0f;
     }
-    if (!DashStart::StopAtWalls(*this, record, status, vx, 0.0f)) return;
+    if (!StopAtWallsMove(record, status, vx, 0.0f)) return;
 
     const ArmsDataClass* w = record.heldArms;
     if (f >= 2 && f <= 7 && w != nullptr) {

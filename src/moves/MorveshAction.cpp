@@ -9,6 +9,7 @@
 #include "chara/CharaData.h"
 #include "chara/CharaManager.h"
 #include "chara/CharaWorld.h"
+#include "moves/SheetEffect.h"
 #include "platform/GameRandom.h"
 #include "platform/RenderClass.h"
 #include "platform/SoundManager.h"
@@ -23,17 +24,6 @@ constexpr float kSwingDrop = 15.0f, kSwingStep = 4.0f;
 constexpr float kReach = 53.0f;
 constexpr float kTilt = 34.0f;
 constexpr int16_t kPoseEnd = 42;
-
-CharaEffectSpec SheetEffect(const CharaData& record, float x, float y, float z)
-{
-    CharaEffectSpec e;
-    e.sheets = record.effectSets[0].get();
-    e.sheetCount = 1;
-    e.x = x;
-    e.y = y;
-    e.z = z;
-    return e;
-}
 
 }  // namespace
 
@@ -70,21 +60,10 @@ void MorveshAction::StateSpecial64(CharaData& record, int newState)
 {
     CharaStatus status;
     if (newState != -1) {
-        const int32_t from = record.status.state;
-        const uint16_t input = record.inputHistory[0];
-        float vx = 0.0f, vz = 0.0f;
-        int16_t runStop = 0;
-        if (from == kStateRun || from == kStateRunStop) {
-            vx = MoveKit::Forward(record.status, 2.0f);
-            if ((input & kInputUp) != 0)
-                vz = -1.0f;
-            else if ((input & kInputDown) != 0)
-                vz = 1.0f;
-            if (from == kStateRunStop) runStop = record.status.stateFrame;
-        }
+        const RunStart dash = TakeRunStart(record);
         BeginSpecial(record, status, newState, 44);
-        SetVelocity(vx, 0.0f, vz);
-        scratch[kRunStop] = runStop;
+        SetVelocity(dash.vx, 0.0f, dash.vz);
+        scratch[kRunStop] = dash.k;
         scratch[1] = MoveKit::NewAttackId();
     } else {
         BeginSpecial(record, status, newState, 0);
@@ -105,7 +84,7 @@ void MorveshAction::StateSpecial64(CharaData& record, int newState)
         StateStand(record, kStateStand);
         return;
     }
-    const bool moving = status.stateFrame < 10 - scratch[kRunStop];
+    const bool moving = Sliding(status, scratch[kRunStop]);
     if (!SpecialGroundMove(record, status, moving ? Vx() : 0.0f, moving ? Vz() : 0.0f, true)) return;
     record.SetStatus(status);
     UpdateAttachments(record);
@@ -158,7 +137,7 @@ void MorveshAction::FistFrame(const CharaData& record)
         fistPos[0] += right ? kSwingStep * std::cos(a) : -kSwingStep * std::cos(a);
     }
     CharaWorld& world = CharaWorld::Get();
-    CharaEffectSpec fist = SheetEffect(record, fistPos[0], fistPos[1], fistPos[2]);
+    CharaEffectSpec fist = MoveKit::SheetEffect(record, fistPos[0], fistPos[1], fistPos[2]);
     fist.animIndex = 2;
     fist.mirror = fistFacing;
     fist.pivotX = 127.0f + o;
@@ -170,7 +149,7 @@ void MorveshAction::FistFrame(const CharaData& record)
     fist.fadeFromGrey = static_cast<uint32_t>(g);
     world.AddEffect(fist);
     if (n < 20) {
-        CharaEffectSpec trail = SheetEffect(record, fistPos[0] + o, fistPos[1], fistPos[2]);
+        CharaEffectSpec trail = MoveKit::SheetEffect(record, fistPos[0] + o, fistPos[1], fistPos[2]);
         trail.animIndex = 3;
         trail.mirror = fistFacing;
         trail.pivotX = 74.0f;
@@ -217,7 +196,7 @@ void MorveshAction::Impact(const CharaData& record, float x, float y, float z)
 {
     SoundManager::GetInstance()->PlaySE(34, 0);
     CharaWorld& world = CharaWorld::Get();
-    CharaEffectSpec ring = SheetEffect(record, x, 0.0f, z);
+    CharaEffectSpec ring = MoveKit::SheetEffect(record, x, 0.0f, z);
     ring.animIndex = 4;
     ring.latePass = 1;
     ring.life = 10;
@@ -236,7 +215,7 @@ void MorveshAction::Impact(const CharaData& record, float x, float y, float z)
         const float speed = 2.0f + 0.1f * static_cast<float>(step);
         for (int piece = 0; piece < 2; ++piece) {
             const float v = piece == 0 ? speed : 0.5f * speed;
-            CharaEffectSpec bit = SheetEffect(record, x, y, z + 0.1f);
+            CharaEffectSpec bit = MoveKit::SheetEffect(record, x, y, z + 0.1f);
             bit.animIndex = static_cast<int16_t>(5 + piece);
             bit.vx = v * std::cos(d);
             bit.vy = v * std::sin(d) - 3.0f;

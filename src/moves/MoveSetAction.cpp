@@ -142,6 +142,16 @@ bool MoveSetAction::SpecialGroundMove(CharaData& record, CharaStatus& status, fl
     return true;
 }
 
+bool MoveSetAction::StopAtWallsMove(CharaData& record, CharaStatus& status, float vx, float vz)
+{
+    StageMoveQuery q;
+    q.Set(status.x, status.y, status.z, vx, 0.0f, vz);
+    if (CharaWorld::Get().HitWalls(q) && q.vx != vx) q.vx = 0.0f;
+    if (CheckFallOff(record, q, status)) return false;
+    AddMove(status, q);
+    return true;
+}
+
 void MoveSetAction::AirRecovery(CharaData& record, int newState, int fromState, int16_t motion)
 {
     const bool follows = newState != -1 && record.status.state == fromState;

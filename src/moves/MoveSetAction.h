@@ -66,12 +66,29 @@ protected:
     {
         const RunStart r = TakeRunStart(record);
         BeginSpecial(record, status, state, motion);
+        StoreRunStart(r);
+    }
+    // After the state entry: word 0 = k, words 10 and 11 = the run start's speed x and depth speed.
+    void StoreRunStart(const RunStart& r)
+    {
+        scratch[0] = r.k;
         SetScratchFloat(10, r.vx);
         SetScratchFloat(11, r.vz);
-        scratch[0] = r.k;
     }
     // The slide of a dashing special on frame f: the run-start speed while f < 10 - k, else still.
     static bool Sliding(const CharaStatus& status, int32_t k) { return status.stateFrame < 10 - k; }
+    // The slide of a frame of a stored run start: (word 10, word 11) while Sliding with k = word 0,
+    // else (0, 0).
+    void RunSlide(const CharaStatus& status, float& vx, float& vz) const
+    {
+        const bool sliding = Sliding(status, scratch[0]);
+        vx = sliding ? ScratchFloat(10) : 0.0f;
+        vz = sliding ? ScratchFloat(11) : 0.0f;
+    }
+    // A ground move with (vx, 0, vz) that a wall stops along x (no bounce, no wall damage), then
+    // the fall off a ledge: false when the body ran off the floor (the fall state entered). Else
+    // the move is added to the status (not stored): true.
+    bool StopAtWallsMove(CharaData& record, CharaStatus& status, float vx, float vz);
 
     // Velocity words 10, 11, 12 with x towards the facing (+forward right, -forward left).
     void SetForwardVelocity(const CharaStatus& status, float forward, float vy, float vz = 0.0f)

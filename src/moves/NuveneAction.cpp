@@ -10,7 +10,6 @@
 #include "chara/AttackList.h"
 #include "chara/CharaWorld.h"
 #include "chara/HitRect.h"
-#include "moves/DashStart.h"
 #include "moves/SheetEffect.h"
 #include "platform/GameRandom.h"
 
@@ -25,7 +24,7 @@ int NuveneAction::CheckSpecialCommand(CharaData& record, CharaStatus& status, co
 bool NuveneAction::GroundFrame(CharaData& record, CharaStatus& status)
 {
     float vx = 0.0f, vz = 0.0f;
-    DashStart::Slide(*this, status, vx, vz);
+    RunSlide(status, vx, vz);
     return SpecialGroundMove(record, status, vx, vz, true);
 }
 
@@ -74,9 +73,9 @@ void NuveneAction::StateSpecial58(CharaData& record, int newState, CharaData*)
 {
     CharaStatus status;
     if (newState != -1) {
-        const DashStart dash = DashStart::Read(record);
+        const RunStart dash = TakeRunStart(record);
         BeginSpecial(record, status, newState, 45);
-        dash.Store(*this);
+        StoreRunStart(dash);
         scratch[kId] = MoveKit::NewAttackId();
     } else {
         BeginSpecial(record, status, -1, 0);
@@ -184,9 +183,9 @@ void NuveneAction::StateSpecial64(CharaData& record, int newState)
 {
     CharaStatus status;
     if (newState != -1) {
-        const DashStart dash = DashStart::Read(record);
+        const RunStart dash = TakeRunStart(record);
         BeginSpecial(record, status, newState, 44);
-        dash.Store(*this);
+        StoreRunStart(dash);
     } else {
         BeginSpecial(record, status, -1, 0);
     }

@@ -17,7 +17,6 @@
 #include "chara/AttackList.h"
 #include "chara/CharaData.h"
 #include "chara/CharaWorld.h"
-#include "moves/DashStart.h"
 #include "platform/GameRandom.h"
 #include "platform/SoundManager.h"
 
@@ -274,7 +273,7 @@ bool PemraAction::DollGroundMove(CharaData& record, CharaStatus& status)
 {
     if (status.stateFrame == 3) fromRun = 0;
     float vx = 0.0f, vz = 0.0f;
-    DashStart::Slide(*this, status, vx, vz);
+    RunSlide(status, vx, vz);
     return SpecialGroundMove(record, status, vx, vz, true);
 }
 
@@ -339,9 +338,9 @@ void PemraAction::StateSpecial64(CharaData& record, int newState)
         if (!AnyFetchable()) return;
         const ArmsDataClass* target = DrawFetchable();
         targetSerial = target->serial;
-        const DashStart dash = DashStart::Read(record);
+        const RunStart dash = TakeRunStart(record);
         BeginState(record, status, newState, kKeepNothing);
-        dash.Store(*this);
+        StoreRunStart(dash);
         if (dash.fromRun) fromRun = 1;
         status.motion = 45;
         status.attacking = 1;
@@ -497,9 +496,9 @@ void PemraAction::DollSwing(CharaData& record, int newState, bool air)
                 State50(record, kStateDrink);
                 return;
             }
-            const DashStart dash = DashStart::Read(record);
+            const RunStart dash = TakeRunStart(record);
             BeginState(record, status, newState, kKeepNothing);
-            dash.Store(*this);
+            StoreRunStart(dash);
             if (dash.fromRun) fromRun = 1;
             status.motion = 44;
             jumpCancel = 1;
@@ -652,13 +651,13 @@ void PemraAction::StateSpecial58(CharaData& record, int newState, CharaData* /*r
     if (newState != -1) {
         const bool air = record.status.airborne != 0;
         const int16_t previousFrame = record.status.stateFrame;
-        const DashStart dash = DashStart::Read(record);
+        const RunStart dash = TakeRunStart(record);
         BeginState(record, status, newState, air ? kKeepVelocity : kKeepNothing);
         if (air) {
             scratch[0] = previousFrame;
             noJump = 1;
         } else {
-            scratch[0] = dash.used;
+            scratch[0] = dash.k;
             SetVelocity(dash.vx, 0.0f, dash.vz);
             if (dash.fromRun) fromRun = 1;
         }

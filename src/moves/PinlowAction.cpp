@@ -6,7 +6,6 @@
 #include "arms/AnchorClass.h"
 #include "arms/ArmsList.h"
 #include "chara/AttackList.h"
-#include "moves/DashStart.h"
 
 namespace {
 
@@ -46,9 +45,9 @@ void PinlowAction::ThrowAnchor(CharaData& record, int newState)
 {
     CharaStatus status;
     if (newState != -1) {
-        const DashStart dash = DashStart::Read(record);
+        const RunStart dash = TakeRunStart(record);
         BeginSpecial(record, status, dash.vx != 0.0f ? 13 : 12, 44);
-        dash.Store(*this);
+        StoreRunStart(dash);
         scratch[kId] = MoveKit::NewAttackId();
     } else {
         BeginSpecial(record, status, -1, 0);
@@ -64,7 +63,7 @@ void PinlowAction::ThrowAnchor(CharaData& record, int newState)
         fromRun = 0;
     }
     float vx = 0.0f, vz = 0.0f;
-    DashStart::Slide(*this, status, vx, vz);
+    RunSlide(status, vx, vz);
     if (f == kTurnFrame) {
         SetFacing(status, status.facing != 0 ? 0 : 1);
         vx = MoveKit::Forward(status, 12.0f);

@@ -12,7 +12,6 @@
 #include "chara/CharaData.h"
 #include "chara/CharaManager.h"
 #include "chara/CharaWorld.h"
-#include "moves/DashStart.h"
 #include "moves/MoveAttackBox.h"
 #include "platform/SoundManager.h"
 
@@ -170,9 +169,9 @@ void PirenaAction::GroundStabs(CharaData& record, int newState, bool knife)
                 return;
             }
         }
-        const DashStart dash = DashStart::Read(record);
+        const RunStart dash = TakeRunStart(record);
         BeginState(record, status, newState, kKeepNothing);
-        dash.Store(*this);
+        StoreRunStart(dash);
         status.attacking = 1;
         jumpCancel = 1;
         if (!knife) {
@@ -199,7 +198,7 @@ void PirenaAction::GroundStabs(CharaData& record, int newState, bool knife)
             fromRun = 0;
     }
     float vx = 0.0f, vz = 0.0f;
-    DashStart::Slide(*this, status, vx, vz);
+    RunSlide(status, vx, vz);
     if (!GroundMove(record, status, vx, vz, true, false)) return;
     if (!knife) {
         if (IsStabFrame(f)) {
@@ -390,7 +389,7 @@ void PirenaAction::StateSpecial56(CharaData& record, int newState, CharaData* /*
         speed = 18.0f;
     else if (f >= 4 && f <= 11)
         speed = 6.0f - 6.0f / static_cast<float>(f - 2);
-    if (!DashStart::StopAtWalls(*this, record, status, status.facing != 0 ? speed : -speed, 0.0f)) return;
+    if (!StopAtWallsMove(record, status, status.facing != 0 ? speed : -speed, 0.0f)) return;
     if (f >= 2 && f <= 4) {
         const float damage =
             static_cast<float>(GetAttackPower(record.param.ratings[kRatingWeapon], status, 0, 0)) + ScratchFloat(10);

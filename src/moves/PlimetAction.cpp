@@ -33,21 +33,10 @@ void PlimetAction::StateSpecial64(CharaData& record, int newState)
 {
     CharaStatus status;
     if (newState != -1) {
-        const int32_t from = record.status.state;
-        const uint16_t input = record.inputHistory[0];
-        float vx = 0.0f, vz = 0.0f;
-        int16_t runStop = 0;
-        if (from == kStateRun || from == kStateRunStop) {
-            if ((input & kInputUp) != 0)
-                vz = -1.0f;
-            else if ((input & kInputDown) != 0)
-                vz = 1.0f;
-            vx = record.status.facing != 0 ? 2.0f : -2.0f;
-            if (from == kStateRunStop) runStop = record.status.stateFrame;
-        }
+        const RunStart dash = TakeRunStart(record);
         BeginSpecial(record, status, newState, 44);
-        SetVelocity(vx, 0.0f, vz);
-        scratch[kRunStop] = runStop;
+        SetVelocity(dash.vx, 0.0f, dash.vz);
+        scratch[kRunStop] = dash.k;
         orbAttackId = MoveKit::NewAttackId();
         scratch[kCountered] = 0;
     } else {
@@ -59,7 +48,7 @@ void PlimetAction::StateSpecial64(CharaData& record, int newState)
             StateStand(record, kStateStand);
             return;
         }
-        const bool moving = status.stateFrame < 10 - scratch[kRunStop];
+        const bool moving = Sliding(status, scratch[kRunStop]);
         if (!SpecialGroundMove(record, status, moving ? Vx() : 0.0f, moving ? Vz() : 0.0f, true)) return;
         record.SetStatus(status);
         UpdateAttachments(record);

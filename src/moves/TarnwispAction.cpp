@@ -9,7 +9,6 @@
 #include "chara/AttackList.h"
 #include "chara/CharaManager.h"
 #include "chara/CharaWorld.h"
-#include "moves/DashStart.h"
 #include "moves/SheetEffect.h"
 
 void TarnwispAction::StateAirAttackA(CharaData& record, int newState)
@@ -64,9 +63,9 @@ void TarnwispAction::StateSpecial58(CharaData& record, int newState, CharaData* 
 {
     CharaStatus status;
     if (newState != -1) {
-        const DashStart dash = DashStart::Read(record);
+        const RunStart dash = TakeRunStart(record);
         BeginSpecial(record, status, newState, 45);
-        dash.Store(*this);
+        StoreRunStart(dash);
     } else {
         BeginSpecial(record, status, -1, 0);
     }
@@ -85,7 +84,7 @@ void TarnwispAction::StateSpecial58(CharaData& record, int newState, CharaData* 
         scratch[kSpeedUp] = 0;
     }
     float vx = 0.0f, vz = 0.0f;
-    DashStart::Slide(*this, status, vx, vz);
+    RunSlide(status, vx, vz);
     if (!SpecialGroundMove(record, status, vx, vz, true)) return;
     if ((f >= 6 && f <= 54 && f % 6 == 0) || f == 100) {
         MoveKit::MoveAttack pulse;
