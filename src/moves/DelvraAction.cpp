@@ -253,9 +253,7 @@ void DelvraAction::StateSpecial64(CharaData& record, int newState)
 {
     CharaStatus status;
     if (newState != -1) {
-        const RunStart dash = TakeRunStart(record);
-        BeginSpecial(record, status, newState, 47);
-        StoreRunStart(dash);
+        EnterRunStartSpecial(record, status, newState, 47);
     } else {
         BeginSpecial(record, status, -1, 0);
     }
@@ -405,9 +403,7 @@ void DelvraAction::StateSpecial63(CharaData& record, int newState)
 {
     CharaStatus status;
     if (newState != -1) {
-        const RunStart dash = TakeRunStart(record);
-        BeginSpecial(record, status, newState, 49);
-        StoreRunStart(dash);
+        EnterRunStartSpecial(record, status, newState, 49);
         status.defenceMode = 1;
     } else {
         BeginSpecial(record, status, -1, 0);

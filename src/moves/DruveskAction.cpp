@@ -429,31 +429,14 @@ bool DruveskAction::DrawBlade(CharaData& record, CharaCamera camera, bool shadow
         y = record.status.y + 20.0f;
         cell = 0;
     }
-    SpriteDesc desc;
-    desc.x = 128.0f * static_cast<float>(cell);
-    desc.y = 955.0f;
-    desc.w = 128.0f;
-    desc.h = 41.0f;
-    desc.texWidth = pair[0].width;
-    desc.texHeight = pair[0].height;
-    RenderClass* r = RenderClass::GetInstance();
+    const SpriteDesc desc = MoveKit::SheetRect(pair[0], 128.0f * static_cast<float>(cell), 955.0f, 128.0f, 41.0f);
     const uint32_t mode = RenderClass::kCentreX | RenderClass::kBottom;
     if (!shadow) {
-        desc.colour = (static_cast<uint32_t>(std::min<uint16_t>(bladeAlpha, 255)) << 24) | 0x00FFFFFFu;
-        r->DrawSprite(&desc, pair[0].texture, bladeX - camera[0] + 8.0f, y + bladeZ - camera[1] + 24.0f, bladeZ,
-                      nullptr, mode);
+        MoveKit::DrawLooseCell(desc, pair[0], bladeAlpha, bladeX, y, bladeZ, camera, mode);
         return false;
     }
     if (!floor) return false;
-    Transform2D t;
-    t.scaleX = 0.7f;
-    t.scaleY = 0.2f;
-    t.pivotX = 64.0f;
-    t.pivotY = 20.5f;
-    t.orderFlags = 1;
-    const int alpha = std::max(0, std::min<int>(bladeAlpha, 180) - static_cast<int>(std::fabs(bladeY)));
-    desc.colour = static_cast<uint32_t>(alpha) << 24;
-    r->DrawSprite(&desc, pair[0].texture, bladeX - camera[0] + 8.0f, bladeZ - camera[1] + 26.0f, 0.0f, &t, mode);
+    MoveKit::DrawLooseCellShadow(desc, pair[0], bladeAlpha, bladeY, bladeX, bladeZ, camera, 26.0f, mode);
     return false;
 }
 

@@ -1,6 +1,8 @@
 // The move sets' shared pieces: command gates, attack records, gauges, gauge items, body drawing.
 #include "moves/MoveSetKit.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "arms/ArmsDataClass.h"
@@ -218,6 +220,43 @@ bool DrawBodyCell(const CharaData& record, CharaCamera camera, uint32_t colour, 
                   float dx, float dy)
 {
     return CharaManager::DrawBodySprite(record, camera, colour, transform, dx, dy);
+}
+
+SpriteDesc SheetRect(const TexData& tex, float x, float y, float w, float h)
+{
+    SpriteDesc d;
+    d.x = x;
+    d.y = y;
+    d.w = w;
+    d.h = h;
+    d.texWidth = tex.width;
+    d.texHeight = tex.height;
+    return d;
+}
+
+void DrawLooseCell(SpriteDesc desc, const TexData& tex, uint16_t alpha, float x, float y, float z,
+                   CharaCamera camera, uint32_t mode)
+{
+    desc.colour = (static_cast<uint32_t>(std::min<uint16_t>(alpha, 255)) << 24) | 0x00FFFFFFu;
+    RenderClass::GetInstance()->DrawSprite(&desc, tex.texture, x - camera[0] + 8.0f, y + z - camera[1] + 24.0f, z,
+                                           nullptr, mode);
+}
+
+void DrawLooseCellShadow(SpriteDesc desc, const TexData& tex, uint16_t alpha, float height, float x, float z,
+                         CharaCamera camera, float dy, uint32_t mode)
+{
+    Transform2D t;
+    t.scaleX = 0.7f;
+    t.scaleY = 0.2f;
+    t.pivotX = desc.w * 0.5f;
+    t.pivotY = desc.h * 0.5f;
+    t.orderFlags = 1;
+    // A lift of 180 or more (or no number at all) leaves nothing to see.
+    const float lift = std::fabs(height);
+    const int a = lift < 180.0f ? std::max(0, std::min<int>(alpha, 180) - static_cast<int>(lift)) : 0;
+    desc.colour = static_cast<uint32_t>(a) << 24;
+    RenderClass::GetInstance()->DrawSprite(&desc, tex.texture, x - camera[0] + 8.0f, z - camera[1] + dy, 0.0f, &t,
+                                           mode);
 }
 
 }  // namespace MoveKit

@@ -8,6 +8,7 @@
 #include "chara/CharaData.h"
 #include "chara/CharaGrappleAction.h"
 #include "chara/CharaWorld.h"
+#include "platform/SpriteDesc.h"
 
 class ArmsDataClass;
 class EffectSet;
@@ -167,5 +168,16 @@ void ResetMissingSheets();
 // `colour`, with `transform` (null: none). False (reported once) when the sheet is missing.
 bool DrawBodyCell(const CharaData& record, CharaCamera camera, uint32_t colour, const Transform2D* transform,
                   float dx = 0.0f, float dy = 0.0f);
+
+// A rectangle (x, y, w, h texels) of a sheet as a white sprite of that size.
+SpriteDesc SheetRect(const TexData& tex, float x, float y, float w, float h);
+// A cell of the body's sheet drawn apart from the body (a blade or a doll left in the field):
+// at (x - camera x + 8, y + z - camera y + 24), depth z, white with alpha min(alpha, 255).
+void DrawLooseCell(SpriteDesc desc, const TexData& tex, uint16_t alpha, float x, float y, float z,
+                   CharaCamera camera, uint32_t mode);
+// Its shadow on the floor: scaled (0.7, 0.2) about the cell's centre, black with alpha
+// min(alpha, 180) - |height| (never below 0), at (x - camera x + 8, z - camera y + dy), depth 0.
+void DrawLooseCellShadow(SpriteDesc desc, const TexData& tex, uint16_t alpha, float height, float x, float z,
+                         CharaCamera camera, float dy, uint32_t mode);
 
 }  // namespace MoveKit

@@ -73,9 +73,7 @@ void NuveneAction::StateSpecial58(CharaData& record, int newState, CharaData*)
 {
     CharaStatus status;
     if (newState != -1) {
-        const RunStart dash = TakeRunStart(record);
-        BeginSpecial(record, status, newState, 45);
-        StoreRunStart(dash);
+        EnterRunStartSpecial(record, status, newState, 45);
         scratch[kId] = MoveKit::NewAttackId();
     } else {
         BeginSpecial(record, status, -1, 0);
@@ -183,9 +181,7 @@ void NuveneAction::StateSpecial64(CharaData& record, int newState)
 {
     CharaStatus status;
     if (newState != -1) {
-        const RunStart dash = TakeRunStart(record);
-        BeginSpecial(record, status, newState, 44);
-        StoreRunStart(dash);
+        EnterRunStartSpecial(record, status, newState, 44);
     } else {
         BeginSpecial(record, status, -1, 0);
     }

@@ -754,29 +754,12 @@ bool PemraAction::DrawDollCell(const CharaData& record, CharaCamera camera, bool
         MoveKit::ReportMissingSheet(record.param.charaId, 0);
         return false;
     }
-    SpriteDesc d;
-    d.x = 40.0f * static_cast<float>(dollPose);
-    d.y = 946.0f;
-    d.w = 40.0f;
-    d.h = 60.0f;
-    d.texWidth = pair[0].width;
-    d.texHeight = pair[0].height;
-    RenderClass* r = RenderClass::GetInstance();
+    const SpriteDesc d = MoveKit::SheetRect(pair[0], 40.0f * static_cast<float>(dollPose), 946.0f, 40.0f, 60.0f);
     constexpr uint32_t kMode = RenderClass::kCentreX | RenderClass::kBottom;
     if (!shadow) {
-        d.colour = (static_cast<uint32_t>(std::min<uint16_t>(dollAlpha, 255)) << 24) | 0x00FFFFFFu;
-        r->DrawSprite(&d, pair[0].texture, dollX - camera[0] + 8.0f, dollY + dollZ - camera[1] + 24.0f, dollZ,
-                      nullptr, kMode);
+        MoveKit::DrawLooseCell(d, pair[0], dollAlpha, dollX, dollY, dollZ, camera, kMode);
         return true;
     }
-    Transform2D t;
-    t.scaleX = 0.7f;
-    t.scaleY = 0.2f;
-    t.pivotX = 20.0f;
-    t.pivotY = 30.0f;
-    t.orderFlags = 1;
-    const int alpha = std::max(0, std::min<int>(dollAlpha, 180) - TruncToInt(std::fabs(dollY)));
-    d.colour = static_cast<uint32_t>(alpha) << 24;
-    r->DrawSprite(&d, pair[0].texture, dollX - camera[0] + 8.0f, dollZ - camera[1] + 24.0f, 0.0f, &t, kMode);
+    MoveKit::DrawLooseCellShadow(d, pair[0], dollAlpha, dollY, dollX, dollZ, camera, 24.0f, kMode);
     return true;
 }

@@ -63,9 +63,7 @@ void TarnwispAction::StateSpecial58(CharaData& record, int newState, CharaData* 
 {
     CharaStatus status;
     if (newState != -1) {
-        const RunStart dash = TakeRunStart(record);
-        BeginSpecial(record, status, newState, 45);
-        StoreRunStart(dash);
+        EnterRunStartSpecial(record, status, newState, 45);
     } else {
         BeginSpecial(record, status, -1, 0);
     }
