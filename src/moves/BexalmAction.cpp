@@ -145,6 +145,30 @@ void BexalmAction::Thrust(CharaData& record, int newState, int state)
 
 // ---- Drawing ----
 
+uint32_t BexalmAction::CamouflageColour(uint32_t drawColour, int visibility)
+{
+    const float t = static_cast<float>(visibility) / 120.0f;
+    const uint32_t a = drawColour >> 24;
+    const uint32_t red = (drawColour >> 16) & 0xFFu, green = (drawColour >> 8) & 0xFFu, blue = drawColour & 0xFFu;
+    const uint32_t ca = static_cast<uint32_t>(TruncToInt(static_cast<float>(a) * t));
+    const uint32_t cr = static_cast<uint32_t>(TruncToInt(static_cast<float>(red) * t * 0.1882f));
+    const uint32_t cg = static_cast<uint32_t>(TruncToInt(static_cast<float>(green) * t * 0.1882f));
+    return (ca << 24) | (cr << 16) | (cg << 8) | blue;
+}
+
+uint32_t BexalmAction::FlashColour(uint32_t drawColour, int timer)
+{
+    const uint32_t a = drawColour >> 24;
+    const uint32_t alpha = static_cast<uint32_t>(TruncToInt(static_cast<float>(a) * static_cast<float>(timer) / 30.0f));
+    return (alpha << 24) | 0x002020FFu;
+}
+
+int BexalmAction::ShadowAlpha(uint32_t drawColour, int visibility, float height)
+{
+    const float a = static_cast<float>(drawColour >> 24);
+    return std::max(0, TruncToInt(0.5f * a * static_cast<float>(visibility) / 120.0f) - TruncToInt(height));
+}
+
 bool BexalmAction::DrawBody(CharaData& /*record*/, CharaCamera /*camera*/) { return camouflaged != 0; }
 
 bool BexalmAction::DrawTopLayer(CharaData& record, CharaCamera camera)
@@ -153,7 +177,6 @@ bool BexalmAction::DrawTopLayer(CharaData& record, CharaCamera camera)
     RenderClass* r = RenderClass::GetInstance();
     constexpr uint32_t kMode = RenderClass::kCentreX | RenderClass::kBottom;
     const Transform2D* body = record.transform.get();
-    const uint32_t a = s.colour >> 24;
     if (flashTimer == 0 && camouflaged == 0) return false;
     BodyCell cell;
     if (!BodyCell::Of(record, s, cell)) {
@@ -170,8 +193,7 @@ bool BexalmAction::DrawTopLayer(CharaData& record, CharaCamera camera)
         t.pivotY = cell.desc.h * 0.5f;
         t.orderFlags = 1;
         SpriteDesc d = cell.desc;
-        const uint32_t alpha = static_cast<uint32_t>(TruncToInt(static_cast<float>(a) * static_cast<float>(flashTimer) / 30.0f));
-        d.colour = (alpha << 24) | 0x002020FFu;
+        d.colour = FlashColour(s.colour, flashTimer);
         r->SetBlendMode(2);
         if (body != nullptr) r->SetTexFilter(0, RenderClass::kFilterLinear);
         r->DrawSprite(&d, cell.texture, s.x - camera[0] + 8.0f, s.y + s.z - camera[1] + 24.0f, s.z - 0.1f, &t, kMode);
@@ -179,12 +201,7 @@ bool BexalmAction::DrawTopLayer(CharaData& record, CharaCamera camera)
         r->SetBlendMode(1);
     }
     if (camouflaged == 0) return false;
-    const float t = static_cast<float>(visibility) / 120.0f;
-    const uint32_t red = (s.colour >> 16) & 0xFFu, green = (s.colour >> 8) & 0xFFu, blue = s.colour & 0xFFu;
-    const uint32_t ca = static_cast<uint32_t>(TruncToInt(static_cast<float>(a) * t));
-    const uint32_t cr = static_cast<uint32_t>(TruncToInt(static_cast<float>(red) * t * 0.1882f));
-    const uint32_t cg = static_cast<uint32_t>(TruncToInt(static_cast<float>(green) * t * 0.1882f));
-    const uint32_t colour = (ca << 24) | (cr << 16) | (cg << 8) | blue;
+    const uint32_t colour = CamouflageColour(s.colour, visibility);
     r->SetColorOp(0, RenderClass::kOpAdd);
     r->SetBlendMode(2);
     ArmsDataClass* w = record.heldArms;
@@ -231,8 +248,7 @@ bool BexalmAction::DrawShadow(CharaData& record, CharaCamera camera)
     t.pivotY = cell.desc.h * 0.5f;
     t.orderFlags = 1;
     t.offsetX = -(cell.offsetX * 0.7f * sx);
-    const float a = static_cast<float>(s.colour >> 24);
-    const int alpha = std::max(0, TruncToInt(0.5f * a * static_cast<float>(visibility) / 120.0f) - TruncToInt(height));
+    const int alpha = ShadowAlpha(s.colour, visibility, height);
     SpriteDesc d = cell.desc;
     d.colour = static_cast<uint32_t>(alpha) << 24;
     RenderClass* r = RenderClass::GetInstance();

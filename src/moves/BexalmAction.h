@@ -19,6 +19,11 @@ public:
 
     // What the body's state this frame adds to the visibility.
     static int VisibilityGain(int32_t state);
+    // The colours drawn from the body's draw colour: the camouflaged body at a visibility, the
+    // break flash with frames left, and the silhouette's alpha at a height above the floor.
+    static uint32_t CamouflageColour(uint32_t drawColour, int visibility);
+    static uint32_t FlashColour(uint32_t drawColour, int timer);
+    static int ShadowAlpha(uint32_t drawColour, int visibility, float height);
 
     int16_t visibility = 40;    // strength of the camouflaged drawing, 40..117
     uint8_t camouflaged = 1;

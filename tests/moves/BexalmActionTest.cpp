@@ -222,4 +222,41 @@ TEST_F(BexalmTest, TheStrongThrustReachesAReelingOpponentJustBehind)
     EXPECT_EQ(S(0).state, 59);
 }
 
+TEST(BexalmColours, TheCamouflagedBodyIsAFaintBluishShimmerByVisibility)
+{
+    struct Case {
+        uint32_t drawColour;
+        int visibility;
+        uint32_t drawn;
+    };
+    // alpha trunc(A t), red and green trunc(C t 0.1882), blue kept; t = visibility / 120.
+    for (Case c : {Case{0xFFFFFFFFu, 40, 0x550F0FFFu}, Case{0xFFFFFFFFu, 120, 0xFF2F2FFFu},
+                   Case{0x80402010u, 60, 0x40060310u}})
+        EXPECT_EQ(BexalmAction::CamouflageColour(c.drawColour, c.visibility), c.drawn) << c.visibility;
+}
+
+TEST(BexalmColours, TheBreakFlashIsBlueAndFadesOverThirtyFrames)
+{
+    struct Case {
+        uint32_t drawColour;
+        int timer;
+        uint32_t drawn;
+    };
+    for (Case c : {Case{0xFFFFFFFFu, 16, 0x882020FFu}, Case{0xFFFFFFFFu, 1, 0x082020FFu},
+                   Case{0x80FFFFFFu, 15, 0x402020FFu}})
+        EXPECT_EQ(BexalmAction::FlashColour(c.drawColour, c.timer), c.drawn) << c.timer;
+}
+
+TEST(BexalmColours, TheSilhouetteFadesOneStepPerUnitOfHeight)
+{
+    struct Case {
+        int visibility;
+        float height;
+        int alpha;
+    };
+    // max(0, trunc(0.5 A visibility / 120) - trunc(height)), A = 255.
+    for (Case c : {Case{40, 0.0f, 42}, Case{40, 10.7f, 32}, Case{40, 50.0f, 0}, Case{117, 0.0f, 124}})
+        EXPECT_EQ(BexalmAction::ShadowAlpha(0xFFFFFFFFu, c.visibility, c.height), c.alpha) << c.visibility << " " << c.height;
+}
+
 }  // namespace

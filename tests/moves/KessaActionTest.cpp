@@ -74,6 +74,12 @@ TEST_F(KessaTest, WispsDrawThreeTimesOnEvenFramesOnly)
         ASSERT_EQ(world.added.size(), 2u);
         EXPECT_EQ(world.added[0].animIndex, 1);  // the glow
         EXPECT_EQ(world.added[0].life, 4);
+        EXPECT_EQ(world.added[0].fadeFromGrey, 32u);
+        // Each channel of the body's draw colour at an eighth, rounded.
+        const uint32_t c = S(0).colour;
+        auto eighth = [c](int shift) { return static_cast<uint32_t>(std::lround(((c >> shift) & 0xFFu) * 0.125f)) << shift; };
+        EXPECT_EQ(world.added[0].colour, 0xFF000000u | eighth(16) | eighth(8) | eighth(0)) << "frame " << f;
+        EXPECT_FLOAT_EQ(world.added[0].scaleX, 0.7f);
         EXPECT_EQ(world.added[1].animIndex, f % 2 == 0 ? 2 : 1);
         EXPECT_EQ(world.added[1].life, f % 2 == 0 ? 35 : 30);
         const uint32_t grey = f % 2 == 0 ? 48u : 12u;
