@@ -349,21 +349,13 @@ void GreshAction::StateAirAttackA(CharaData& record, int newState)
     CharaWorld& w = CharaWorld::Get();
     if (s.airborne != 0) {
         SetScratchFloat(11, GetFallSpeed(f + scratch[kAirFrames], Vy(), scratch[kFallMode]));
-        StageMoveQuery q;
-        q.Set(s.x, s.y, s.z, Vx(), Vy(), Vz());
-        if (w.HitWalls(q) && q.vx != Vx()) {
-            SetScratchFloat(10, Vx() * -0.75f);
-            BumpWall(s, 1, 1, 1);
-            record.SetStatus(s);
-            StateFall(record, kStateFall);
-            return;
-        }
-        if (CheckGround(q, s)) {
+        const AirFrameResult air = FallingAirFrame(record, s);
+        if (air == kAirWall) return;
+        if (air == kAirLanded) {
             SetVelocity(0.0f, 0.0f, 0.0f);
             s.airborne = 0;
             if (scratch[kLow] != 0) s.stateFrame = 15;
         }
-        AddMove(s, q);
         const float d = Dir(s);
         const float tx = s.x - 12.0f * d, ty = s.y - 30.0f, tz = s.z - 4.0f;
         CharaEffectSpec smoke = Sheet(record, s, 0, tx, ty, tz);

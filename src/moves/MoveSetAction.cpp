@@ -108,6 +108,16 @@ MoveSetAction::AirFrameResult MoveSetAction::AirFrame(CharaStatus& status)
     return landed ? kAirLanded : kAirFlying;
 }
 
+MoveSetAction::AirFrameResult MoveSetAction::FallingAirFrame(CharaData& record, CharaStatus& status)
+{
+    const AirFrameResult air = AirFrame(status);
+    if (air == kAirWall) {
+        record.SetStatus(status);
+        StateFall(record, kStateFall);
+    }
+    return air;
+}
+
 bool MoveSetAction::LandingAirFrame(CharaStatus& status, bool wallTest)
 {
     StageMoveQuery query;

@@ -124,6 +124,9 @@ protected:
     // (not stored): kAirLanded when CheckGround reached a floor, kAirFlying otherwise.
     enum AirFrameResult { kAirFlying, kAirWall, kAirLanded };
     AirFrameResult AirFrame(CharaStatus& status);
+    // AirFrame for a move that a wall ends in a fall: on kAirWall the status is stored and the fall
+    // state (9) entered (return at once); the other results as AirFrame's.
+    AirFrameResult FallingAirFrame(CharaData& record, CharaStatus& status);
     // One airborne frame of a move that lands and stays in its state (no gravity: ApplyFall or the
     // move's own fall first), with the full-height wall test when `wallTest`: a wall that cuts vx
     // gives vx x -0.75 and BumpWall(1, 1, 1); reaching a floor sets the airborne flag and the

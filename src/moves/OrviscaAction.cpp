@@ -255,20 +255,12 @@ void OrviscaAction::StateWeaponSwingAir(CharaData& record, int newState)
     }
     if (status.airborne != 0) {
         SetScratchFloat(11, GetFallSpeed(scratch[kSwingK] + status.stateFrame, Vy(), scratch[kSwingFallMode]));
-        StageMoveQuery query;
-        query.Set(status.x, status.y, status.z, Vx(), Vy(), Vz());
-        if (CharaWorld::Get().HitWalls(query) && query.vx != Vx()) {
-            SetScratchFloat(10, Vx() * -0.75f);
-            BumpWall(status, 1, 1, 1);
-            record.SetStatus(status);
-            StateFall(record, kStateFall);
-            return;
-        }
-        if (CheckGround(query, status)) {
+        const AirFrameResult air = FallingAirFrame(record, status);
+        if (air == kAirWall) return;
+        if (air == kAirLanded) {
             status.airborne = 0;
             SetVelocity(0.0f, 0.0f, 0.0f);
         }
-        AddMove(status, query);
     }
     if (scratch[kSmashBegun] == 0 && status.y >= -16.0f && Vy() >= 0.0f) {
         StageMoveQuery probe;

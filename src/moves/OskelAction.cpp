@@ -42,19 +42,9 @@ uint16_t OskelAction::LevelBreakPoints(int level)
 bool OskelAction::Move(CharaData& record, CharaStatus& s, float vx, float vz)
 {
     if (s.airborne != 0) {
-        StageMoveQuery q;
-        q.Set(s.x, s.y, s.z, Vx(), Vy(), Vz());
-        const bool wall = CharaWorld::Get().HitWalls(q) && q.vx != Vx();
-        if (wall) {
-            SetScratchFloat(10, Vx() * -0.75f);
-            BumpWall(s, 1, 1, 1);
-            record.SetStatus(s);
-            StateFall(record, kStateFall);
-            return false;
-        }
-        if (CheckGround(q, s)) s.airborne = 0;
-        AddMove(s, q);
-        return true;
+        const AirFrameResult air = FallingAirFrame(record, s);
+        if (air == kAirLanded) s.airborne = 0;
+        return air != kAirWall;
     }
     return SpecialGroundMove(record, s, vx, vz, true);
 }
