@@ -6,6 +6,9 @@
 
 #include "app/FrameTimer.h"
 #include "app/GameClock.h"
+#include "chara/AttackList.h"
+#include "chara/CharaManager.h"
+#include "chara/CharaParam.h"
 #include "events/EventStateHash.h"
 #include "platform/DInputData.h"
 #include "platform/DikScancode.h"
@@ -125,4 +128,26 @@ int EventHarness::RunUntilLeave(int maxTicks, Clock clock)
         if (r != 0) return r;
     }
     return 0;
+}
+
+void EventHarness::FreshTournament(int eventIndex)
+{
+    GameSetting* gs = GameSetting::GetInstance();
+    gs->rules = RuleBlock::Defaults();
+    gs->progress = AthleticProgress::Fresh();
+    gs->progress.eventIndex = static_cast<uint16_t>(eventIndex);
+    gs->progress.multiplier = 1.0f;
+}
+
+CharaManager* EventHarness::TavraTeams()
+{
+    GameSetting::GetInstance()->humanPlayers = 0;
+    CharaManager* cm = CharaManager::GetInstance();
+    cm->Setup();
+    AttackList::GetInstance()->Reset();
+    for (int t = 0; t < 4; ++t) {
+        SetCharaParam(cm->teams[t].members[0], CharaName::Tavra, -1, 0);
+        cm->teams[t].memberInPlay = 0;
+    }
+    return cm;
 }

@@ -11,6 +11,8 @@
 #include "TestSupport.h"
 #include "events/PartAthleticBase.h"
 
+class CharaManager;
+
 class EventHarness {
 public:
     // Takes the clock, gives seat s its own nine keyboard keys, opens the offscreen device (when
@@ -60,6 +62,13 @@ public:
 
     // The keyboard code of seat s's key for pad bit index b (0 up .. 8 pause).
     static uint8_t KeyCode(int seat, int bit);
+
+    // The tournament an event test starts from: default rules, a fresh run standing at event
+    // `eventIndex` (0 first) with the round multiplier 1.
+    static void FreshTournament(int eventIndex);
+    // Then the computer-only teams: no human seat, the manager set up, the attack list empty and
+    // Tavra the member in play of every team. Returns the manager.
+    static CharaManager* TavraTeams();
 
 private:
     void PressKeys(int tick);

@@ -70,11 +70,7 @@ class EventHud : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GameSetting* gs = GameSetting::GetInstance();
-        gs->rules = RuleBlock::Defaults();
-        gs->progress = AthleticProgress::Fresh();
-        gs->progress.eventIndex = 2;
-        gs->progress.multiplier = 1.0f;
+        EventHarness::FreshTournament(2);
         h = std::make_unique<EventHarness>();
         ASSERT_TRUE(h->deviceOpen());
         hud = &h->Make<HudProbe>();

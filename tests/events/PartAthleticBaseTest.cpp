@@ -70,19 +70,8 @@ class EventBase : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GameSetting* gs = GameSetting::GetInstance();
-        gs->rules = RuleBlock::Defaults();
-        gs->progress = AthleticProgress::Fresh();
-        gs->progress.eventIndex = 2;  // the melee is the third event
-        gs->progress.multiplier = 1.0f;
-        gs->humanPlayers = 0;
-        cm = CharaManager::GetInstance();
-        cm->Setup();
-        AttackList::GetInstance()->Reset();
-        for (int t = 0; t < 4; ++t) {
-            SetCharaParam(cm->teams[t].members[0], CharaName::Tavra, -1, 0);
-            cm->teams[t].memberInPlay = 0;
-        }
+        EventHarness::FreshTournament(2);  // the melee is the third event
+        cm = EventHarness::TavraTeams();
     }
     void TearDown() override
     {

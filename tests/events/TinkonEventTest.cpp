@@ -29,19 +29,8 @@ class TinkonEvent : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GameSetting* gs = GameSetting::GetInstance();
-        gs->rules = RuleBlock::Defaults();
-        gs->progress = AthleticProgress::Fresh();
-        gs->progress.eventIndex = 1;  // the Tinkon event is the second
-        gs->progress.multiplier = 1.0f;
-        gs->humanPlayers = 0;
-        cm = CharaManager::GetInstance();
-        cm->Setup();
-        AttackList::GetInstance()->Reset();
-        for (int t = 0; t < 4; ++t) {
-            SetCharaParam(cm->teams[t].members[0], CharaName::Tavra, -1, 0);
-            cm->teams[t].memberInPlay = 0;
-        }
+        EventHarness::FreshTournament(1);  // the Tinkon event is the second
+        cm = EventHarness::TavraTeams();
     }
     void TearDown() override
     {
