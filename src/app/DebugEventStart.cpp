@@ -48,7 +48,8 @@ Request Parse(int argc, char** argv)
     Request r;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i] ? argv[i] : "";
-        ReadValue(a, "--event=", 6, 8, r.event);
+        int event = 0;
+        if (ReadValue(a, "--event=", 6, kStaffRoll, event) && (event <= 8 || event == kStaffRoll)) r.event = event;
         ReadValue(a, "--stage=", 0, 3, r.stage);
         ReadValue(a, "--humans=", 0, 4, r.humans);
         ReadValue(a, "--section=", 0, 12, r.section);
@@ -57,8 +58,45 @@ Request Parse(int argc, char** argv)
     return r;
 }
 
+namespace {
+
+// The end of a default tournament that the first team won: Berolt leads it and Tavra a rival team,
+// the three events are played and the totals and members' points are in place.
+void PrepareFinishedTournament(const Request& r)
+{
+    GameSetting* gs = GameSetting::GetInstance();
+    gs->rules = RuleBlock::Defaults();
+    gs->humanPlayers = static_cast<uint16_t>(r.humans);
+    gs->cpuPlayers = static_cast<uint16_t>(4 - r.humans);
+    gs->AssignPads(false);
+    gs->progress = AthleticProgress::Fresh();
+    gs->progress.eventIndex = 3;  // the events played
+    gs->progress.multiplier = 1.0f;
+    gs->progress.teamTotal = {3240, 2610, 1980, 1350};
+    CharaManager* cm = CharaManager::GetInstance();
+    cm->Setup();
+    for (int t = 0; t < 4; ++t) {
+        TeamRecord& team = cm->teams[static_cast<size_t>(t)];
+        for (int k = 0; k < 5; ++k) {
+            int id = (t * 11 + k * 2) % kCharaCount;
+            if (t == 0 && k == 0) id = r.chara >= 0 ? r.chara : 25;
+            if (t == 1 && k == 0) id = 0;
+            SetCharaParam(team.members[k], id, -1, 0);
+            team.members[k].team = static_cast<int16_t>(t);
+            team.memberPoints[k] = static_cast<uint16_t>(gs->progress.teamTotal[static_cast<size_t>(t)] / 5 + 40 * (2 - k));
+        }
+        team.memberInPlay = 0;
+    }
+}
+
+}  // namespace
+
 void PrepareTournament(const Request& r)
 {
+    if (r.event == kStaffRoll) {
+        PrepareFinishedTournament(r);
+        return;
+    }
     GameSetting* gs = GameSetting::GetInstance();
     gs->rules = RuleBlock::Defaults();
     int slot = 0;

@@ -2,11 +2,15 @@
 // variant, `--humans=H` the human players) skips the title and the selects and opens that event with
 // a ready-made line-up, so an event can be played and looked at before the whole flow exists;
 // `--section=S` starts the race at course section S (0..12); `--chara=C` puts character C (0..44) first
-// in team 1's line-up.
+// in team 1's line-up. `--event=13` opens the staff roll at the end of a default tournament that the
+// first team won with Berolt against a team led by Tavra, so that with one human player the roll
+// goes on to the epilogue and back to the title.
 #pragma once
 #include <string_view>
 
 namespace debug_event {
+
+constexpr int kStaffRoll = 13;
 
 struct Request {
     int event = 0;    // 0: no short cut

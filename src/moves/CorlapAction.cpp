@@ -265,13 +265,7 @@ void CorlapAction::StateSpecial59(CharaData& record, int newState, CharaData*)
     StageMoveQuery query;
     query.Set(status.x, status.y, status.z, Vx(), Vy(), 0.0f);
     if (CharaWorld::Get().HitWalls(query) && query.vx != Vx()) query.vx = 0.0f;
-    if (CheckGround(query, status)) {
-        AddMove(status, query);
-        record.SetStatus(status);
-        StateLanding(record, kStateLanding, 0);
-        return;
-    }
-    AddMove(status, query);
+    if (!LandOrMove(record, status, query)) return;
     if (f >= 25 && f <= 65) {
         MoveKit::MoveAttack s;
         s.id = scratch[0];

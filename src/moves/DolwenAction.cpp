@@ -254,13 +254,7 @@ void DolwenAction::StateSpecial62(CharaData& record, int newState)
         SetScratchFloat(10, Vx() * -0.75f);
         BumpWall(status, 1, 1, 1);
     }
-    if (CheckGround(query, status)) {
-        AddMove(status, query);
-        record.SetStatus(status);
-        StateLanding(record, kStateLanding, 0);
-        return;
-    }
-    AddMove(status, query);
+    if (!LandOrMove(record, status, query)) return;
     const int h = scratch[2] / 4;
     // A spin that lost its broom in the air makes no more hits; the frame goes on as any other.
     if (f >= 1 && (f - 1) % (5 - h) == 0 && scratch[1] > scratch[2] && record.heldArms != nullptr) {

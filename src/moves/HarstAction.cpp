@@ -85,23 +85,7 @@ void HarstAction::StateAirAttackB(CharaData& record, int newState)
 bool HarstAction::Fall(CharaData& record, CharaStatus& s)
 {
     SetScratchFloat(11, GetFallSpeed(s.stateFrame + scratch[kJumpFrames], Vy(), scratch[kFallMode]));
-    StageMoveQuery q;
-    q.Set(s.x, s.y, s.z, Vx(), Vy(), Vz());
-    if (CharaWorld::Get().HitWalls(q) && q.vx != Vx()) {
-        SetScratchFloat(10, Vx() * -0.75f);
-        BumpWall(s, 1, 1, 1);
-        record.SetStatus(s);
-        StateFall(record, kStateFall);
-        return false;
-    }
-    if (CheckGround(q, s)) {
-        AddMove(s, q);
-        record.SetStatus(s);
-        StateLanding(record, kStateLanding, 0);
-        return false;
-    }
-    AddMove(s, q);
-    return true;
+    return SpecialFallFrame(record, s);
 }
 
 AttackData* HarstAction::Spin(const CharaData& record, const CharaStatus& s, float damage, float x1, float x2,

@@ -118,13 +118,7 @@ void ImbralAction::StateSpecial58(CharaData& record, int newState, CharaData* /*
         ToAir(record, status);
         return;
     }
-    if (CheckGround(q, status)) {
-        AddMove(status, q);
-        record.SetStatus(status);
-        StateLanding(record, kStateLanding, 0);
-        return;
-    }
-    AddMove(status, q);
+    if (!LandOrMove(record, status, q)) return;
     if (f >= 6 && f <= 33) {
         const int rating = record.param.ratings[kRatingAttack];
         const float m = scratch[kFromRunJump] != 0 ? 1.7f : 1.5f;
@@ -261,13 +255,7 @@ void ImbralAction::StateSpecial59(CharaData& record, int newState, CharaData* /*
             StateAir10(record, kStateAir);
             return;
         }
-        if (CheckGround(q, status)) {
-            AddMove(status, q);
-            record.SetStatus(status);
-            StateLanding(record, kStateLanding, 0);
-            return;
-        }
-        AddMove(status, q);
+        if (!LandOrMove(record, status, q)) return;
     }
     if (f >= 46 && f <= 71) {
         if ((f - 46) % 3 == 0) {

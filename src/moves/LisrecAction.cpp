@@ -265,22 +265,7 @@ void LisrecAction::StateSpecial58(CharaData& record, int newState, CharaData*)
         noJump = 1;
     }
     ApplyFall();
-    StageMoveQuery query;
-    query.Set(status.x, status.y, status.z, Vx(), Vy(), Vz());
-    if (CharaWorld::Get().HitWalls(query) && query.vx != Vx()) {
-        SetScratchFloat(10, Vx() * -0.75f);
-        BumpWall(status, 1, 1, 1);
-        record.SetStatus(status);
-        StateFall(record, kStateFall);
-        return;
-    }
-    if (CheckGround(query, status)) {
-        AddMove(status, query);
-        record.SetStatus(status);
-        StateLanding(record, kStateLanding, 0);
-        return;
-    }
-    AddMove(status, query);
+    if (!SpecialFallFrame(record, status)) return;
     const int f = status.stateFrame;
     if (f >= 8 && f <= 20) {
         const float a = static_cast<float>(f < 10 ? -45 : 28 * f - 325) * 0.017453292f;

@@ -64,6 +64,29 @@ bool MoveSetAction::SpecialAirMove(CharaData& record, CharaStatus& status, int e
     return true;
 }
 
+bool MoveSetAction::LandOrMove(CharaData& record, CharaStatus& status, StageMoveQuery& query, int extraLanding)
+{
+    if (CheckGround(query, status)) {
+        AddMove(status, query);
+        record.SetStatus(status);
+        StateLanding(record, kStateLanding, extraLanding);
+        return false;
+    }
+    AddMove(status, query);
+    return true;
+}
+
+bool MoveSetAction::SpecialFallFrame(CharaData& record, CharaStatus& status, bool fullHeight)
+{
+    StageMoveQuery query;
+    if (AirWalls(status, query, fullHeight)) {
+        record.SetStatus(status);
+        StateFall(record, kStateFall);
+        return false;
+    }
+    return LandOrMove(record, status, query);
+}
+
 bool MoveSetAction::AirWalls(CharaStatus& status, StageMoveQuery& query, bool fullHeight)
 {
     query.Set(status.x, status.y, status.z, Vx(), Vy(), Vz());

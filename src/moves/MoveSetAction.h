@@ -92,6 +92,15 @@ protected:
     // move is added to the status (not stored): true. `hitWall` tells whether vx was cut.
     bool SpecialAirMove(CharaData& record, CharaStatus& status, int extraLanding, bool wallTest = true,
                         bool* hitWall = nullptr, void (*beforeLanding)(CharaData&) = nullptr);
+    // The floor end of an airborne frame whose query is made (walls done): when CheckGround reaches
+    // a floor the move is added, the status stored and StateLanding(8, extraLanding) entered: false.
+    // Else the move is added to the status (not stored): true.
+    bool LandOrMove(CharaData& record, CharaStatus& status, StageMoveQuery& query, int extraLanding = 0);
+    // One airborne frame of a special that a wall ends in a fall and a floor in a landing (no
+    // gravity: ApplyFall or the move's own fall first). AirWalls (the full-height test when
+    // `fullHeight`); a wall that cuts vx: nothing moved, the status stored and the fall state (9)
+    // entered: false. Else LandOrMove: false when it landed, true while the body flies on.
+    bool SpecialFallFrame(CharaData& record, CharaStatus& status, bool fullHeight = false);
     // One airborne frame with the velocity words of the moves that a wall ends (no full-height
     // wall test). A wall that cuts vx: vx x -0.75 and BumpWall(1, 1, 1), nothing moved, kAirWall
     // (the caller stores the status and enters its fall). Else the move is added to the status

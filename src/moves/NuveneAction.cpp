@@ -110,13 +110,7 @@ void NuveneAction::StateSpecial58(CharaData& record, int newState, CharaData*)
     query.Set(status.x, status.y, status.z, Vx(), Vy(), Vz());
     query.fullHeight = 1;
     CharaWorld::Get().HitWalls(query);
-    if (CheckGround(query, status)) {
-        AddMove(status, query);
-        record.SetStatus(status);
-        StateLanding(record, kStateLanding, 0);
-        return;
-    }
-    AddMove(status, query);
+    if (!LandOrMove(record, status, query)) return;
     const float sx = ScratchFloat(kStruckX), sy = ScratchFloat(kStruckY), sz = ScratchFloat(kStruckZ);
     if (f >= 4 && f <= 20 && f % 4 == 0) {
         const float g = 2.0f * static_cast<float>(f);

@@ -149,13 +149,7 @@ void OruAction::StateSpecial59(CharaData& record, int newState, CharaData*)
         record.SetStatus(status);
         return;
     }
-    if (CheckGround(query, status)) {
-        AddMove(status, query);
-        record.SetStatus(status);
-        StateLanding(record, kStateLanding, 0);
-        return;
-    }
-    AddMove(status, query);
+    if (!LandOrMove(record, status, query)) return;
     if (f >= 16 && f <= 20) {
         MoveKit::MoveAttack h;
         h.id = scratch[0];

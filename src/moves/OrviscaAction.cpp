@@ -120,13 +120,7 @@ void OrviscaAction::StateAirAttackA(CharaData& record, int newState)
             SetScratchFloat(10, ScratchFloat(10) * -0.75f);
             BumpWall(status, 1, 1, 1);
         }
-        if (CheckGround(query, status)) {
-            AddMove(status, query);
-            record.SetStatus(status);
-            StateLanding(record, kStateLanding, 0);
-            return;
-        }
-        AddMove(status, query);
+        if (!LandOrMove(record, status, query)) return;
     } else if (f <= 60) {
         HoverWings(record, status);
     }

@@ -245,15 +245,7 @@ void PirenaAction::AirStabs(CharaData& record, int newState, bool knife)
     const int f = status.stateFrame;
     const float vy = knife ? GetFallSpeed(f + scratch[0], Vy(), scratch[1]) : GetFallSpeed(-1, Vy(), 0);
     SetScratchFloat(11, vy);
-    const AirFrameResult air = AirFrame(status);
-    if (air != kAirFlying) {
-        record.SetStatus(status);
-        if (air == kAirWall)
-            StateFall(record, kStateFall);
-        else
-            StateLanding(record, kStateLanding, 0);
-        return;
-    }
+    if (!SpecialFallFrame(record, status)) return;
     if (!knife) {
         if (IsStabFrame(f)) {
             const int32_t id = NewId();

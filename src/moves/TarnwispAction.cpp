@@ -25,23 +25,7 @@ void TarnwispAction::StateAirAttackA(CharaData& record, int newState)
         scratch[kId] = MoveKit::NewAttackId();
     }
     ApplyFall();
-    StageMoveQuery query;
-    query.Set(status.x, status.y, status.z, Vx(), Vy(), Vz());
-    query.fullHeight = 1;
-    if (CharaWorld::Get().HitWalls(query) && query.vx != Vx()) {
-        SetScratchFloat(10, Vx() * -0.75f);
-        BumpWall(status, 1, 1, 1);
-        record.SetStatus(status);
-        StateFall(record, kStateFall);
-        return;
-    }
-    if (CheckGround(query, status)) {
-        AddMove(status, query);
-        record.SetStatus(status);
-        StateLanding(record, kStateLanding, 0);
-        return;
-    }
-    AddMove(status, query);
+    if (!SpecialFallFrame(record, status, true)) return;
     const int f = status.stateFrame;
     if (f >= 11 && f <= 20) {
         const int rating = record.param.ratings[0];

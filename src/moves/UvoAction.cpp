@@ -54,13 +54,7 @@ void UvoAction::Drill(CharaData& record, CharaStatus& status)
     q.Set(status.x, status.y, status.z, Vx(), Vy(), Vz());
     q.fullHeight = 1;
     CharaWorld::Get().HitWalls(q);
-    if (CheckGround(q, status)) {
-        AddMove(status, q);
-        record.SetStatus(status);
-        StateLanding(record, kStateLanding, 0);
-        return;
-    }
-    AddMove(status, q);
+    if (!LandOrMove(record, status, q)) return;
     if (f >= 5 && (f - 5) % 2 == 0) {
         scratch[kPreviousId] = scratch[kCurrentId];
         scratch[kCurrentId] = MoveKit::NewAttackId();

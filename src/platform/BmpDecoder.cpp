@@ -92,22 +92,39 @@ BmpDecoder::Error BmpDecoder::Decode(std::span<const uint8_t> bytes, uint32_t co
     out.width = width ? width : RoundUpPow2(w);
     out.height = height ? height : RoundUpPow2(rows);
     out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0u);
+    // The colour key (never 0: every decoded colour is opaque) becomes transparent black; for an
+    // indexed picture it is applied to the table once. An index past a short table reads
+    // transparent black.
+    if (colourKey != 0)
+        for (uint32_t i = 0; i < tableSize; ++i)
+            if (colours[i] == colourKey) colours[i] = 0;
     const uint32_t cw = std::min(w, out.width), ch = std::min(rows, out.height);
     for (uint32_t y = 0; y < ch; ++y) {
         uint32_t fileRow = topDown ? y : rows - 1 - y;
         const uint8_t* row = bytes.data() + h.offBits + stride * fileRow;
         uint32_t* dst = out.pixels.data() + static_cast<size_t>(y) * out.width;
-        for (uint32_t x = 0; x < cw; ++x) {
-            uint32_t c;
-            switch (h.bitCount) {
-            case 1: c = colours[(row[x / 8] >> (7 - x % 8)) & 1]; break;
-            case 4: c = colours[(row[x / 2] >> (x % 2 ? 0 : 4)) & 15]; break;
-            case 8: c = colours[row[x]]; break;  // an index past a short table reads transparent black
-            case 24: c = 0xFF000000u | (uint32_t{row[3 * x + 2]} << 16) | (uint32_t{row[3 * x + 1]} << 8) | row[3 * x]; break;
-            default: c = 0xFF000000u | (uint32_t{row[4 * x + 2]} << 16) | (uint32_t{row[4 * x + 1]} << 8) | row[4 * x]; break;
+        switch (h.bitCount) {
+        case 1:
+            for (uint32_t x = 0; x < cw; ++x) dst[x] = colours[(row[x / 8] >> (7 - x % 8)) & 1];
+            break;
+        case 4:
+            for (uint32_t x = 0; x < cw; ++x) dst[x] = colours[(row[x / 2] >> (x % 2 ? 0 : 4)) & 15];
+            break;
+        case 8:
+            for (uint32_t x = 0; x < cw; ++x) dst[x] = colours[row[x]];
+            break;
+        case 24:
+            for (uint32_t x = 0; x < cw; ++x, row += 3) {
+                const uint32_t c = 0xFF000000u | (uint32_t{row[2]} << 16) | (uint32_t{row[1]} << 8) | row[0];
+                dst[x] = c == colourKey ? 0u : c;
             }
-            if (colourKey != 0 && c == colourKey) c = 0;
-            dst[x] = c;
+            break;
+        default:
+            for (uint32_t x = 0; x < cw; ++x, row += 4) {
+                const uint32_t c = 0xFF000000u | (uint32_t{row[2]} << 16) | (uint32_t{row[1]} << 8) | row[0];
+                dst[x] = c == colourKey ? 0u : c;
+            }
+            break;
         }
     }
     return Error::None;

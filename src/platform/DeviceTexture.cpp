@@ -1,4 +1,4 @@
-// GL textures in RGBA8, filled from ARGB words (BGRA bytes in memory).
+// GL textures of 8-bit channels, filled from ARGB words (BGRA bytes in memory).
 #include "platform/DeviceTexture.h"
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -39,7 +39,9 @@ DeviceTexture* DeviceTexture::Create(uint32_t width, uint32_t height, const uint
         zero.assign(static_cast<size_t>(width) * height, 0u);
         argb = zero.data();
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_BGRA,
+    // The base format GL_RGBA lets the driver store the texels as they come (BGRA bytes): with the
+    // sized GL_RGBA8 the software rasteriser swizzles every texel on upload, about ten times slower.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_BGRA,
                  GL_UNSIGNED_INT_8_8_8_8_REV, argb);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

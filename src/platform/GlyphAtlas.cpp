@@ -32,7 +32,8 @@ bool AddPage()
     if (!name) return false;
     glBindTexture(GL_TEXTURE_2D, name);
     std::vector<uint32_t> zero(static_cast<size_t>(GlyphAtlas::kPageSize) * GlyphAtlas::kPageSize, 0u);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GlyphAtlas::kPageSize, GlyphAtlas::kPageSize, 0, GL_BGRA,
+    // Stored as uploaded (BGRA bytes), as DeviceTexture does.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GlyphAtlas::kPageSize, GlyphAtlas::kPageSize, 0, GL_BGRA,
                  GL_UNSIGNED_INT_8_8_8_8_REV, zero.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -179,6 +179,17 @@ std::vector<TexRect> CellsOf(int id, int sheet, int count)
         Put(c, 1, 160, 128, 158, 158);
         Fit(c, 2, 126, 126);
         break;
+    case 34:
+        // The gusts turn about (62, 62), the sparkles about (15, 15).
+        c = GridCells(count, 0);
+        Fit(c, 0, 124, 124);
+        Fit(c, 1, 30, 30);
+        break;
+    case 44:
+        // The dust cloud; the four pieces of debris turn about (15, 15).
+        c = GridCells(count, 0);
+        for (int k = 1; k < 5; ++k) Fit(c, k, 30, 30);
+        break;
     case 37:
         // The anchor, flying and stuck, turns about (30, 30).
         c = GridCells(count, 0);

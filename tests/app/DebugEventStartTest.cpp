@@ -1,10 +1,14 @@
 // The developer's short cut into one event: its arguments and the line-up it prepares.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include "app/DebugEventStart.h"
 #include "chara/CharaManager.h"
 #include "events/PartAthleticBase.h"
 #include "platform/GameSetting.h"
+#include "scenes/StaffRollPlan.h"
 
 TEST(DebugEventStart, ArgumentsAndRanges)
 {
@@ -57,4 +61,28 @@ TEST(DebugEventStart, TheFirstTeamCanBeGivenACharacter)
     EXPECT_EQ(cm->teams[0].InPlay().charaId, 12);
     EXPECT_EQ(cm->teams[0].InPlay().team, 0);
     cm->Setup();
+}
+
+TEST(DebugEventStart, TheStaffRollShortCutMeetsTheEndingConditionWithOneHumanPlayer)
+{
+    char prog[] = "halvenstrome", ev[] = "--event=13", nine[] = "--event=9";
+    char* a[] = {prog, ev};
+    debug_event::Request r = debug_event::Parse(2, a);
+    EXPECT_EQ(r.event, 13);
+    char* b[] = {prog, nine};
+    EXPECT_EQ(debug_event::Parse(2, b).event, 0) << "only the three events and the staff roll";
+    CharaManager* cm = CharaManager::GetInstance();
+    GameSetting* gs = GameSetting::GetInstance();
+    for (int humans : {1, 2}) {
+        r.humans = humans;
+        debug_event::PrepareTournament(r);
+        std::array<TeamRecord, 4> teams;
+        std::copy(cm->teams.begin(), cm->teams.begin() + 4, teams.begin());
+        EXPECT_EQ(teams[0].members[0].charaId, 25);
+        EXPECT_EQ(StaffRollPlan::FeaturedTeam(gs->progress.teamTotal), 0);
+        EXPECT_EQ(StaffRollPlan::ToEpilogue(teams, gs->rules, gs->progress, gs->humanPlayers), humans == 1) << humans;
+    }
+    cm->Setup();
+    gs->humanPlayers = 1;
+    gs->progress = AthleticProgress::Fresh();
 }

@@ -754,6 +754,45 @@ TEST_F(MeleeNumbers, IceBlockBreaksOutAfterTheRecoveryAndNinety)
     EXPECT_NEAR(frames[0], 108, 2);
 }
 
+TEST_F(MeleeNumbers, IceBlockLandsSlidingAtSixtyFiveHundredthsAndCountsPressesOnTheGround)
+{
+    // A block thrown up lands with vy 0 and slides on at 0.65 of its speed.
+    AttackData a;
+    a.damage = 1.0f;
+    a.launch = 1;
+    a.flyingKind = 6;
+    a.attackFacing = 1;
+    a.knockBackX = 2.0f;
+    a.knockBackY = -2.0f;
+    S(1).recoverCount = -1;
+    Hit(a);
+    ASSERT_EQ(S(1).state, kStateFrozen2);
+    float before = Action(1).ScratchFloat(10);
+    EXPECT_FLOAT_EQ(before, 2.0f);
+    int f = 0;
+    for (; f < 60 && S(1).airborne != 0; ++f) {
+        before = Action(1).ScratchFloat(10);
+        Pass();
+    }
+    ASSERT_EQ(S(1).airborne, 0);
+    ASSERT_EQ(S(1).state, kStateFrozen2);
+    EXPECT_FLOAT_EQ(before, 2.0f) << "no drag in the air";
+    EXPECT_FLOAT_EQ(Action(1).ScratchFloat(10), 2.0f * 0.65f);
+    EXPECT_FLOAT_EQ(Action(1).ScratchFloat(11), 0.0f);
+    // Frozen from idle, the count waits for a press: one gives 11, a frame 1, a further press 12.
+    EXPECT_EQ(S(1).recoverCount, -1);
+    Pass(0, kInputA);
+    EXPECT_EQ(S(1).recoverCount, 11);
+    Pass();
+    EXPECT_EQ(S(1).recoverCount, 12);
+    Pass(0, kInputB);
+    EXPECT_EQ(S(1).recoverCount, 12 + 1 + 12);
+    Pass();
+    Pass(0, kInputA | kInputB);
+    EXPECT_EQ(S(1).recoverCount, 26 + 1 + 24) << "both buttons newly pressed";
+    EXPECT_EQ(S(1).state, kStateFrozen2);
+}
+
 TEST_F(MeleeNumbers, LandingValueHurtsThroughTheDefenceTable)
 {
     struct Row {

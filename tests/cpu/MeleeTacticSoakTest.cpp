@@ -50,6 +50,7 @@ int32_t SpecialEntered(int id)
 {
     switch (id) {
     case CharaName::Dentra: return 63;  // the wheel throw, which needs no gauge
+    case CharaName::Quantrel: return 64;  // the poison hop (its lunge is not asked for)
     default: return -1;
     }
 }

@@ -733,3 +733,50 @@ TEST_F(DentraTest, AWallInTheHopTurnsItBackWithoutEndingIt)
     EXPECT_FLOAT_EQ(WordF(0, 10), -2.25f);
     EXPECT_LE(S(0).x, kWallRight);
 }
+
+TEST_F(DentraTest, ABlowOfHersThatDownsAnOpponentGivesTenItemsThatFillHerGauge)
+{
+    S(0).gauge = 0;
+    Place(1, kX0 + 40.0f, kFloor, kZ, 0);
+    // One launching strike of hers, as her attacks post them.
+    MoveKit::PostAttack(*A(0), R(0), S(0), MoveKit::MoveAttack::Strike(MoveKit::NewAttackId(), 0, 1.0f, 0.0f, 80.0f,
+                                                                       -80.0f, 0.0f, 2.0f, -5.0f));
+    int most = 0;
+    bool down = false;
+    for (int k = 0; k < 400; ++k) {
+        Step();
+        most = std::max(most, GaugeItems());
+        down = down || S(1).state == kStateDown;
+        if (down && GaugeItems() == 0) break;
+    }
+    EXPECT_TRUE(down);
+    EXPECT_EQ(most, 10);
+    EXPECT_EQ(GaugeItems(), 0);
+    EXPECT_EQ(S(0).gauge, 10);
+}
+
+TEST_F(DentraTest, FacingLeftTheRingAndDebrisStart3ToTheLeftMirrored)
+{
+    Place(1, 100.0f, kFloor, kZ, 1);
+    Place(0, kX0, kFloor, kZ, 0);
+    S(0).gauge = 8;
+    Enter(0, 64);
+    ASSERT_TRUE(StrikeUntilLanded());
+    const float x = S(0).x;
+    const uint32_t state = GameRandom::State();
+    std::vector<int> values;
+    for (int k = 0; k < 84; ++k) values.push_back(GameRandom::Next());
+    GameRandom::SetState(state);
+    const size_t from = world.added.size();
+    Step();
+    const std::vector<CharaEffectSpec> e = AddedSince(from);
+    ASSERT_EQ(e.size(), 13u);
+    EXPECT_FLOAT_EQ(e[0].x, x - 3.0f);
+    EXPECT_EQ(e[0].mirror, 0);
+    EXPECT_FLOAT_EQ(e[0].scaleStepX, 0.18f);
+    for (int n = 0; n < 12; ++n) {
+        const CharaEffectSpec& p = e[static_cast<size_t>(n + 1)];
+        EXPECT_EQ(p.mirror, 0) << n;
+        EXPECT_FLOAT_EQ(p.x, x - 3.0f + static_cast<float>(32 - values[static_cast<size_t>(n * 7 + 3)] % 64)) << n;
+    }
+}

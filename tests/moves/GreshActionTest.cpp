@@ -275,6 +275,7 @@ TEST_F(GreshTest, TheBurningDashStrikesBehindAndBlastsWhereSheWas)
     Step(kB);
     ASSERT_EQ(S(0).state, 62);
     const uint16_t id = static_cast<uint16_t>(Word(0, GreshAction::kDashId));
+    const int rating = R(0).param.ratings[kRatingAttack];
     std::vector<int> strikes, blasts;
     float x6 = S(0).x;
     for (int f = 1; f <= 54; ++f) {
@@ -287,6 +288,8 @@ TEST_F(GreshTest, TheBurningDashStrikesBehindAndBlastsWhereSheWas)
             if (a.id == id) {
                 own++;
                 strikes.push_back(f);
+                EXPECT_FLOAT_EQ(a.damage, static_cast<float>(A(0)->GetAttackPower(rating, S(0), 0, 0)) * 1.8f);
+                EXPECT_FLOAT_EQ(a.stun, 8.0f - static_cast<float>(rating));
                 EXPECT_FLOAT_EQ(a.x1, S(0).x - 20.0f);
                 EXPECT_FLOAT_EQ(a.x2, S(0).x);
                 EXPECT_FLOAT_EQ(a.y1, S(0).y - 5.0f);
@@ -300,6 +303,12 @@ TEST_F(GreshTest, TheBurningDashStrikesBehindAndBlastsWhereSheWas)
                 EXPECT_FLOAT_EQ(a.knockBackY, -7.3f);
                 EXPECT_EQ(a.pushFromCentre, 1);
                 EXPECT_TRUE((a.hitRule == 2 && a.damage == 11.0f) || (a.hitRule == 7 && a.damage == 5.0f));
+                // The high blast follows up on the bodies the strike put in defence mode 3.
+                if (a.hitRule == 2) {
+                    EXPECT_EQ(a.lockKey0, id) << f;
+                } else {
+                    EXPECT_NE(a.lockKey0, id) << f;
+                }
             }
         }
         if (f % 6 == 0) x6 = S(0).x;
@@ -320,10 +329,17 @@ TEST_F(GreshTest, HoldingBFromFrame15CutsTheDashTo41)
     Step(kB);
     Steps(14);
     EXPECT_EQ(S(0).stateFrame, 14);
+    const float v = WordF(0, 10);
+    const float x = S(0).x;
     Step(kB);
     EXPECT_EQ(S(0).stateFrame, 41);
     EXPECT_EQ(S(0).motion, 45);
-    Steps(13);
+    // From frame 41 the dash loses 18 in 100 of its speed a frame.
+    EXPECT_NEAR(WordF(0, 10), v * 0.82f, 1e-4f);
+    EXPECT_NEAR(S(0).x, x + v * 0.82f, 1e-3f);
+    Step();
+    EXPECT_NEAR(WordF(0, 10), v * 0.82f * 0.82f, 1e-4f);
+    Steps(12);
     EXPECT_EQ(S(0).state, 62);
     Step();
     EXPECT_EQ(S(0).state, kStateStand);
@@ -356,6 +372,37 @@ TEST_F(GreshTest, TheDashDrawsItsFlamesAndBlastsInOrder)
             EXPECT_EQ(e.latePass, 1);
         }
     EXPECT_EQ(jets, 3);
+}
+
+TEST_F(GreshTest, TheDashFlamesDriftBehindHer)
+{
+    struct Case {
+        uint8_t facing;
+        float x, d;
+    };
+    for (Case c : {Case{1, 100.0f, 1.0f}, Case{0, 700.0f, -1.0f}}) {
+        SCOPED_TRACE(int(c.facing));
+        Start(CharaName::Gresh);
+        Place(0, c.x, kFloor, kZ, c.facing);
+        Enter(0, kStateLanding);
+        Step(kB);
+        Steps(10);
+        world.added.clear();
+        // Frame 11, the first flame: x speed 2.5 - 1.0, less d x 2.0; y speed 0.7 - 1.5; lifetime
+        // 30 + 5, fading from 35 x 0.35; growth 4 x 0.001.
+        GameRandom::Script({10, 7, 20, 5, 4});
+        Step();
+        ASSERT_FALSE(world.added.empty());
+        const CharaEffectSpec& e = world.added[0];
+        EXPECT_EQ(e.animIndex, 1);
+        EXPECT_FLOAT_EQ(e.x, S(0).x);
+        EXPECT_NEAR(e.vx, 1.5f - c.d * 2.0f, 1e-5f);
+        EXPECT_NEAR(e.vy, -0.8f, 1e-5f);
+        EXPECT_EQ(e.life, 35);
+        EXPECT_EQ(e.fadeStart, 12);
+        EXPECT_NEAR(e.scaleStepX, 0.004f, 1e-6f);
+        EXPECT_EQ(e.colour, 0xFF808080u);
+    }
 }
 
 TEST_F(GreshTest, HerSheetHoldsTheGaugePartsTheHudDrawsFrom)

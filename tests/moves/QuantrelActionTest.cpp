@@ -314,12 +314,15 @@ TEST_F(QuantrelTest, AHeldWeaponsPoisonNeverRunsOut)
     sword->statusTimer = 7;  // neither 0 nor a multiple of 20: left to run
     Step();
     EXPECT_LE(sword->statusTimer, 7);
+    sword->statusTimer = 41;  // a multiple of 20 when the step looks at it: up again
+    Step();
+    EXPECT_GT(sword->statusTimer, 1700);
     int lowest = 30000;
     for (int f = 0; f < 2000; ++f) {
         Step();
         lowest = std::min<int>(lowest, sword->statusTimer);
     }
-    EXPECT_GT(lowest, 0);
+    EXPECT_GT(lowest, 1700);  // topped up every 20 frames, not only when it has run out
     // The held weapon's poison does not poison its holder.
     EXPECT_LE(Q().poisonTime, 0);
 }

@@ -1,6 +1,8 @@
 // The epilogue's reading: presses, paragraphs, picture cross-fades and the way back to the title.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/PadBits.h"
 #include "scenes/EpilogueFlow.h"
 
@@ -69,15 +71,18 @@ TEST(EpilogueFlow, HoldingButton4RunsALineAFrameButWaitsForEveryCrossFade)
     int frames = 0;
     int pictureChanges = 0;
     int lastPicture = 0;
+    std::vector<int> turnedAt;
     while (f.paragraph() < EpilogueFlow::kParagraphs && frames < 2000) {
         f.Step(pad::kButton4);
         ++frames;
         if (f.picture() != lastPicture) {
             ++pictureChanges;
             lastPicture = f.picture();
+            turnedAt.push_back(f.paragraph());
         }
     }
     EXPECT_EQ(pictureChanges, 6);
+    EXPECT_EQ(turnedAt, (std::vector<int>{6, 14, 20, 22, 23, 24})) << "entering these paragraphs turns the picture";
     EXPECT_EQ(f.picture(), 6);
     // 75 lines a frame each, plus a wait of 61 frames after each of the six changes.
     EXPECT_EQ(frames, 75 + 6 * 61);

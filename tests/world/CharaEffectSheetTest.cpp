@@ -116,6 +116,8 @@ TEST(CharaEffectSheet, CellsAreCentredOnThePointsTheirObjectsTurnAbout)
         {33, 2, 63, 63},                  // the muzzle flash
         {37, 0, 30, 30}, {37, 1, 30, 30},  // the anchor flying and stuck
         {40, 3, 14, 14}, {40, 4, 46, 46},  // the spark, the burning rock
+        {34, 0, 62, 62}, {34, 1, 15, 15},  // the gusts, the sparkles
+        {44, 1, 15, 15}, {44, 4, 15, 15},  // the debris
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "id " << c.id << " cell " << c.cell);
