@@ -320,3 +320,48 @@ TEST(TeamSelectCharaGraphic, APortraitIsDrawnWholeAtItsPlaceInItsAlpha)
     r->SetZWriteEnable(true);
     r->ResetRenderTarget();
 }
+
+TEST(TeamSelectCharaGraphic, TheNewestFlyInLiesOnTopAndTheFlyOutHeadOnTop)
+{
+    ASSERT_TRUE(OffscreenDevice::Open());
+    Loader l;
+    TeamSelectCharaGraphic* g = l.g;
+    constexpr uint32_t kW = 640, kH = 408;
+    const uint32_t colours[3] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
+    TexData tex[3];
+    for (int i = 0; i < 3; ++i) {
+        std::vector<uint32_t> texels(kW * kH, colours[i]);
+        tex[i].texture = DeviceTexture::Create(kW, kH, texels.data());
+        ASSERT_NE(tex[i].texture, nullptr);
+        tex[i].width = kW;
+        tex[i].height = kH;
+        tex[i].InitRect(1);
+        tex[i].SetRect(0, 0, kW, kH, 0);
+    }
+    RenderClass* r = RenderClass::GetInstance();
+    ScreenTarget::GetInstance()->Create(852, 480);
+    ScreenTarget::GetInstance()->Begin();
+    r->SetBlendMode(1);
+    r->SetTexAddress(0, RenderClass::kAddressClamp);
+    r->SetColorOp(0, RenderClass::kOpModulate);
+    r->SetZWriteEnable(false);
+    auto node = [&](int i) {
+        auto* n = new PortraitAnim;
+        n->cell = static_cast<int16_t>(i);
+        n->texture = &tex[i];
+        n->alpha = 255;
+        return n;
+    };
+    auto at = [&](int x, int y) { return r->ReadPixels(x, y, 1, 1).at(0) & 0xFFFFFFu; };
+    for (bool flyIn : {true, false}) {
+        SCOPED_TRACE(flyIn ? "fly-in" : "fly-out");
+        D3DDeviceData::GetInstance()->Clear(D3DDeviceData::kClearTarget | D3DDeviceData::kClearZBuffer, 0xFF000000, 1.0f);
+        for (int i = 0; i < 3; ++i) flyIn ? g->AddFlyIn(node(i)) : g->AddFlyOut(node(i));
+        flyIn ? g->DrawFlyIn() : g->DrawFlyOut();
+        g->ClearAnimations();
+        // The fly-in list is drawn head first (the last added on top), the fly-out list last first.
+        EXPECT_EQ(at(300, 200), (flyIn ? colours[2] : colours[0]) & 0xFFFFFFu);
+    }
+    r->SetZWriteEnable(true);
+    r->ResetRenderTarget();
+}
