@@ -558,16 +558,12 @@ int BeroltAction::DrawGauge(CharaData& record, CharaCamera /*camera*/, int index
                                 12);
         return 0;
     }
-    const EffectSet* set = record.effectSets[0].get();
-    if (set == nullptr || set->tex == nullptr) {
-        MoveKit::ReportMissingSheet(record.param.charaId, 100);
-        return 0;
-    }
-    const TexData& tex = *set->tex;
+    const TexData* sheet = MoveKit::GaugeSheet(record);
+    if (sheet == nullptr) return 0;
+    const TexData& tex = *sheet;
     RenderClass* r = RenderClass::GetInstance();
     const float x0 = static_cast<float>(index * 209);
-    SpriteDesc frame = SpriteDesc::FromCell(tex, 10);
-    r->DrawSprite(&frame, tex.texture, x0 + 59.0f, 380.0f, 1000.0f, nullptr, 0);
+    MoveKit::DrawGaugeFrame(tex, index, 10);
     SpriteDesc fill = SpriteDesc::FromCell(tex, 11);
     fill.w = fill.w * static_cast<float>(hoverTimer) / static_cast<float>(kHoverFrames);
     r->DrawSprite(&fill, tex.texture, x0 + 89.0f, 397.0f, 1000.0f, nullptr, 0);

@@ -590,17 +590,13 @@ void GreshAction::Jets(const CharaData& record, const CharaStatus& s)
 
 int GreshAction::DrawGauge(CharaData& record, CharaCamera /*camera*/, int index)
 {
-    const EffectSet* set = record.effectSets[0].get();
-    if (set == nullptr || set->tex == nullptr) {
-        MoveKit::ReportMissingSheet(record.param.charaId, 100);
-        return 0;
-    }
-    const TexData& tex = *set->tex;
+    const TexData* sheet = MoveKit::GaugeSheet(record);
+    if (sheet == nullptr) return 0;
+    const TexData& tex = *sheet;
     RenderClass* r = RenderClass::GetInstance();
     const float x0 = static_cast<float>(index * 209);
     const int g = record.status.gauge;
-    SpriteDesc frame = SpriteDesc::FromCell(tex, 5);
-    r->DrawSprite(&frame, tex.texture, x0 + 59.0f, 380.0f, 1000.0f, nullptr, 0);
+    MoveKit::DrawGaugeFrame(tex, index, 5);
     if (g > 0 && g < 32) {
         SpriteDesc bar = SpriteDesc::FromCell(tex, 7);
         bar.w = bar.w * static_cast<float>(g) / 32.0f;

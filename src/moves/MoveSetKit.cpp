@@ -129,18 +129,31 @@ bool OwnAttackHit(int32_t id, uint16_t* hits)
 
 // ---- Gauges ----
 
-void DrawGaugeCells(const CharaData& record, int index, int16_t gauge, int frameCell, int fillCell, int fullCell)
+const TexData* GaugeSheet(const CharaData& record)
 {
     const EffectSet* set = record.effectSets[0].get();
     if (set == nullptr || set->tex == nullptr) {
         ReportMissingSheet(record.param.charaId, 100);
-        return;
+        return nullptr;
     }
-    const TexData& tex = *set->tex;
+    return set->tex.get();
+}
+
+void DrawGaugeFrame(const TexData& tex, int index, int frameCell)
+{
+    SpriteDesc frame = SpriteDesc::FromCell(tex, static_cast<uint32_t>(frameCell));
+    RenderClass::GetInstance()->DrawSprite(&frame, tex.texture, static_cast<float>(index * 209) + 59.0f, 380.0f,
+                                           1000.0f, nullptr, 0);
+}
+
+void DrawGaugeCells(const CharaData& record, int index, int16_t gauge, int frameCell, int fillCell, int fullCell)
+{
+    const TexData* sheet = GaugeSheet(record);
+    if (sheet == nullptr) return;
+    const TexData& tex = *sheet;
     RenderClass* r = RenderClass::GetInstance();
     const float panel = static_cast<float>(index * 209);
-    SpriteDesc frame = SpriteDesc::FromCell(tex, static_cast<uint32_t>(frameCell));
-    r->DrawSprite(&frame, tex.texture, panel + 59.0f, 380.0f, 1000.0f, nullptr, 0);
+    DrawGaugeFrame(tex, index, frameCell);
     if (gauge != 0 && gauge != kGaugeFull) {
         SpriteDesc fill = SpriteDesc::FromCell(tex, static_cast<uint32_t>(fillCell));
         fill.w = fill.w * static_cast<float>(gauge) / 32.0f;

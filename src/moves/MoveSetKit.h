@@ -123,6 +123,11 @@ bool OwnAttackHit(int32_t id, uint16_t* hits = nullptr);
 
 // ---- Gauges ----
 
+// The body's gauge sheet (the picture of its effect set 0); null, reported once as sheet 100, when
+// it is missing.
+const TexData* GaugeSheet(const CharaData& record);
+// The frame cell of gauge panel `index` at (index x 209 + 59, 380), depth 1000.
+void DrawGaugeFrame(const TexData& tex, int index, int frameCell);
 constexpr int16_t kGaugeFull = 32;
 // The three cells of a gauge of the body's effect sheet at the body's heads-up panel
 // (x = index x 209): the frame at (+59, 380); the fill at (+89, 397), its width scaled by
