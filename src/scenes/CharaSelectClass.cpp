@@ -19,6 +19,7 @@
 #include "platform/TexData.h"
 #include "platform/Transform2D.h"
 #include "scenes/PauseMenu.h"
+#include "scenes/SceneSprites.h"
 #include "scenes/SelectDraw.h"
 
 using namespace select_draw;
@@ -38,12 +39,7 @@ CharaSelectClass::CharaSelectClass() = default;
 
 CharaSelectClass::~CharaSelectClass()
 {
-    if (music_) {
-        while (music_->filling.load()) GameClock::SleepMs(20);
-        music_->Stop();
-        delete music_;
-        music_ = nullptr;
-    }
+    scene_draw::FreeMusic(music_);
 }
 
 int CharaSelectClass::Run()
@@ -57,15 +53,7 @@ int CharaSelectClass::Run()
 
 bool CharaSelectClass::PauseOpen() const { return pause_ && pause_->open; }
 
-bool CharaSelectClass::PlayBgm()
-{
-    if (!music_) return false;
-    for (int i = 0; i < kMusicTries; ++i) {
-        if (music_->Play(StreamSData::kPlayLooping, 0)) return true;
-        GameClock::SleepMs(100);
-    }
-    return false;
-}
+bool CharaSelectClass::PlayBgm() { return scene_draw::StartMusic(music_, kMusicTries); }
 
 int CharaSelectClass::EventScene()
 {
@@ -102,21 +90,14 @@ void CharaSelectClass::Load()
     pictures_ = std::make_unique<TexData[]>(kPictureCount);
     TexData* p = pictures_.get();
     LoadPicture(p[kLoopBg], kImagePack, u"menuLoopBG.bmp", kKeyBlack, {{0, 0, art::kLoopW, art::kLoopH}});
-    LoadPicture(p[kParts], kImagePack, u"csparts.bmp", 0,
-                {art::kParts[0], art::kParts[1], art::kParts[2], art::kParts[3], art::kParts[4], art::kParts[5],
-                 art::kParts[6], art::kParts[7]});
-    LoadPicture(p[kChip], kImagePack, u"charachip.bmp", kKeyMagenta,
-                {art::kChip[0], art::kChip[1], art::kChip[2], art::kChip[3], art::kChip[4], art::kChip[5],
-                 art::kChip[6]});
+    LoadSelectParts(p[kParts], p[kChip]);
     LoadPicture(p[kMask2], kImagePack, u"csmask2.bmp", kKeyMagenta, {{0, 0, 44, 44}});
     LoadPicture(p[kName], kImage01Pack, u"charaname.bmp", 0, {art::NamePlate(0)});
     const art::Cell* tp = art::kTeamParts;
     LoadPicture(p[kTeamParts], kImagePack, u"teamparts.bmp", 0,
                 {tp[0], tp[1], tp[2], tp[3], tp[4], tp[5], tp[6], tp[7], tp[8], tp[9], tp[10], tp[11], tp[12]});
     LoadPicture(p[kMask], kImagePack, u"csmask.bmp", kKeyMagenta, {art::kMask[0], art::kMask[1], art::kMask[2], art::kMask[3]});
-    LoadPicture(p[kModeInfo], kImagePack, u"modeInfoParts.bmp", 0, {art::kMode[0], art::kMode[1]});
-    LoadPicture(p[kKeyGuide], kImagePack, u"keyGuideChar.bmp", 0,
-                {art::kGuide[0], art::kGuide[1], art::kGuide[2], art::kGuide[3], art::kGuide[4], art::kGuide[5]});
+    LoadSelectGuides(p[kModeInfo], p[kKeyGuide]);
 
     GameSetting* gs = GameSetting::GetInstance();
     const RuleBlock rules = gs->rules;

@@ -26,6 +26,7 @@
 #include "platform/Utf16.h"
 #include "scenes/KeyNameTable.h"
 #include "scenes/PortraitPackSource.h"
+#include "scenes/SceneSprites.h"
 #include "scenes/TeamSelectCharaGraphic.h"
 #include "scenes/TitleArt.h"
 
@@ -111,11 +112,7 @@ PartTitleClass::~PartTitleClass()
 {
     for (int p = 0; p < 4; ++p) FreeKeyTexts(p);
     font_.reset();
-    if (music_) {
-        while (music_->filling.load()) GameClock::SleepMs(20);
-        music_->Stop();
-        delete music_;
-    }
+    scene_draw::FreeMusic(music_);
 }
 
 int PartTitleClass::Run()
@@ -271,13 +268,7 @@ void PartTitleClass::Quit() { AppWindow::GetInstance()->RequestQuit(); }
 void PartTitleClass::StartMusic()
 {
     if (musicStarted_ || !music_) return;
-    for (int i = 0; i < kMusicTries; ++i) {
-        if (music_->Play(1, 0)) {
-            musicStarted_ = true;
-            return;
-        }
-        GameClock::SleepMs(100);
-    }
+    musicStarted_ = scene_draw::StartMusic(music_, kMusicTries);
 }
 
 void PartTitleClass::PlaySounds(const menu::SoundRequests& sounds)

@@ -29,6 +29,25 @@ bool LoadPicture(TexData& tex, const char16_t* pack, const char16_t* name, uint3
     return ok;
 }
 
+void LoadSelectParts(TexData& parts, TexData& chip)
+{
+    namespace art = select_art;
+    LoadPicture(parts, kImagePack, u"csparts.bmp", 0,
+                {art::kParts[0], art::kParts[1], art::kParts[2], art::kParts[3], art::kParts[4], art::kParts[5],
+                 art::kParts[6], art::kParts[7]});
+    LoadPicture(chip, kImagePack, u"charachip.bmp", kKeyMagenta,
+                {art::kChip[0], art::kChip[1], art::kChip[2], art::kChip[3], art::kChip[4], art::kChip[5],
+                 art::kChip[6]});
+}
+
+void LoadSelectGuides(TexData& modeInfo, TexData& keyGuide)
+{
+    namespace art = select_art;
+    LoadPicture(modeInfo, kImagePack, u"modeInfoParts.bmp", 0, {art::kMode[0], art::kMode[1]});
+    LoadPicture(keyGuide, kImagePack, u"keyGuideChar.bmp", 0,
+                {art::kGuide[0], art::kGuide[1], art::kGuide[2], art::kGuide[3], art::kGuide[4], art::kGuide[5]});
+}
+
 void DrawSource(const TexData& tex, float sx, float sy, float sw, float sh, float x, float y, uint32_t colour,
                 uint32_t mode, const Transform2D* tr)
 {

@@ -22,6 +22,10 @@ constexpr uint32_t kKeyBlack = 0xFF000000, kKeyMagenta = 0xFFFF00FF, kKeyWhite =
 // cells. False when it could not be read or made; the cells are laid either way.
 bool LoadPicture(TexData& tex, const char16_t* pack, const char16_t* name, uint32_t key,
                  std::initializer_list<select_art::Cell> cells);
+// The pictures both select screens show, with their cells: the frame parts and the character chips.
+void LoadSelectParts(TexData& parts, TexData& chip);
+// And their bottom strip: the mode notice and the key guide.
+void LoadSelectGuides(TexData& modeInfo, TexData& keyGuide);
 
 // A source rectangle of a texture at (x, y); nothing without a texture or with an empty rectangle.
 void DrawSource(const TexData& tex, float sx, float sy, float sw, float sh, float x, float y,

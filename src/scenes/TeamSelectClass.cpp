@@ -18,6 +18,7 @@
 #include "platform/TexData.h"
 #include "platform/Transform2D.h"
 #include "scenes/PauseMenu.h"
+#include "scenes/SceneSprites.h"
 #include "scenes/SelectDraw.h"
 #include "scenes/TeamSelectCharaGraphic.h"
 
@@ -33,12 +34,7 @@ TeamSelectClass::TeamSelectClass() = default;
 
 TeamSelectClass::~TeamSelectClass()
 {
-    if (music_) {
-        while (music_->filling.load()) GameClock::SleepMs(20);
-        music_->Stop();
-        delete music_;
-        music_ = nullptr;
-    }
+    scene_draw::FreeMusic(music_);
     TeamSelectCharaGraphic::GetInstance()->ClearAnimations();
 }
 
@@ -53,15 +49,7 @@ int TeamSelectClass::Run()
 
 bool TeamSelectClass::PauseOpen() const { return pause_ && pause_->open; }
 
-bool TeamSelectClass::PlayBgm()
-{
-    if (!music_) return false;
-    for (int i = 0; i < kMusicTries; ++i) {
-        if (music_->Play(StreamSData::kPlayLooping, 0)) return true;
-        GameClock::SleepMs(100);
-    }
-    return false;
-}
+bool TeamSelectClass::PlayBgm() { return scene_draw::StartMusic(music_, kMusicTries); }
 
 void TeamSelectClass::NextPart(int* next)
 {
@@ -104,12 +92,7 @@ void TeamSelectClass::Load()
     pictures_ = std::make_unique<TexData[]>(kPictureCount);
     TexData* p = pictures_.get();
     LoadPicture(p[kLoopBg], kImagePack, u"menuLoopBG.bmp", 0, {{0, 0, art::kLoopW, art::kLoopH}});
-    LoadPicture(p[kParts], kImagePack, u"csparts.bmp", 0,
-                {art::kParts[0], art::kParts[1], art::kParts[2], art::kParts[3], art::kParts[4], art::kParts[5],
-                 art::kParts[6], art::kParts[7]});
-    LoadPicture(p[kChip], kImagePack, u"charachip.bmp", kKeyMagenta,
-                {art::kChip[0], art::kChip[1], art::kChip[2], art::kChip[3], art::kChip[4], art::kChip[5],
-                 art::kChip[6]});
+    LoadSelectParts(p[kParts], p[kChip]);
     LoadPicture(p[kTsChip], kImagePack, u"tschip.bmp", kKeyMagenta,
                 {art::TeamPanel(0), art::TeamPanel(1), art::TeamPanel(2), art::TeamPanel(3), art::kCellFrame});
     LoadPicture(p[kName], kImage01Pack, u"charaname.bmp", 0, {art::NamePlate(0)});
@@ -117,9 +100,7 @@ void TeamSelectClass::Load()
                 {art::TeamMenuLabel(0), art::TeamMenuLabel(1), art::TeamMenuLabel(2), art::TeamMenuLabel(3),
                  art::TeamMenuLabel(4)});
     LoadPicture(p[kParts2], kImagePack, u"csparts2.bmp", 0, {art::kParts2[0], art::kParts2[1], art::kParts2[2]});
-    LoadPicture(p[kModeInfo], kImagePack, u"modeInfoParts.bmp", 0, {art::kMode[0], art::kMode[1]});
-    LoadPicture(p[kKeyGuide], kImagePack, u"keyGuideChar.bmp", 0,
-                {art::kGuide[0], art::kGuide[1], art::kGuide[2], art::kGuide[3], art::kGuide[4], art::kGuide[5]});
+    LoadSelectGuides(p[kModeInfo], p[kKeyGuide]);
 
     sheets_ = std::make_unique<TexData[]>(kSheets);
     for (int id = 0; id < kSheets; ++id) CharaOpen::GetCcTex(id, 0, &sheets_[id], false, -1);
