@@ -164,4 +164,26 @@ TEST_F(VatheTest, SparklesDrawTheirNumbersInOrder)
     EXPECT_EQ(Draws(), 3u * 9u + 11u);
 }
 
+TEST_F(VatheTest, TheLeapSparklesOnItsFramesZeroToSixteenOnly)
+{
+    Park(1);
+    Place(0, 300.0f, -400.0f, 200.0f, true);  // high enough that the leap is still in the air at 17
+    Enter(0, 64);
+    Steps(19);  // the wind-up and the take-off (leap frame 0, with its sparkles)
+    ASSERT_EQ(Word(0, VatheAction::kPhase), 1);
+    auto sparklesOfPass = [&]() {
+        world.added.clear();
+        Step();
+        int n = 0;
+        for (const CharaEffectSpec& e : world.added)
+            if (e.animIndex == 1) ++n;
+        return n;
+    };
+    for (int f = 1; f <= 18; ++f) {
+        const int n = sparklesOfPass();
+        ASSERT_EQ(Word(0, VatheAction::kPhase), 1) << "landed at leap frame " << f;
+        EXPECT_EQ(n, f <= 16 ? 2 : 0) << "leap frame " << f;
+    }
+}
+
 }  // namespace
