@@ -152,6 +152,9 @@ public:
     void FreeTransformOnEntry(CharaData& record, int state, const AttackData& attack);
     // Appends an attack to the status's queue (the status owns it from then on).
     static void QueueAttack(CharaStatus& status, AttackData* attack);
+    // The ground speed of a jump off a held body: 4.05 forward, up or down (1.125 in depth)
+    // instead, left or right (4.05) over that, both axes x 0.785 when it goes both ways.
+    static void JumpOffSpeed(const CharaStatus& status, uint16_t input, float& vx, float& vz);
 
     // ---- After-action checks; true when they changed the state. ----
     bool RunAfterAction(CharaData& record, CharaData* records);

@@ -126,6 +126,26 @@ int CharaGrappleAction::FindLiftTarget2(CharaData& record, const uint16_t* histo
 
 // ---- The lift ----
 
+void CharaGrappleAction::JumpOffSpeed(const CharaStatus& status, uint16_t input, float& vx, float& vz)
+{
+    vx = status.facing != 0 ? 4.05f : -4.05f;
+    vz = 0.0f;
+    if ((input & kInputUp) != 0) {
+        vz = -1.125f;
+        vx = 0.0f;
+    }
+    if ((input & kInputDown) != 0) {
+        vz = 1.125f;
+        vx = 0.0f;
+    }
+    if ((input & kInputLeft) != 0) vx = -4.05f;
+    if ((input & kInputRight) != 0) vx = 4.05f;
+    if (vx != 0.0f && vz != 0.0f) {
+        vx *= 0.785f;
+        vz *= 0.785f;
+    }
+}
+
 void CharaGrappleAction::StateLift(CharaData& record, int newState)
 {
     CharaStatus status;
@@ -226,23 +246,8 @@ void CharaGrappleAction::StateLift2(CharaData& record, int newState)
         }
     }
     if (status.stateFrame == 15 && scratch[1] == 0) {
-        const uint16_t input = record.inputHistory[0];
-        float vx = status.facing != 0 ? 4.05f : -4.05f;
-        float vz = 0.0f;
-        if ((input & kInputUp) != 0) {
-            vz = -1.125f;
-            vx = 0.0f;
-        }
-        if ((input & kInputDown) != 0) {
-            vz = 1.125f;
-            vx = 0.0f;
-        }
-        if ((input & kInputLeft) != 0) vx = -4.05f;
-        if ((input & kInputRight) != 0) vx = 4.05f;
-        if (vx != 0.0f && vz != 0.0f) {
-            vx *= 0.785f;
-            vz *= 0.785f;
-        }
+        float vx = 0.0f, vz = 0.0f;
+        JumpOffSpeed(status, record.inputHistory[0], vx, vz);
         SetVelocity(vx, -1.5f, vz);
         scratch[1] = 1;
         status.motion = 4;

@@ -331,21 +331,8 @@ void BrolAction::StateSpecial58(CharaData& record, int newState, CharaData* /*re
     }
     // 8. The jump off.
     if (phase == 4 && f == 14) {
-        float vx = MoveKit::Forward(status, 4.05f), vz = 0.0f;
-        if ((input & kInputUp) != 0) {
-            vz = -1.125f;
-            vx = 0.0f;
-        }
-        if ((input & kInputDown) != 0) {
-            vz = 1.125f;
-            vx = 0.0f;
-        }
-        if ((input & kInputLeft) != 0) vx = -4.05f;
-        if ((input & kInputRight) != 0) vx = 4.05f;
-        if (vx != 0.0f && vz != 0.0f) {
-            vx *= 0.785f;
-            vz *= 0.785f;
-        }
+        float vx = 0.0f, vz = 0.0f;
+        JumpOffSpeed(status, input, vx, vz);
         SetVelocity(vx, -1.1f, vz);
         status.stateFrame = 0;
         status.motionTimer = 0;
