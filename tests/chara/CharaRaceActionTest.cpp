@@ -15,6 +15,7 @@
 #include "chara/CharaMotion.h"
 #include "chara/CharaRaceAction.h"
 #include "chara/FakeCharaWorld.h"
+#include "chara/RaceBodyFixture.h"
 #include "platform/GameRandom.h"
 #include "world/StageHolder.h"
 
@@ -26,19 +27,7 @@ class RaceBody : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        world.Load({{200.0f, -400.0f, 3000.0f, 0.0f, 400.0f}}, {});
-        ASSERT_TRUE(world.loaded);
-        SetCharaParam(rec.param, CharaName::Tavra, -1, 0);
-        InitCommonMotion(rec, CharaName::Tavra, -1);
-        rec.status.active = 1;
-        rec.status.vitality = 100.0f;
-        rec.status.facing = 1;
-        rec.status.recoverCount = -1;
-        rec.status.x = 300.0f;
-        rec.status.y = 200.0f;
-        rec.status.z = 200.0f;
-        AttackList::GetInstance()->Reset();
-        GameRandom::Seed(1);
+        ASSERT_TRUE(PlaceRaceBody(world, rec, CharaName::Tavra));
     }
     void TearDown() override { AttackList::GetInstance()->Reset(); }
 

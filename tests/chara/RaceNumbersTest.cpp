@@ -15,6 +15,7 @@
 #include "chara/CharaMotion.h"
 #include "chara/CharaRaceAction.h"
 #include "chara/FakeCharaWorld.h"
+#include "chara/RaceBodyFixture.h"
 #include "platform/GameRandom.h"
 
 namespace {
@@ -31,24 +32,12 @@ protected:
         std::construct_at(&rec);
         std::destroy_at(&action);
         std::construct_at(&action);
-        world.Load({{200.0f, -400.0f, 3000.0f, 0.0f, 400.0f}}, {});
-        ASSERT_TRUE(world.loaded);
-        SetCharaParam(rec.param, CharaName::Tavra, -1, 0);
-        InitCommonMotion(rec, CharaName::Tavra, -1);
+        ASSERT_TRUE(PlaceRaceBody(world, rec, CharaName::Tavra));
         rec.param.team = 0;
         rec.param.subBody = -1;
         for (int32_t& r : rec.param.ratings) r = 0;
         rec.param.ratings[1] = 2;  // B attacks: power 9 + 2 = 11
-        rec.status.active = 1;
-        rec.status.vitality = 100.0f;
-        rec.status.facing = 1;
-        rec.status.recoverCount = -1;
-        rec.status.x = 300.0f;
-        rec.status.y = 200.0f;
-        rec.status.z = 200.0f;
-        AttackList::GetInstance()->Reset();
         ArmsList::GetInstance()->Clear();
-        GameRandom::Seed(1);
     }
     void TearDown() override
     {

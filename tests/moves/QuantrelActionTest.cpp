@@ -12,6 +12,7 @@
 #include "chara/CharaMotion.h"
 #include "chara/CreateCharaAction.h"
 #include "chara/MotionEntry.h"
+#include "chara/RaceBodyFixture.h"
 #include "moves/MoveSetFixture.h"
 #include "moves/QuantrelAction.h"
 #include "moves/QuantrelRaceAction.h"
@@ -707,19 +708,7 @@ class QuantrelRace : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        world.Load({{200.0f, -400.0f, 3000.0f, 0.0f, 400.0f}}, {});
-        ASSERT_TRUE(world.loaded);
-        SetCharaParam(rec.param, CharaName::Quantrel, -1, 0);
-        InitCommonMotion(rec, CharaName::Quantrel, -1);
-        rec.status.active = 1;
-        rec.status.vitality = 100.0f;
-        rec.status.facing = 1;
-        rec.status.recoverCount = -1;
-        rec.status.x = 300.0f;
-        rec.status.y = 200.0f;
-        rec.status.z = 200.0f;
-        AttackList::GetInstance()->Reset();
-        GameRandom::Seed(1);
+        ASSERT_TRUE(PlaceRaceBody(world, rec, CharaName::Quantrel));
     }
     void TearDown() override { AttackList::GetInstance()->Reset(); }
     void Step(uint16_t input)
