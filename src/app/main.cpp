@@ -101,9 +101,8 @@ int main(int argc, char** argv)
     // 13. The main thread pumps events until the window closes or a scene ends the program.
     window->MainLoop();
 
-    // Exit: hold the game thread between passes, close the network session, end.
-    PartManager::GetInstance()->quitRequest = 1;
-    PartManager::GetInstance()->WaitUntilHeld(AppWindow::kHoldTimeoutMs);
-    NetSession::GetInstance()->Close();
+    // Exit: hold the game thread between passes and close the network session (only when it
+    // holds: a running pass may be inside a receive), then end.
+    PartManager::GetInstance()->CloseNetworkOnExit(AppWindow::kHoldTimeoutMs);
     EndProgram(0);
 }
