@@ -225,6 +225,63 @@ TEST_F(ArmsGameWorldTest, AThrownWeaponTurnsAtAStageWallAndComesToRestOnItsFloor
     StageHolder::GetInstance()->Release();
 }
 
+TEST_F(ArmsGameWorldTest, TheLaunchPushIsPutBackOnlyByAWallThatCutItsXSpeed)
+{
+    // A sword (radius 10) thrown facing right, standing still otherwise, so that the first pass
+    // shows only its launch: 20 ahead and 8 up, wall-tested.
+    struct Case {
+        const char* name;
+        bool xWall, zWall;
+        float x;
+        float wantX, wantY, wantZ;
+    };
+    const Case cases[] = {
+        {"no wall: the whole push", false, false, 100, 120, -68, 0},
+        // The wall across x = 300 stops the front face 0.1 before its plane: 275 + 10 + 14.9 = 299.9.
+        {"a wall ahead cuts the push short", true, false, 275, 289.9f, -68, 0},
+        // A depth wall in the plane z = 0 is met (its 0.1 gap moves the query in z) but leaves the x
+        // speed alone: the weapon takes the plain push and stays at z 0.
+        {"a wall that leaves the x speed: the plain push", false, true, 100, 120, -68, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StageHolder* h = StageHolder::GetInstance();
+        h->Release();
+        h->Create(1);
+        if (c.xWall) {
+            StageObject wall;
+            wall.type = StageType::Wall;
+            wall.x = 300;
+            wall.y = 0;
+            wall.z = -100;
+            wall.params = {Bits(100), Bits(-500), 0};
+            h->Current()->objects.push_back(wall);
+        }
+        if (c.zWall) {
+            StageObject wall;
+            wall.type = StageType::Wall;
+            wall.x = 0;
+            wall.y = 0;
+            wall.z = 0;
+            wall.params = {Bits(1000), Bits(-500), 1};
+            h->Current()->objects.push_back(wall);
+        }
+        list->Clear();
+        ArmsDataClass* s = Flying(0, c.x);
+        s->facing = 1;
+        s->vx = 0;
+        s->z = 0;
+        s->launchPending = 1;
+        list->Update();
+        AttackList::GetInstance()->Clear();
+        EXPECT_EQ(s->launchPending, 0);
+        EXPECT_NEAR(s->x, c.wantX, 1e-4f);
+        EXPECT_FLOAT_EQ(s->y, c.wantY);
+        EXPECT_FLOAT_EQ(s->z, c.wantZ);
+    }
+    StageHolder::GetInstance()->Release();
+}
+
 TEST_F(ArmsGameWorldTest, ItemsBounceOnTheStageFloor)
 {
     FloorAndWall();

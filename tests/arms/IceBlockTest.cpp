@@ -5,6 +5,7 @@
 #include "arms/ArmsList.h"
 #include "arms/IceBlockArmsClass.h"
 #include "arms/IceBlockClass.h"
+#include "platform/GameRandom.h"
 
 namespace {
 
@@ -168,6 +169,47 @@ TEST_F(IceBlockTest, ShatteringReleasesTheWeaponIntoTheList)
     int frames = 0;
     while (inner->moving && frames++ < 200) list->Update();
     EXPECT_EQ(inner->pickable, 1);
+}
+
+TEST_F(IceBlockTest, EachShardTakesItsSixDrawsInTheirOrder)
+{
+    IceBlockArmsClass* b = LyingBlock(300);
+    b->life = 1;
+    world.pass = {Strike(11, 300)};
+    list->CheckAttacked();
+    world.pass.clear();
+    const size_t before = world.added.size();
+    // Per shard: animation, life and fade start, x speed, y speed, angle, spin.
+    GameRandom::Script({2, 13, 40, 10, 90, 3,   //
+                        1, 5, 0, 29, 0, 14,     //
+                        0, 19, 99, 0, 359, 0});
+    list->Update();
+    EXPECT_EQ(GameRandom::ScriptLeft(), 0);
+    ASSERT_EQ(world.added.size() - before, 2u + 3u);
+    struct Shard {
+        int16_t animation, life, fadeStart;
+        float vx, vy, scale, angle, spinDegrees;
+    };
+    const Shard want[3] = {
+        {20, 23, 13, 1.0f, -3.0f, 0.0f, 90.0f, 18.0f},
+        {19, 15, 5, 5.0f, -0.6f, 0.2625f, 0.0f, 29.0f},
+        {18, 29, 19, -4.9f, -3.0f, 0.525f, 359.0f, 15.0f},
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const ArmsEffect& e = world.added[before + 2 + static_cast<size_t>(i)];
+        EXPECT_EQ(e.animation, want[i].animation);
+        EXPECT_EQ(e.life, want[i].life);
+        EXPECT_EQ(e.fadeStart, want[i].fadeStart);
+        EXPECT_NEAR(e.vx, want[i].vx, 1e-5f);
+        EXPECT_NEAR(e.vy, want[i].vy, 1e-5f);
+        EXPECT_FLOAT_EQ(e.ay, 0.05f);
+        EXPECT_NEAR(e.transform.scaleX, want[i].scale, 1e-6f);
+        EXPECT_FLOAT_EQ(e.transform.angle, want[i].angle);
+        EXPECT_NEAR(e.spin, want[i].spinDegrees * kArmsDegree, 1e-6f);
+        EXPECT_FLOAT_EQ(e.x, 300.0f);
+        EXPECT_EQ(e.colour, 0xFFA0A0A0u);
+    }
 }
 
 TEST_F(IceBlockTest, FreeingABlockFreesTheWeaponItHoldsAndTakingItOutKeepsIt)

@@ -533,6 +533,18 @@ TEST_F(MeleeBody, FumbleDrawsTwoNumbersAFrame)
     EXPECT_EQ(GameRandom::State(), expected);
     ASSERT_FALSE(world.effects.empty());
     EXPECT_EQ(world.effects.back().type, 14);
+
+    // The first draw places the spark in height (mod 20), the second across (mod 48).
+    action.fumbleTime = 3;
+    world.effects.clear();
+    GameRandom::Script({5, 30});
+    Step(0);
+    EXPECT_EQ(GameRandom::ScriptLeft(), 0);
+    ASSERT_EQ(world.effects.size(), 1u);
+    EXPECT_EQ(world.effects[0].type, 14);
+    EXPECT_FLOAT_EQ(world.effects[0].x, S().x + 24.0f - 30.0f);
+    EXPECT_FLOAT_EQ(world.effects[0].y, S().y - 62.0f + 5.0f);
+    EXPECT_FLOAT_EQ(world.effects[0].z, S().z + 14.0f);
 }
 
 TEST_F(MeleeBody, ConditionEffectsReachTheEffectList)

@@ -372,6 +372,48 @@ TEST_F(RaceCourse, WalkingBodyFollowsTheSlopeOneUnitAbove)
     EXPECT_EQ(S().airborne, 0);
 }
 
+TEST_F(RaceBody, DepthSpeedOnASlopeHalvesOnlyWhereItFallsAwayAlongZAlone)
+{
+    // One slope under the body from z 100 to 300, falling by 50 towards +z; its x edge is level
+    // (flags 4), falls too (flags 2 + 4) or the slope rises towards +z (flags 0).
+    struct Case {
+        const char* name;
+        float yAtXEnd;  // height of the corner (1000, 100)
+        float yFar;     // height of the edge at z 300 (at x 0)
+        float dz;       // walking down: the depth speed per frame
+    };
+    const Case cases[] = {
+        {"falls away along z only (flags 4): half speed", 200.0f, 250.0f, 1.0f},
+        {"falls along x as well (flags 6): full speed", 250.0f, 250.0f, 2.0f},
+        {"rises along z (flags 0): full speed", 200.0f, 150.0f, 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StageFileWriter w;
+        const float dropX = c.yAtXEnd - 200.0f;
+        w.Quad(StageType::QuadFloor, {0, 200, 100}, {0, c.yFar, 300}, {1000, c.yFar + dropX, 300},
+               {1000, c.yAtXEnd, 100});
+        StageHolder* holder = StageHolder::GetInstance();
+        holder->Release();
+        holder->Create(1);
+        ASSERT_TRUE(StageOpen().ParseStage(*holder->Current(), w.Bytes()));
+        rec.status.state = 0;
+        rec.status.x = 300.0f;
+        rec.status.z = 200.0f;
+        rec.status.y = 200.0f + (c.yFar - 200.0f) * 0.5f + dropX * 0.3f - 1.0f;
+        rec.status.airborne = 0;
+        Step(0);
+        Step(kInputDown);
+        Step(kInputDown);
+        ASSERT_EQ(S().state, 1);
+        ASSERT_EQ(S().airborne, 0);
+        const float z = S().z;
+        Step(kInputDown);
+        EXPECT_EQ(S().state, 1);
+        EXPECT_FLOAT_EQ(S().z - z, c.dz);
+    }
+}
+
 // ---- Weapons ----
 
 TEST_F(RaceBody, StatUpWithAllStatsFullStillFlashesAndSpendsTheCharge)

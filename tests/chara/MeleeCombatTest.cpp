@@ -252,6 +252,77 @@ TEST_F(MeleeCombat, LiftCarryAndThrow)
     EXPECT_GT(S(1).x, S(0).x + 20.0f) << "thrown forward";
 }
 
+TEST_F(MeleeCombat, TheLiftHoldsItsBurdenFiveFramesThenCarries)
+{
+    Place(0, 300.0f, 200.0f, 1);
+    LayDown1(320.0f);
+    S(1).downExtra = 300;  // stays limp while carried
+    Pass();
+    Pass(A);
+    // Frames 0 to 4: the burden at the lifter's place, raised by 25 from frame 2, drawn in front.
+    for (int frame = 0; frame < 5; ++frame) {
+        SCOPED_TRACE(frame);
+        ASSERT_EQ(S(0).state, kStateLift);
+        EXPECT_EQ(S(0).stateFrame, frame);
+        EXPECT_EQ(S(1).state, kStateCarried);
+        EXPECT_EQ(S(1).defenceMode, 1);
+        EXPECT_FLOAT_EQ(S(1).x, S(0).x);
+        EXPECT_FLOAT_EQ(S(1).y, frame >= 2 ? S(0).y - 25.0f : S(0).y);
+        EXPECT_FLOAT_EQ(S(1).z, S(0).z + 0.0001f);
+        Pass();
+    }
+    // Frame 5: the lifter stands with its burden, which is open to hits again.
+    EXPECT_EQ(S(0).state, kStateStand);
+    EXPECT_EQ(S(0).carried, 1);
+    EXPECT_EQ(S(1).defenceMode, 0);
+}
+
+TEST_F(MeleeCombat, TheThrowsDamageAndLandingValueFollowHowItBegan)
+{
+    struct Case {
+        const char* name;
+        int32_t previous;  // the thrower's state before the throw
+        int32_t attackRating;
+        int16_t weight;  // the burden's
+        float damage, landing;
+    };
+    const Case cases[] = {
+        // damage = max(6 - rating, 1), +1 after a run, +1 more after a jump;
+        // landing = (w + 14), x 1.2 after a run, x 1.5 after a jump, then + 2w.
+        {"standing", kStateStand, 2, 1, 4.0f, 15.0f + 2.0f},
+        {"from a run", kStateRun, 2, 1, 5.0f, 15.0f * 1.2f + 2.0f},
+        {"from a jump", kStateJump, 2, 1, 5.0f, 15.0f * 1.5f + 2.0f},
+        {"from a running jump", kStateRunJump, 2, 1, 6.0f, 15.0f * 1.8f + 2.0f},
+        {"a light burden", kStateJump, 2, -1, 5.0f, 13.0f * 1.5f - 2.0f},
+        {"the weakest thrower still deals one", kStateStand, 5, 0, 1.0f, 14.0f},
+        {"the weakest thrower from a running jump", kStateRunJump, 5, 0, 3.0f, 14.0f * 1.8f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Place(0, 300.0f, 200.0f, 1);
+        S(0).state = kStateCarryThrow;
+        S(0).stateFrame = 5;
+        S(0).carried = 1;
+        S(1).state = kStateCarried;
+        Action(0).scratch[0] = c.previous;
+        cm->GetData(0)->param.ratings[0] = c.attackRating;
+        cm->GetData(1)->param.weight = c.weight;
+        ASSERT_TRUE(Action(0).ThrowCarried(*cm->GetData(0)));
+        EXPECT_EQ(S(0).carried, -1);
+        const AttackData* a = S(1).queuedAttacks;
+        ASSERT_NE(a, nullptr);
+        EXPECT_FLOAT_EQ(a->damage, c.damage);
+        EXPECT_NEAR(a->landingDamage, c.landing, 1e-4f);
+        EXPECT_EQ(a->noImmediateDamage, 1);
+        EXPECT_EQ(a->launch, 1);
+        EXPECT_EQ(a->flyingKind, 2u);
+        EXPECT_FLOAT_EQ(a->knockBackX, 3.5f);
+        EXPECT_FLOAT_EQ(a->knockBackY, -2.0f);
+    }
+}
+
 TEST_F(MeleeCombat, BurdenBreaksFreeAndTheCarrierRecoils)
 {
     Place(0, 300.0f, 200.0f, 1);

@@ -130,6 +130,15 @@ int EventHarness::RunUntilLeave(int maxTicks, Clock clock)
     return 0;
 }
 
+int EventHarness::TickScene(PartControlClass& scene)
+{
+    PressKeys(ticks_);
+    SetClockForTick(Clock::Due, 0);
+    const int r = scene.Run();
+    ++ticks_;
+    return r;
+}
+
 void EventHarness::FreshTournament(int eventIndex)
 {
     GameSetting* gs = GameSetting::GetInstance();

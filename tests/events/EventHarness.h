@@ -52,6 +52,9 @@ public:
     int Tick(Clock clock = Clock::Due, int behindFrames = 10);
     // Ticks until Run returns a scene or `maxTicks` passed; the scene id, or 0.
     int RunUntilLeave(int maxTicks, Clock clock = Clock::Due);
+    // The same for a scene that is no event (a menu, a results screen): one call of its Run with
+    // the pads pressed and one frame due; no hashes are taken.
+    int TickScene(PartControlClass& scene);
 
     // One hash per simulation pass, in order, and how many passes each tick made.
     const std::vector<uint64_t>& hashes() const { return hashes_; }

@@ -264,6 +264,19 @@ TEST_F(RenderPixel, ManyDrawsKeepTheirOrderAcrossStateChanges)
         r->DrawRect(10, 10, 4, 4, 0xFF000000 | static_cast<uint32_t>(i + 1), 500);
     }
     EXPECT_EQ(At(11, 11), 0xFF000032u);
+
+    // Runs of different blend modes keep their order inside one batch: at one place an opaque draw
+    // (mode 0) over a half-transparent one (mode 1), at another the same two the other way round.
+    r->SetBlendMode(1);
+    r->DrawRect(30, 10, 4, 4, 0x800000FF, 500);
+    r->SetBlendMode(0);
+    r->DrawRect(30, 10, 4, 4, 0xFFFF0000, 500);
+    r->DrawRect(40, 10, 4, 4, 0xFFFF0000, 500);
+    r->SetBlendMode(1);
+    r->DrawRect(40, 10, 4, 4, 0x800000FF, 500);
+    EXPECT_EQ(At(31, 11), 0xFFFF0000u) << "the opaque draw came last";
+    // Half blue over red, every channel by source alpha 128: (191, 127, 0, 128).
+    EXPECT_TRUE(Near(At(41, 11), 0xBF7F0080u)) << "the half-transparent draw came last";
     r->SetBlendMode(1);
 }
 

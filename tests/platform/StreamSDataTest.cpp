@@ -95,6 +95,9 @@ TEST(StreamFill, LoopPointsInBytes)
     };
     for (Case c : {Case{12573, 176400, 2217877, 2217884}, Case{12000, 176400, 2116800, 2116800},
                    Case{1001, 176400, 176576, 176582}, Case{12573, 22050, 277234, 277238}, Case{0, 176400, 0, 0},
+                   // 32077 x 176.4 is 5658382.8 exactly; the single-precision 0.001 lifts it past the byte
+                   // only when the product is formed in double precision (in float it stays 5658382).
+                   Case{32077, 176400, 5658383, 5658386},
                    Case{0xFFFFFFFFu, 176400, 0xFFFFFFFFu, 0}}) {
         SCOPED_TRACE(c.ms);
         EXPECT_EQ(StreamSData::LoopPointBytes(c.ms, c.perSecond), c.bytes);

@@ -210,6 +210,23 @@ TEST_F(TitleScene, EscHeldToLeaveASubMenuDoesNotQuit)
     }
 }
 
+TEST_F(TitleScene, AnEscStillHeldFromTheSceneBeforeDoesNotQuit)
+{
+    // From the start-up scene the title opens on its intro, from the network menu on its main menu.
+    for (int from : {1, 15}) {
+        SCOPED_TRACE(from);
+        Key(kEsc, true);
+        TitleProbe title(from);
+        Frames(title, 30);
+        EXPECT_EQ(title.quits, 0);
+        Key(kEsc, false);
+        Frames(title, 2);
+        EXPECT_EQ(title.quits, 0);
+        Tap(title, kEsc);
+        EXPECT_EQ(title.quits, 1);
+    }
+}
+
 TEST_F(TitleScene, StartingATournamentHandsOverToTeamSelect)
 {
     gs->humanPlayers = 1;

@@ -242,6 +242,10 @@ TEST(TeamSelectCharaGraphic, PortraitsSlideInThenOutWhenTheCursorMoves)
     g->UpdateFlyIn(5);
     EXPECT_NEAR(a->xOffset, 24.0f * std::cos(5.0f * 3.14159265f / 180.0f), 1e-4);
     for (int f = 1; f < 18; ++f) g->UpdateFlyIn(5);
+    // Frame 18: both are fully in; b, away from the cursor, leaves only after its frame 18.
+    EXPECT_EQ(g->flyIn().size(), 2u);
+    EXPECT_TRUE(g->flyOut().empty());
+    EXPECT_EQ(b->frame, 18);
     EXPECT_EQ(a->alpha, 255u);
     EXPECT_NEAR(a->xOffset, 0.0f, 1e-4);
     EXPECT_EQ(b->alpha, 128u);

@@ -159,6 +159,29 @@ TEST(TitleMainMenu, CursorWrapsOnNewPressesOnlyAfterTheFadeIn)
     EXPECT_EQ(m.highlightY(), 289);
 }
 
+TEST(TitleMainMenu, TheHighlightSettlesOnEachRowsPlace)
+{
+    struct Case {
+        int downs;
+        int row;
+        int16_t y;
+    };
+    for (const Case c : {Case{1, TitleMainMenu::kNetwork, 317}, Case{2, TitleMainMenu::kOptions, 345},
+                         Case{3, TitleMainMenu::kQuit, 401}, Case{4, TitleMainMenu::kGameSetup, 289}}) {
+        SCOPED_TRACE(c.row);
+        TitleMainMenu m;
+        for (int i = 0; i < 40; ++i) m.Step(0);
+        for (int i = 0; i < c.downs; ++i) {
+            m.Step(menu::kDown);
+            m.Step(0);
+        }
+        ASSERT_EQ(m.row(), c.row);
+        for (int i = 0; i < 60; ++i) m.Step(0);
+        EXPECT_EQ(m.highlightY(), c.y);
+        EXPECT_EQ(TitleMainMenu::RowY(c.row), c.y);
+    }
+}
+
 TEST(TitleMainMenu, ChoosingRunsTheCurtainForTwentyFramesAndQuitIsImmediate)
 {
     TitleMainMenu m;

@@ -119,6 +119,24 @@ TEST(StageWalls, WallsOfEveryKindChainTheirCorrections)
     EXPECT_FALSE(s->HitWalls(free));
 }
 
+TEST(StageWalls, WallsAcrossZAreTestedBeforeWallsAcrossX)
+{
+    // The x wall at 100 stands only beyond z 150, behind the z wall. Tested first, the z wall stops
+    // the body at z 149.9, short of the x wall's extent, so the move along x is kept whole; whichever
+    // order the file holds them in.
+    const StageObject zWall = Wall({0, 0, 150}, 300, -200, 1);
+    const StageObject xWallBehind = Wall({100, 0, 150}, 300, -200, 0);
+    for (bool zFirst : {true, false}) {
+        SCOPED_TRACE(zFirst ? "z wall first in the file" : "x wall first in the file");
+        HolderStage s(zFirst ? std::vector<StageObject>{zWall, xWallBehind}
+                             : std::vector<StageObject>{xWallBehind, zWall});
+        StageMoveQuery q = Move(80, 0, 140, 15, 0, 20);
+        EXPECT_TRUE(s->HitWalls(q));
+        EXPECT_FLOAT_EQ(q.vz, 9.9f);
+        EXPECT_FLOAT_EQ(q.vx, 15.0f);
+    }
+}
+
 TEST(StageFloors, BoxFloorCases)
 {
     const StageObject box = Box(StageType::BoxFloor, {0, 200, 0}, 400, 300);
@@ -314,6 +332,23 @@ TEST(StagePolygonWalls, CornerSets)
         Quad(StageType::PolygonWall, {100, 20, 99}, {100, 20, 101}, {100, -100, 101}, {100, -100, 99});
     q = Move(80, -1, 101, 15, 0, 0);
     EXPECT_FALSE(StageData::HitPolygonWall(q, thin));
+    // At z 100.5 the front corners' line (z 100.5) passes inside the thin wall and the back corners'
+    // (from z 100.5 to 96.5, at the plane z 97.3) outside it: the quad wall lets the body through,
+    // the triangle of the same plane, which probes corners 2 and 3, stops it.
+    q = Move(80, -1, 100.5f, 15, 0, 0);
+    EXPECT_FALSE(StageData::HitPolygonWall(q, thin));
+    EXPECT_FLOAT_EQ(q.vx, 15.0f);
+    const StageObject thinTriangle =
+        Quad(StageType::PolygonWall, {100, 20, 99}, {100, 20, 101}, {100, -100, 101}, {-1000, -1000, -1000});
+    q = Move(80, -1, 100.5f, 15, 0, 0);
+    ASSERT_TRUE(StageData::HitPolygonWall(q, thinTriangle));
+    EXPECT_NEAR(q.x + q.vx + 10.0f, 100.0f - 0.0001f, 1e-5);
+    // The same from the other side, where corner 3 (x - 10) leads.
+    const StageObject thinBack =
+        Quad(StageType::PolygonWall, {100, 20, 99}, {100, -100, 99}, {100, -100, 101}, {100, 20, 101});
+    q = Move(120, -1, 100.5f, -15, 0, 0);
+    EXPECT_FALSE(StageData::HitPolygonWall(q, thinBack));
+    EXPECT_FLOAT_EQ(q.vx, -15.0f);
 }
 
 TEST(StagePolygonWalls, TriangleMarker)
