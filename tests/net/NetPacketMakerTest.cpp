@@ -358,4 +358,19 @@ TEST(NetPacketMaker, FieldsOutOfRangeAreRefused)
     }
 }
 
+TEST(NetPacketMaker, ALobbyStartCarriesADelayOfOneToEight)
+{
+    // A delay from anywhere else (an old setting of 9 or 10, a stray 0) leaves in range.
+    for (const auto& [given, sent] : std::vector<std::pair<uint32_t, uint32_t>>{{0, 1}, {1, 1}, {8, 8}, {9, 8}, {10, 8}}) {
+        uint8_t buf[NetPacketMaker::kBufferSize] = {};
+        net::LobbyStart m;
+        m.inputDelay = given;
+        const int n = NetPacketMaker::MakeLobbyStart(buf, m);
+        NetPacket p = Packet(buf, n);
+        net::LobbyStart back;
+        ASSERT_TRUE(NetPacketMaker::ReadLobbyStart(p, nullptr, &back)) << given;
+        EXPECT_EQ(back.inputDelay, sent) << given;
+    }
+}
+
 }  // namespace

@@ -564,6 +564,16 @@ TEST(NetSessionTest, AttachStartRecvAllAndClose)
     EXPECT_EQ(s->RecvAll(), 0);
     EXPECT_EQ(raw->sock()->recvQueueSize(), 3u);
 
+    // Each RecvAll is a frame of its own: a spectator's request is taken once in each.
+    raw->sock()->ClearRecvQueue();
+    ASSERT_EQ(raw->AddSpectator(LoginFrom(peer.address(), PACKET_STYLE_LOGIN_WATCH)), 0);
+    for (int frame = 0; frame < 2; ++frame) {
+        for (int i = 0; i < 3; ++i) peer.Send(Frame({PACKET_STYLE_SETUP_REQUEST}), to);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(s->RecvAll(), 0);
+    }
+    EXPECT_EQ(raw->sock()->recvQueueSize(), 2u);
+
     s->memberId = 2;
     s->names[1] = NetPacketMaker::MakeName(u"X", 12);
     s->Close();

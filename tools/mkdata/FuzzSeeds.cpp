@@ -241,6 +241,54 @@ void DatagramSeeds(Seeds& s)
     s.Add("DatagramFuzz", "damaged-tail", Bytes{0, 0, 0, 5, 9, 0, 0});
 }
 
+
+// Input sequences (InputSequenceFuzz: a delay byte, then steps of an op byte, a relative frame byte
+// and the op's bytes): a lockstep exchange, a flood of forged records, a member who leaves.
+void InputSequenceSeeds(Seeds& s)
+{
+    auto block = [](Bytes& b, uint8_t op, int8_t rel, int records) {
+        b.push_back(op);
+        b.push_back(static_cast<uint8_t>(rel));
+        for (int i = 0; i < records; ++i) {
+            b.push_back(static_cast<uint8_t>(i * 17));
+            b.push_back(0);
+        }
+    };
+    Bytes lockstep = {4};
+    for (int f = 0; f < 40; ++f) {
+        block(lockstep, 0x02, 0, 0);          // own input
+        lockstep.push_back(static_cast<uint8_t>(f));
+        block(lockstep, 0x10, 10, 10);        // kind 1 of line 1, ten records up to newest + 10
+        block(lockstep, 0x01, 1, 40);         // kind 2 one frame on
+        block(lockstep, 0x05, 0, 0);          // assemble
+    }
+    s.Add("InputSequenceFuzz", "lockstep", lockstep);
+    Bytes flood = {8};
+    for (int i = 0; i < 40; ++i) {
+        block(flood, 0x13, 1, 0);             // one record of line 1 at its newest + 1
+        flood.push_back(3);
+    }
+    for (int l = 0; l < 4; ++l) {
+        block(flood, static_cast<uint8_t>(0x04 | (l << 4)), 5, 0);  // fills to newest + 5
+    }
+    block(flood, 0x05, 0, 0);
+    s.Add("InputSequenceFuzz", "forged-flood", flood);
+    Bytes leave = {1};
+    for (int f = 0; f < 20; ++f) {
+        for (int l = 0; l < 4; ++l) {
+            if (l == 2 && f > 4) continue;    // line 2 stops at frame 5
+            block(leave, static_cast<uint8_t>(0x03 | (l << 4)), 1, 0);
+            leave.push_back(1);
+        }
+        block(leave, 0x05, 0, 0);
+    }
+    block(leave, 0x24, 15, 0);                // the left member's line filled 15 frames on
+    block(leave, 0x05, 0, 0);
+    block(leave, 0x0E, 0, 0);                 // a read through the seat map
+    for (int i = 0; i < 8; ++i) leave.push_back(static_cast<uint8_t>(i));
+    s.Add("InputSequenceFuzz", "member-leaves", leave);
+}
+
 }  // namespace
 
 bool WriteFuzzSeeds(const PackSet& set, const std::string& dir)
@@ -261,5 +309,6 @@ bool WriteFuzzSeeds(const PackSet& set, const std::string& dir)
     RecordSeeds(s, "RouteFuzz", routes);
     SettingsSeeds(s);
     DatagramSeeds(s);
+    InputSequenceSeeds(s);
     return s.ok();
 }
