@@ -170,6 +170,18 @@ uint32_t Bits(float f)
     return u;
 }
 
+// A straight wall from (x, 0, z) to `end` up to y -500; orientation 0 stands across x, 1 across z.
+StageObject StraightWall(float x, float z, float end, uint32_t orientation)
+{
+    StageObject wall;
+    wall.type = StageType::Wall;
+    wall.x = x;
+    wall.y = 0;
+    wall.z = z;
+    wall.params = {Bits(end), Bits(-500), orientation};
+    return wall;
+}
+
 // A stage of one box floor at y = 0 and one wall across x = 300.
 void FloorAndWall()
 {
@@ -182,13 +194,7 @@ void FloorAndWall()
     floor.y = 0;
     floor.z = -100;
     floor.params = {Bits(1000), Bits(100)};
-    StageObject wall;
-    wall.type = StageType::Wall;
-    wall.x = 300;
-    wall.y = 0;
-    wall.z = -100;
-    wall.params = {Bits(100), Bits(-500), 0};
-    h->Current()->objects = {floor, wall};
+    h->Current()->objects = {floor, StraightWall(300, -100, 100, 0)};
 }
 
 }  // namespace
@@ -248,24 +254,8 @@ TEST_F(ArmsGameWorldTest, TheLaunchPushIsPutBackOnlyByAWallThatCutItsXSpeed)
         StageHolder* h = StageHolder::GetInstance();
         h->Release();
         h->Create(1);
-        if (c.xWall) {
-            StageObject wall;
-            wall.type = StageType::Wall;
-            wall.x = 300;
-            wall.y = 0;
-            wall.z = -100;
-            wall.params = {Bits(100), Bits(-500), 0};
-            h->Current()->objects.push_back(wall);
-        }
-        if (c.zWall) {
-            StageObject wall;
-            wall.type = StageType::Wall;
-            wall.x = 0;
-            wall.y = 0;
-            wall.z = 0;
-            wall.params = {Bits(1000), Bits(-500), 1};
-            h->Current()->objects.push_back(wall);
-        }
+        if (c.xWall) h->Current()->objects.push_back(StraightWall(300, -100, 100, 0));
+        if (c.zWall) h->Current()->objects.push_back(StraightWall(0, 0, 1000, 1));
         list->Clear();
         ArmsDataClass* s = Flying(0, c.x);
         s->facing = 1;

@@ -53,6 +53,16 @@ protected:
         s.recoverCount = 0;
         s.motion = 19;
     }
+    // Body 0 lifts body 1, which stays limp while carried: the pass of the A press is the lift's
+    // frame 0.
+    void LiftBody1()
+    {
+        Place(0, 300.0f, 200.0f, 1);
+        LayDown1(320.0f);
+        S(1).downExtra = 300;
+        Pass();
+        Pass(A);
+    }
 };
 
 TEST_F(MeleeCombat, PunchLandsAndTheVictimReels)
@@ -226,11 +236,7 @@ TEST_F(MeleeCombat, HitsWhileDownOrEvading)
 
 TEST_F(MeleeCombat, LiftCarryAndThrow)
 {
-    Place(0, 300.0f, 200.0f, 1);
-    LayDown1(320.0f);
-    S(1).downExtra = 300;  // stays limp while carried
-    Pass();
-    Pass(A);
+    LiftBody1();
     EXPECT_EQ(S(0).state, kStateLift);
     EXPECT_EQ(S(0).carried, 1);
     EXPECT_EQ(S(1).state, kStateCarried);
@@ -254,11 +260,7 @@ TEST_F(MeleeCombat, LiftCarryAndThrow)
 
 TEST_F(MeleeCombat, TheLiftHoldsItsBurdenFiveFramesThenCarries)
 {
-    Place(0, 300.0f, 200.0f, 1);
-    LayDown1(320.0f);
-    S(1).downExtra = 300;  // stays limp while carried
-    Pass();
-    Pass(A);
+    LiftBody1();
     // Frames 0 to 4: the burden at the lifter's place, raised by 25 from frame 2, drawn in front.
     for (int frame = 0; frame < 5; ++frame) {
         SCOPED_TRACE(frame);

@@ -118,6 +118,17 @@ protected:
         }
         return 0;
     }
+    // The tournament's end that leads on to the epilogue with one human player: team 0, led by
+    // character 25, wins the default rules over a team led by character 0, with a bonus round.
+    void SetUpTheEnding()
+    {
+        auto& teams = CharaManager::GetInstance()->teams;
+        teams[0].members[0].charaId = 25;
+        teams[1].members[0].charaId = 0;
+        gs->progress.teamTotal = {50, 10, 10, 10};
+        gs->progress.eventIndex = 3;
+        gs->rules.bonusRound[3] = 1;
+    }
     // Esc held for one tick: what the scene returns.
     int Esc(PartControlClass& s)
     {
@@ -414,17 +425,11 @@ TEST_F(SceneWiring, StaffRollTakesFastForwardAndDecideFromEverySeat)
         int fastSeat, decideSeat;
         int next;
     };
-    // The ending holds (team 0 led by character 25 beats a team led by character 0 in the default
-    // rules) with one human player only.
+    // The ending holds with one human player only.
     for (const Case c : {Case{1, 3, 2, 14}, Case{2, 1, 0, 2}, Case{4, 2, 3, 2}}) {
         SCOPED_TRACE(c.humans);
         Humans(c.humans);
-        auto& teams = CharaManager::GetInstance()->teams;
-        teams[0].members[0].charaId = 25;
-        teams[1].members[0].charaId = 0;
-        gs->progress.teamTotal = {50, 10, 10, 10};
-        gs->progress.eventIndex = 3;
-        gs->rules.bonusRound[3] = 1;
+        SetUpTheEnding();
         StaffRollClass s;
         Ticks(s, 62);
         harness->SetPad(c.fastSeat, kButton4);
@@ -444,12 +449,7 @@ TEST_F(SceneWiring, StaffRollTakesFastForwardAndDecideFromEverySeat)
 
 TEST_F(SceneWiring, StaffRollEscLeavesForTheTitleEvenWhenTheEpilogueWouldFollow)
 {
-    auto& teams = CharaManager::GetInstance()->teams;
-    teams[0].members[0].charaId = 25;
-    teams[1].members[0].charaId = 0;
-    gs->progress.teamTotal = {50, 10, 10, 10};
-    gs->progress.eventIndex = 3;
-    gs->rules.bonusRound[3] = 1;
+    SetUpTheEnding();
     StaffRollClass s;
     Ticks(s, 10);
     ASSERT_TRUE(s.toEpilogue());
