@@ -185,7 +185,9 @@ void BeroltAction::StateSpecial58(CharaData& record, int newState, CharaData* /*
         if (!hover && (now.airborne != 0 || !fromGround)) return;
         BeginSpecial(record, s, newState, hover ? 52 : 44, kEntryKeepVelocity);
         if (hover) s.superArmour = 1;
+        // Only x moves in the tackle: the depth speed a glide brings in is dropped.
         SetScratchFloat(10, 0.0f);
+        SetScratchFloat(12, 0.0f);
         scratch[kTackleId] = MoveKit::NewAttackId();
     } else {
         BeginSpecial(record, s, newState, 0);

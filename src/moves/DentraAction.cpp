@@ -123,8 +123,9 @@ void DentraAction::WheelSprites(const CharaData& record, const CharaStatus& stat
     for (int i = 0; i < count; ++i) {
         CharaEffectSpec e;
         if (f <= 20) {
+            // Held behind her, on the side the swing starts from.
             const float k = static_cast<float>(std::max(0, 2 - level));
-            e = MoveKit::BodyEffect(record, status, static_cast<int16_t>(i), status.x + Side(status, 42.0f - 2.0f * k),
+            e = MoveKit::BodyEffect(record, status, static_cast<int16_t>(i), status.x - Side(status, 42.0f - 2.0f * k),
                                     status.y - (62.0f - 2.0f * k), status.z);
             e.scaleX = e.scaleY = 0.4f;
         } else {

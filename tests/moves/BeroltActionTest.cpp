@@ -444,4 +444,29 @@ TEST_F(BeroltTest, ATackleInTheHoverModeReturnsToTheGlideWithoutRenewingIt)
     EXPECT_GT(Berolt()->hoverTimer, before - 80);
 }
 
+// A tackle started from the glide while up or down is held moves only in x, whatever is held
+// during it.
+TEST_F(BeroltTest, ATackleFromTheGlideKeepsItsDepth)
+{
+    for (const uint16_t dir : {kU, kD}) {
+        Start(CharaName::Berolt);
+        StartHover();
+        Steps(3, dir);
+        const float z = S(0).z;
+        ASSERT_NE(z, kZ) << "the glide moves in depth";
+        Step(static_cast<uint16_t>(kA | dir));
+        ASSERT_EQ(S(0).state, 58);
+        float x = S(0).x;
+        bool movedX = false;
+        for (int f = 1; f < 80; ++f) {
+            Step(dir);
+            if (S(0).state != 58) break;  // back in the glide, which steers in depth again
+            EXPECT_FLOAT_EQ(S(0).z, z) << "frame " << f << " dir " << dir;
+            if (S(0).x != x) movedX = true;
+            x = S(0).x;
+        }
+        EXPECT_TRUE(movedX);
+    }
+}
+
 }  // namespace

@@ -209,8 +209,10 @@ TEST_F(DentraTest, WheelHeldAndSwingSprites)
                 EXPECT_EQ(s.seFrame, -1);
                 EXPECT_FLOAT_EQ(s.z, kZ);
                 if (f <= 20) {
+                    // Held behind her: x - (42 - 2k) facing right, x + (42 - 2k) facing left.
                     const float k = static_cast<float>(std::max(0, 2 - level));
-                    EXPECT_FLOAT_EQ(s.x, kX0 + side * (42.0f - 2.0f * k)) << f;
+                    const float held = c.facing != 0 ? kX0 - (42.0f - 2.0f * k) : kX0 + (42.0f - 2.0f * k);
+                    EXPECT_FLOAT_EQ(s.x, held) << f;
                     EXPECT_FLOAT_EQ(s.y, kFloor - (62.0f - 2.0f * k)) << f;
                     EXPECT_FLOAT_EQ(s.scaleX, 0.4f);
                     EXPECT_FLOAT_EQ(s.scaleY, 0.4f);
@@ -227,6 +229,34 @@ TEST_F(DentraTest, WheelHeldAndSwingSprites)
         Step();
         EXPECT_EQ(S(0).stateFrame, 30);
         EXPECT_EQ(AddedSince(from).size(), 0u);
+    }
+}
+
+// The wheel is held behind her back and the swing brings it over her head to the front: on frames
+// 20 and 21 it is on the same side (behind), on frame 29 in front.
+TEST_F(DentraTest, TheHeldWheelIsBehindHerUntilTheSwingBringsItForward)
+{
+    for (const uint8_t facing : {uint8_t{1}, uint8_t{0}}) {
+        Start(CharaName::Dentra, CharaName::Tavra);
+        Place(1, 700.0f, kFloor, kZ, 0);
+        Place(0, kX0, kFloor, kZ, facing);
+        const float back = facing != 0 ? -1.0f : 1.0f;  // the side behind her
+        std::vector<float> first;  // the first sprite's x, frame by frame
+        for (int f = 0; f <= 29; ++f) {
+            const size_t from = world.added.size();
+            if (f == 0)
+                Enter(0, 63);
+            else
+                Step();
+            const std::vector<CharaEffectSpec> e = AddedSince(from);
+            ASSERT_FALSE(e.empty()) << f;
+            first.push_back(e.front().x);
+        }
+        EXPECT_GT(back * (first[0] - kX0), 30.0f) << "facing " << int(facing);
+        EXPECT_GT(back * (first[20] - kX0), 30.0f) << "facing " << int(facing);
+        EXPECT_GT(back * (first[21] - kX0), 20.0f) << "facing " << int(facing);
+        EXPECT_LT(std::fabs(first[21] - first[20]), 16.0f) << "the wheel jumps at frame 21, facing " << int(facing);
+        EXPECT_LT(back * (first[29] - kX0), -40.0f) << "facing " << int(facing);
     }
 }
 
