@@ -4,6 +4,7 @@
 // shows no piece.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,16 +14,18 @@
 #include "platform/PackFile.h"
 #include "platform/Utf16.h"
 #include "scenes/ResultsArt.h"
+#include "scenes/TitleArt.h"
+#include "world/StageOpen.h"
 
 namespace {
 
 constexpr uint32_t kCream = 0xFFFFF4DC, kGold = 0xFFF0C860;
 
-DecodedImage Picture(const char* name, uint32_t key = 0)
+DecodedImage Picture(const std::string& name, uint32_t key = 0, const char16_t* pack = u"data\\image.npf")
 {
     std::vector<uint8_t> bytes;
     DecodedImage img;
-    const uint32_t n = PackReadMember(u"data\\image.npf", utf16::FromUtf8(name), bytes);
+    const uint32_t n = PackReadMember(pack, utf16::FromUtf8(name), bytes);
     EXPECT_GT(n, 0u) << name;
     if (n == 0) return img;
     EXPECT_EQ(BmpDecoder::Decode(bytes, key, 0, 0, img), BmpDecoder::Error::None) << name;
@@ -152,4 +155,37 @@ TEST(SceneArt, TheFinalResultsPartsAreSeeThroughAroundTheirPieces)
     }
     // Plates stay plates: the captions, the title and the seat confirmations.
     for (int cell : {1, 2, 18, 22}) EXPECT_EQ(alpha(k[cell].x, k[cell].y), 0xFFu) << cell;
+}
+
+// The game set-up draws the handicap as the minus sign with its digit 17 pixels to the right: the
+// sign stands against the right of its 16-pixel cell so that the two read as one number.
+TEST(SceneArt, TheHandicapsMinusSignStandsAgainstItsDigit)
+{
+    DecodedImage img = Picture("titleparts.bmp", 0xFF000000, u"data\\image01.npf");
+    const title_art::Cell m = title_art::Digit(title_art::kMinus);
+    ASSERT_GE(img.width, static_cast<uint32_t>(m.x + m.w));
+    int right = -1;
+    for (int y = 0; y < m.h; ++y)
+        for (int x = 0; x < m.w; ++x)
+            if (img.at(static_cast<uint32_t>(m.x + x), static_cast<uint32_t>(m.y + y)) == kCream) right = std::max(right, x);
+    EXPECT_GE(right, m.w - 2);
+}
+
+// The Tinkon camera stands at x 8 and the stage's background shows its picture from the camera's
+// x on: the picture's name under the ruler starts at column 8 or later, or it is cut.
+TEST(SceneArt, TheTinkonStagePicturesNameIsNotCutAtTheScreensEdge)
+{
+    const uint32_t border = 8;
+    for (uint32_t v = 0; v < 2; ++v) {
+        const StagePicture p = StageOpen::TinkonPicture(v, 0);
+        SCOPED_TRACE(p.name);
+        DecodedImage img = Picture(p.name, 0, u"data\\sgra.npf");
+        ASSERT_GE(img.width, 852u);
+        uint32_t left = img.width;
+        for (uint32_t y = 20; y < 30; ++y)
+            for (uint32_t x = 0; x < 200; ++x)
+                if ((img.at(x, y) & 0xFFFFFF) == 0xF8F8F0) left = std::min(left, x);
+        EXPECT_LT(left, 200u);  // the name is there
+        EXPECT_GE(left, border);
+    }
 }
