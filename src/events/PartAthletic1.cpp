@@ -82,6 +82,11 @@ PartAthletic1::~PartAthletic1()
     sectionMap.reset();
 }
 
+int PartAthletic1::BoardPlacePoints(int seat, const int* /*table*/) const
+{
+    return finalPlacePoints[static_cast<size_t>(seat & 3)];
+}
+
 void PartAthletic1::ReadVariant()
 {
     const GameSetting* gs = GameSetting::GetInstance();
@@ -459,6 +464,7 @@ bool PartAthletic1::ApplyRules()
             const int16_t p = final ? kFinalPoints[arrived] : kSectionPoints[arrived];
             s.points = SaturatingAdd(s.points, p);
             s.chainPoints = p;
+            if (final) finalPlacePoints[static_cast<size_t>(i)] = p;
             s.placement = static_cast<uint16_t>(arrived + 1);
             cm->SetStatus(s, i);
             arrivalX[static_cast<size_t>(i)] = s.x;
@@ -471,6 +477,7 @@ bool PartAthletic1::ApplyRules()
             if (final && s.active != 0) {
                 s.points = SaturatingAdd(s.points, kFinalPoints[r]);
                 s.chainPoints = kFinalPoints[r];
+                finalPlacePoints[static_cast<size_t>(i)] = kFinalPoints[r];
             }
             s.placement = static_cast<uint16_t>(running + 1);
             cm->SetStatus(s, i);

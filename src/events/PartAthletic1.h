@@ -26,6 +26,8 @@ public:
     int Run() override;
     void Load() override;
     int WaitMembers() override { return 0; }
+    // The board's place points of the race: what the final section paid the seat for its place.
+    int BoardPlacePoints(int seat, const int* table) const override;
 
     // ---- The race's frame: one simulation pass a tick ----
     int Frame();
@@ -90,6 +92,9 @@ public:
     uint16_t drinkCount = 0;
     uint8_t specialBgm = 0;
     std::array<float, 4> arrivalX{};
+    // Per body, the points the final section paid it for its place: 0 for a body that left play
+    // or was placed by the time-out, which the final pays nothing.
+    std::array<int16_t, 4> finalPlacePoints{};
     std::array<uint8_t, 10> gimmickOn{};
     std::array<int16_t, 10> gimmickCount{};
     std::array<uint16_t, 10> gimmickAttackId{};

@@ -39,6 +39,9 @@ public:
 
     // Heads-up display operations the events may replace.
     virtual void DrawResultBoard(int32_t f);
+    // The place points the results board shows for seat i: the event's table entry for its
+    // placement (table of placements 0..4).
+    virtual int BoardPlacePoints(int seat, const int* table) const;
     virtual void DrawTimeLimit(int32_t t);
     virtual void DrawBackground();
 

@@ -230,6 +230,12 @@ void PartAthleticBase::DrawPanelParts()
     }
 }
 
+int PartAthleticBase::BoardPlacePoints(int seat, const int* table) const
+{
+    const uint16_t placement = HudStatus(seat).placement;
+    return placement < 5 ? table[placement] : 0;
+}
+
 void PartAthleticBase::DrawResultBoard(int32_t f)
 {
     if (f < 0 || !hudTex) return;
@@ -263,7 +269,7 @@ void PartAthleticBase::DrawResultBoard(int32_t f)
         for (int k = 0; k < 5; ++k) DrawHudCell(gauge, kBoardLabel, 0, k, x, kLabelY[k]);
 
         const CharaStatus& st = HudStatus(i);
-        const int P = st.placement < 5 ? table[st.placement] : 0;
+        const int P = BoardPlacePoints(i, table);
         const int p = st.points;
         number(P, 3, x + 81, 120);
         if (event == kRaceScene) {

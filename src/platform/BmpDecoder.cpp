@@ -18,7 +18,13 @@ struct Header {
     uint16_t bitCount = 0;
     uint32_t compression = 0;
     uint32_t clrUsed = 0;
+    bool alpha = false;  // 32 bits with the colour masks of an info header that has an alpha mask
 };
+
+// The masks of a 32-bit picture that keeps its alpha: the one layout read (others are refused).
+constexpr uint32_t kRedMask = 0x00FF0000u, kGreenMask = 0x0000FF00u, kBlueMask = 0x000000FFu, kAlphaMask = 0xFF000000u;
+constexpr uint32_t kBitFields = 3;
+constexpr uint32_t kInfoWithAlphaMask = 56;
 
 BmpDecoder::Error ReadHeader(std::span<const uint8_t> bytes, Header& h)
 {
@@ -38,6 +44,11 @@ BmpDecoder::Error ReadHeader(std::span<const uint8_t> bytes, Header& h)
     r.U32();  // resolution y
     h.clrUsed = r.U32();
     r.U32();  // important colours
+    // Info headers of 56 bytes and more carry the colour masks, alpha last.
+    uint32_t masks[4] = {};
+    const bool haveMasks = r.ok() && h.infoSize >= kInfoWithAlphaMask && h.infoSize <= bytes.size() - kFileHeader;
+    if (haveMasks)
+        for (uint32_t& m : masks) m = r.U32();
     if (!r.ok()) return BmpDecoder::Error::TruncatedHeader;
     if (b != 'B' || m != 'M') return BmpDecoder::Error::NotBmp;
     if (h.infoSize < 40 || h.infoSize > bytes.size() - kFileHeader) return BmpDecoder::Error::BadInfoHeader;
@@ -47,6 +58,11 @@ BmpDecoder::Error ReadHeader(std::span<const uint8_t> bytes, Header& h)
     switch (h.bitCount) {
     case 1: case 4: case 8: case 24: case 32: break;
     default: return BmpDecoder::Error::BadBitCount;
+    }
+    if (h.compression == kBitFields && h.bitCount == 32 && haveMasks && masks[0] == kRedMask &&
+        masks[1] == kGreenMask && masks[2] == kBlueMask && masks[3] == kAlphaMask) {
+        h.alpha = true;
+        return BmpDecoder::Error::None;
     }
     if (h.compression != 0) return BmpDecoder::Error::Compressed;
     return BmpDecoder::Error::None;
@@ -119,12 +135,16 @@ BmpDecoder::Error BmpDecoder::Decode(std::span<const uint8_t> bytes, uint32_t co
                 dst[x] = c == colourKey ? 0u : c;
             }
             break;
-        default:
+        default: {
+            // Without an alpha mask the fourth byte is not alpha: every pixel is opaque.
+            const uint32_t opaque = h.alpha ? 0u : 0xFF000000u;
             for (uint32_t x = 0; x < cw; ++x, row += 4) {
-                const uint32_t c = 0xFF000000u | (uint32_t{row[2]} << 16) | (uint32_t{row[1]} << 8) | row[0];
+                const uint32_t c = opaque | (uint32_t{row[3]} << 24) | (uint32_t{row[2]} << 16) |
+                                   (uint32_t{row[1]} << 8) | row[0];
                 dst[x] = c == colourKey ? 0u : c;
             }
             break;
+        }
         }
     }
     return Error::None;

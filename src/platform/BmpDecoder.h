@@ -14,7 +14,7 @@ public:
         NotBmp,           // no "BM"
         BadInfoHeader,    // info header size, planes, width or height out of range
         BadBitCount,      // not 1, 4, 8, 24 or 32 bits per pixel
-        Compressed,       // only uncompressed pictures are read
+        Compressed,       // only uncompressed pictures are read (and 32-bit bit fields with alpha)
         PaletteOutside,   // the colour table runs past the pixels or the member
         PixelsOutside,    // the pixel rows run past the member
     };
@@ -22,7 +22,9 @@ public:
     // Decodes the picture. width x height 0 x 0 gives the picture's size rounded up to powers of
     // two; other sizes are taken as they are. The picture sits at the top-left corner, unscaled;
     // texels outside it are transparent black. Texels of exactly `colourKey` (ARGB; 0 = none)
-    // become transparent black.
+    // become transparent black. A 32-bit picture is opaque unless its info header (56 bytes or
+    // more, bit fields) has the masks of red, green, blue and alpha in the usual bytes: then each
+    // pixel keeps its own alpha.
     static Error Decode(std::span<const uint8_t> bytes, uint32_t colourKey, uint32_t width, uint32_t height,
                         DecodedImage& out);
 

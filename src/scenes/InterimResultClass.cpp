@@ -63,7 +63,8 @@ void InterimResultClass::Load()
                                    R(select_art::kResultHead), R(select_art::kResultSeat), R(select_art::kResultLeader)});
     LoadPicture(sheets_[kModeInfo], kImagePack, u"modeInfoParts.bmp", 0);
     bool more = rules_.EventAt(progress_.eventIndex) != RuleBlock::kNoEvent;
-    SetCells(sheets_[kModeInfo], {{0, 0, 230, 68}, {0, more ? 204.0f : 272.0f, 230, 68}});
+    const float labelY = static_cast<float>(more ? select_art::kModeInterimMoreY : select_art::kModeInterimLastY);
+    SetCells(sheets_[kModeInfo], {{0, 0, 230, 68}, {0, labelY, 230, 68}});
     CharaManager* cm = CharaManager::GetInstance();
     for (int t = 0; t < 4; ++t)
         for (int m = 0; m < 5; ++m)

@@ -46,11 +46,18 @@ constexpr const char* kRuleSetTexts[7] = {"RULE SET", "ROUNDS", "RESET TO 5", "S
 constexpr int kParts2W = 272, kParts2H = 96;
 constexpr Cell kParts2[3] = {{0, 0, 272, 40}, {0, 41, 54, 54}, {55, 41, 54, 37}};
 
-// modeInfoParts.bmp: a plate (cell 0) and texts over it: member select's at row 0 of cell 1, team
-// select's row and free modes one and two plate heights below.
-constexpr int kModeW = 230, kModeH = 340;
+// modeInfoParts.bmp: a plate (cell 0) and boxes of 230 x 68 drawn over it, one a row: member
+// select's (the row of cell 1), the interim results' (an event follows; the last one is over), and
+// team select's for row and free picks, each while humans pick and while they pick for the computer.
+constexpr int kModeW = 230, kModeH = 612;
 constexpr Cell kMode[2] = {{0, 0, 230, 68}, {0, 136, 230, 68}};
 constexpr int kModeRowStep = 68;
+constexpr int kModeInterimMoreY = 204, kModeInterimLastY = 272;
+// Team select's box: the top of its row for the pick mode and the picking side.
+constexpr int ModeTeamSelectY(bool freePick, bool forComputer)
+{
+    return 340 + kModeRowStep * ((freePick ? 1 : 0) + (forComputer ? 2 : 0));
+}
 
 // keyGuideChar.bmp: six 56 x 18 button labels out of a 6 x 3 grid.
 constexpr int kGuideW = 336, kGuideH = 54;

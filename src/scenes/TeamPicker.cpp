@@ -57,7 +57,7 @@ TeamPicker::FrameEvents TeamPicker::Step(uint16_t cursorBits, uint16_t undoBits)
     const uint16_t edge = static_cast<uint16_t>(cursorBits & ~prevCursor_);
     MoveCursor(edge, ev);
 
-    if (cpuPhase_ && cursorBits == menu::kButton4 && prevCursor_ == menu::kButton4) {
+    if (ComputerTurn() && cursorBits == menu::kButton4 && prevCursor_ == menu::kButton4) {
         ++holdTimer_;
         if (holdTimer_ >= kRandomAllHold && !randomAll_) {
             randomAll_ = true;

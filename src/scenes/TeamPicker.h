@@ -68,6 +68,9 @@ public:
     bool allPicked() const { return allPicked_; }
     bool closed() const { return closed_; }
     bool cpuPhase() const { return cpuPhase_; }
+    // The first player picks for a computer team: free mode's computer phase, or in row mode the
+    // rows of the teams past the humans'. Holding button 4 then picks all that is left at random.
+    bool ComputerTurn() const { return cpuPhase_ || (!rules_.freePick && team_ >= humans_); }
     bool randomAll() const { return randomAll_; }
     int previewTimer() const { return previewTimer_; }
     uint8_t owner(int cell) const { return cell >= 0 && cell < kCells ? owner_[cell] : kFree; }

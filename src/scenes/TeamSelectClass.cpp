@@ -242,7 +242,10 @@ void TeamSelectClass::Draw()
     DrawCell(p[kTeamMenu], team < picker_.humans() ? team : 4, 222, 8);
     for (int i = 0; i < 6; ++i) DrawCell(p[kKeyGuide], i, static_cast<float>(510 + 56 * i), 11);
     DrawCell(p[kModeInfo], 0, 0, 42);
-    DrawCell(p[kModeInfo], 1, 0, 42, 0xFFFFFFFF, 0, 0, static_cast<float>(art::kModeRowStep * (gs->rules.freePick ? 2 : 1)));
+    // The box says how to pick, and while the first player picks for the computer teams, that too.
+    const bool forComputer = team >= picker_.humans();
+    const int modeY = art::ModeTeamSelectY(gs->rules.freePick != 0, forComputer);
+    DrawCell(p[kModeInfo], 1, 0, 42, 0xFFFFFFFF, 0, 0, static_cast<float>(modeY - art::kMode[1].y));
     DrawGrid();
     TeamSelectCharaGraphic* g = TeamSelectCharaGraphic::GetInstance();
     g->DrawFlyOut();

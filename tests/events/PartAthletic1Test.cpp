@@ -18,7 +18,10 @@
 #include "events/RaceSections.h"
 #include "platform/GameRandom.h"
 #include "platform/GameSetting.h"
+#include "platform/DeviceTexture.h"
 #include "platform/OffscreenDevice.h"
+#include "platform/RenderClass.h"
+#include "platform/TexData.h"
 #include "scenes/PauseMenu.h"
 #include "world/EffectManager.h"
 #include "world/StageHolder.h"
@@ -373,6 +376,158 @@ TEST_F(RaceCountIn, APausedCountInRepeatsNoneOfItsSteps)
     EXPECT_EQ(plain.first, held.first);
     EXPECT_EQ(plain.second, 4);
     EXPECT_EQ(held.second, 4);
+}
+
+// ---------------------------------------------------------------- the start line and the results
+
+// The false start: a body found moving beyond x 128 from count-in tick 141 on is put back on the
+// line, hops back and has its pending points set to -15, which the pass adds to its event points.
+TEST_F(RaceCountIn, AFalseStartCostsFifteenPointsOnceItIsSeenSetNotAdded)
+{
+    EventHarness h;
+    auto& race = h.Make<PartAthletic1>();
+    h.Tick();
+    CharaManager* cm = CharaManager::GetInstance();
+    while (race.stateFrame < 141) h.Tick(EventHarness::Clock::SkipDraw);
+    CharaStatus& runner = cm->GetData(0)->status;
+    CharaStatus& stander = cm->GetData(1)->status;
+    for (CharaStatus* s : {&runner, &stander}) {
+        s->points = 0;
+        s->pendingPoints = -7;  // what is pending is replaced, not added to
+    }
+    runner.x = 140.0f;
+    runner.state = 3;  // running
+    stander.x = 140.0f;
+    stander.state = 0;  // standing beyond the line is no false start
+    stander.pendingPoints = 0;
+    h.Tick(EventHarness::Clock::SkipDraw);
+    EXPECT_EQ(runner.points, -15);
+    EXPECT_EQ(runner.pendingPoints, 0);
+    EXPECT_EQ(runner.state, 68);  // the hop back
+    EXPECT_LE(runner.x, 128.0f);
+    EXPECT_EQ(stander.points, 0);
+    EXPECT_FLOAT_EQ(stander.x, 128.0f);
+    // Hopping back is no running: no second charge.
+    h.Tick(EventHarness::Clock::SkipDraw);
+    EXPECT_EQ(runner.points, -15);
+}
+
+// The race's results board, drawn with a gauge sheet whose every texel names its own position.
+class RaceBoardProbe : public PartAthletic1 {
+public:
+    void Code()
+    {
+        TexData& gauge = (*hudTex)[1];
+        delete gauge.texture;
+        std::vector<uint32_t> texels(852 * 386);
+        for (int y = 0; y < 386; ++y)
+            for (int x = 0; x < 852; ++x)
+                texels[static_cast<size_t>(y * 852 + x)] = 0xFF000000u | (static_cast<uint32_t>(x) << 9) | static_cast<uint32_t>(y);
+        gauge.texture = DeviceTexture::Create(852, 386, texels.data());
+        ASSERT_TRUE(gauge.GetSize());
+    }
+    void DrawBoard()
+    {
+        BeginDraw();
+        RenderClass::GetInstance()->SetZWriteEnable(false);
+        RenderClass::GetInstance()->SetTexFilter(0, RenderClass::kFilterPoint);
+        DrawResultBoard(30);
+    }
+    // The number in large digits (cell 11: x 360, rows of 22 from y 166) drawn at (x, y) in
+    // `places` places 13 apart; skipped places show no digit.
+    static int ReadNumber(int x, int y, int places)
+    {
+        int n = 0;
+        for (int k = 0; k < places; ++k) {
+            uint32_t c = RenderClass::GetInstance()->ReadPixels(x + 13 * k + 6, y + 8, 1, 1).at(0);
+            const int sx = static_cast<int>((c & 0x7FFFF) >> 9), sy = static_cast<int>(c & 0x1FF);
+            if (sx < 360 || sx >= 378) continue;
+            n = 10 * n + (sy - 166) / 22;
+        }
+        return n;
+    }
+};
+
+class RaceResults : public ::testing::Test {
+protected:
+    void SetUp() override { SetUpTournament(1, 0); }
+    void TearDown() override { TearDownTournament(); }
+};
+
+// The final pays 100, 50, 30, 10 by the arrivals before a body, and a body that leaves the course
+// still in play the place behind the runners; a body out of play and a body placed by the
+// time-out get nothing for their place. After the section every negative total is 0; at tick 120
+// of the results the round multiplier is applied once (truncated) and the board keeps showing
+// the points before it: the place points, the rest of the round's points, the multiplier and the
+// total. The round's end adds the multiplied points to the team totals.
+TEST_F(RaceResults, TheFinalsPlacesTheMultiplierAndTheBoard)
+{
+    GameSetting* gs = GameSetting::GetInstance();
+    gs->progress.multiplier = 1.5f;
+    EventHarness h;
+    ASSERT_TRUE(h.deviceOpen());
+    auto& race = h.Make<RaceBoardProbe>();
+    h.Tick();
+    CharaManager* cm = CharaManager::GetInstance();
+    auto S = [&](int i) -> CharaStatus& { return cm->GetData(i)->status; };
+    race.section = 12;
+    race.timeLeft = 500;
+    const int16_t before[4] = {31, 7, 12, 11};
+    for (int i = 0; i < 4; ++i) {
+        S(i).x = 300.0f;
+        S(i).points = before[i];
+        S(i).pendingPoints = 0;
+    }
+    S(1).active = 0;     // out of play: fourth, behind the three still going, unpaid
+    S(0).x = 1300.0f;    // first across the goal
+    EXPECT_FALSE(race.ApplyRules());
+    S(3).courseOut = 1;  // off the course in play: behind the two still going (0 arrived, 2)
+    EXPECT_FALSE(race.ApplyRules());
+    race.timeLeft = -61;  // body 2 runs out of time: struck, then ranked
+    EXPECT_TRUE(race.ApplyRules());
+    EXPECT_EQ(S(0).placement, 1);
+    EXPECT_EQ(S(1).placement, 4);
+    EXPECT_EQ(S(3).placement, 3);
+    EXPECT_EQ(S(2).placement, 4);
+    EXPECT_EQ(S(2).struck, 1);
+    const int16_t paid[4] = {100, 0, 0, 30};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(race.finalPlacePoints[static_cast<size_t>(i)], paid[i]) << i;
+        EXPECT_EQ(S(i).points, before[i] + paid[i]) << i;
+    }
+
+    // The results.
+    race.SetSubState(PartAthletic1::kFinish);
+    race.stateFrame = 0;
+    while (race.stateFrame <= 120) h.Tick(EventHarness::Clock::SkipDraw);
+    // Body 2's strike took 10 pending points, added in the next pass.
+    const int16_t round[4] = {131, 7, 2, 41};
+    const int16_t total[4] = {196, 10, 3, 61};  // trunc(x 1.5)
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(race.roundPoints[static_cast<size_t>(i)], round[i]) << i;
+        EXPECT_EQ(S(i).points, total[i]) << i;
+    }
+    h.Tick(EventHarness::Clock::SkipDraw);
+    race.Code();
+    race.DrawBoard();
+    const int columnX[4] = {23, 232, 441, 650};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const int x = columnX[i];
+        EXPECT_EQ(RaceBoardProbe::ReadNumber(x + 81, 120, 3), paid[i]);
+        EXPECT_EQ(RaceBoardProbe::ReadNumber(x + 68, 160, 4), round[i] - paid[i]);
+        EXPECT_EQ(RaceBoardProbe::ReadNumber(x + 59, 300, 4), total[i]);
+        // The multiplier 1.5: its own glyph (cell 13 at 396, 210) at x + 103.
+        uint32_t c = RenderClass::GetInstance()->ReadPixels(x + 103 + 5, 200 + 8, 1, 1).at(0);
+        EXPECT_EQ(static_cast<int>((c & 0x7FFFF) >> 9), 396 + 5);
+    }
+
+    // The round's end writes the multiplied points into the team totals.
+    h.SetPad(0, kB);
+    int r = 0;
+    for (int t = 0; t < 400 && r == 0; ++t) r = h.Tick(EventHarness::Clock::SkipDraw);
+    EXPECT_NE(r, 0);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(gs->progress.teamTotal[static_cast<size_t>(i)], total[i]) << i;
 }
 
 // ---------------------------------------------------------------- a whole race

@@ -258,3 +258,45 @@ TEST(TexData, CellTableBounds)
     many[2].InitRect(5);
     delete[] many;
 }
+
+TEST(BmpDecoder, ThirtyTwoBitsKeepTheirAlphaOnlyUnderAnAlphaMask)
+{
+    Canvas pic(3, 2, 32, 0x00000000);
+    pic.Set(0, 0, 0xFFFF0000);
+    pic.Set(1, 0, 0x80FFFFFF);
+    pic.Set(2, 1, 0x40102030);
+    const std::vector<uint8_t> withMask = BmpWriter::WriteWithAlpha(pic);
+    DecodedImage img;
+    ASSERT_EQ(BmpDecoder::Decode(withMask, 0, 0, 0, img), BmpDecoder::Error::None);
+    EXPECT_EQ(img.at(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(img.at(1, 0), 0x80FFFFFFu);
+    EXPECT_EQ(img.at(2, 0), 0u);
+    EXPECT_EQ(img.at(2, 1), 0x40102030u);
+    // A colour key still takes its opaque colour away.
+    ASSERT_EQ(BmpDecoder::Decode(withMask, 0xFFFF0000, 0, 0, img), BmpDecoder::Error::None);
+    EXPECT_EQ(img.at(0, 0), 0u);
+
+    // The plain 32-bit layout's fourth byte is no alpha: opaque.
+    ASSERT_EQ(BmpDecoder::Decode(BmpWriter::Write(pic), 0, 0, 0, img), BmpDecoder::Error::None);
+    EXPECT_EQ(img.at(1, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(img.at(2, 0), 0xFF000000u);
+
+    auto with = [&](size_t at, uint32_t value) {
+        std::vector<uint8_t> b = withMask;
+        for (int i = 0; i < 4; ++i) b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bmp;
+        BmpDecoder::Error want;
+    } cases[] = {
+        {"other red mask", with(54, 0x000000FF), BmpDecoder::Error::Compressed},
+        {"no alpha mask", with(66, 0), BmpDecoder::Error::Compressed},
+        {"bit fields in a 40-byte header", with(14, 40), BmpDecoder::Error::Compressed},
+        {"header longer than the member", with(14, 0x10000), BmpDecoder::Error::BadInfoHeader},
+        {"masks cut off", std::vector<uint8_t>(withMask.begin(), withMask.begin() + 60),
+         BmpDecoder::Error::BadInfoHeader},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BmpDecoder::Decode(c.bmp, 0, 0, 0, img), c.want) << c.name;
+}

@@ -246,3 +246,24 @@ TEST_F(TitleScene, StartingATournamentHandsOverToTeamSelect)
     EXPECT_EQ(r, 3);
     EXPECT_EQ(gs->seatKeys[1], gs->keyConfig[1]);
 }
+
+// The prologue's caption is centred on (426, 404) and 74 high, so it reaches up to y 367 over the
+// bottom of the strip's window (0, 76, 852 x 328). The frame's lower gold rule runs above it, whole
+// across the screen, the caption's columns too.
+TEST_F(TitleScene, ThePrologueCaptionStandsBelowTheFramesLowerRule)
+{
+    TitleProbe title(1);
+    Frames(title, 1);
+    for (int i = 0; i < 600 && title.state() == PartTitleClass::kIntro; ++i) Frames(title, 1);
+    ASSERT_EQ(title.state(), PartTitleClass::kPrologue);
+    Frames(title, 300);  // the first caption is up, opaque
+    const uint32_t gold = 0xF0C860;
+    int rule = -1;
+    for (int y = 300; y < 367 && rule < 0; ++y)
+        if ((TargetPixel(100, y) & 0xFFFFFF) == gold && (TargetPixel(426, y) & 0xFFFFFF) == gold &&
+            (TargetPixel(700, y) & 0xFFFFFF) == gold)
+            rule = y;
+    EXPECT_GE(rule, 300);
+    // The caption's top edge is its own, not the rule's.
+    EXPECT_NE(TargetPixel(426, 367) & 0xFFFFFF, gold);
+}

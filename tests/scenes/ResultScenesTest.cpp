@@ -2,8 +2,11 @@
 // pictures, draws into the screen target and reaches the scene it leads to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "app/GameClock.h"
 #include "chara/CharaManager.h"
@@ -11,6 +14,7 @@
 #include "platform/DeviceTexture.h"
 #include "platform/DikScancode.h"
 #include "platform/GameSetting.h"
+#include "platform/GameRandom.h"
 #include "platform/OffscreenDevice.h"
 #include "platform/RenderClass.h"
 #include "platform/ScreenTarget.h"
@@ -19,7 +23,10 @@
 #include "scenes/InterimResultClass.h"
 #include "scenes/LastResultClass.h"
 #include "scenes/RuleSetPartClass.h"
+#include "scenes/ResultNumber.h"
 #include "scenes/StaffRollClass.h"
+#include "scenes/TeamSelectCharaGraphic.h"
+#include "scenes/TeamSelectClass.h"
 #include "world/EffectManager.h"
 
 namespace {
@@ -95,6 +102,32 @@ protected:
     {
         RenderClass::GetInstance()->SetDiscardDraws(!on);
         PartControlClass::SetPresentForTest(on ? nullptr : +[] { return 0; });
+    }
+    // The screen target as the eye sees it, rows from the top.
+    static DecodedImage Screen()
+    {
+        DeviceTexture* tex = ScreenTarget::GetInstance()->target()->texture;
+        DecodedImage img = tex->Read();
+        if (!tex->flippedV()) return img;
+        DecodedImage up = img;
+        for (uint32_t y = 0; y < 480; ++y)
+            for (uint32_t x = 0; x < img.width; ++x) up.pixels[y * img.width + x] = img.at(x, 479 - y);
+        return up;
+    }
+    // A 230 x 68 box of the screen, its pixels row by row.
+    static std::vector<uint32_t> Box(const DecodedImage& screen, int x0, int y0)
+    {
+        std::vector<uint32_t> box;
+        for (int y = y0; y < y0 + 68; ++y)
+            for (int x = x0; x < x0 + 230; ++x) box.push_back(screen.at(static_cast<uint32_t>(x), static_cast<uint32_t>(y)));
+        return box;
+    }
+    static int Difference(uint32_t a, uint32_t b)
+    {
+        int most = 0;
+        for (int sh : {0, 8, 16})
+            most = std::max(most, std::abs(static_cast<int>((a >> sh) & 0xFF) - static_cast<int>((b >> sh) & 0xFF)));
+        return most;
     }
     static uint32_t Pixel(int x, int y)
     {
@@ -250,4 +283,108 @@ TEST_F(ResultScenes, TheRuleSetScenesPauseMenuHoldsItsRowsAndQuitsToTheTitle)
     tap(kRight);                // yes
     EXPECT_EQ(tap(kZ), 2);      // the title
     EXPECT_EQ(gs->rules.rounds[0], 2);
+}
+
+// The box at the top left: team select's tells how to pick, the interim results' names the screen
+// (its cell at y 204 of the mode picture while an event follows, at 272 after the last), and
+// neither shows the other's.
+TEST_F(ResultScenes, TheInterimResultsHaveTheirOwnBoxAtTheTopLeft)
+{
+    TeamSelectCharaGraphic* portraits = TeamSelectCharaGraphic::GetInstance();
+    portraits->Join();
+    portraits->Pump();
+    portraits->Release();
+    std::vector<std::vector<uint32_t>> teamSelect;
+    for (uint8_t freePick : {0, 1}) {
+        gs->rules.freePick = freePick;
+        TeamSelectClass scene;
+        Passes(scene, 40);  // loaded and faded in
+        teamSelect.push_back(Box(Screen(), 0, 42));
+        Key(kZ, true);  // the first pick: in row mode the computer teams' turn comes
+        Passes(scene, 1);
+        Key(kZ, false);
+        Passes(scene, 2);
+        if (!freePick) teamSelect.push_back(Box(Screen(), 0, 42));
+    }
+    portraits->Join();
+    portraits->Pump();
+    portraits->Release();
+    gs->rules = RuleBlock::Defaults();
+
+    std::vector<std::vector<uint32_t>> interim;
+    for (uint16_t index : {1, 3}) {
+        gs->progress.eventIndex = index;  // Tinkon comes next; no event follows the third
+        InterimResultClass scene;
+        Passes(scene, 20);  // past the opening white
+        interim.push_back(Box(Screen(), 0, 0));
+    }
+    EXPECT_NE(interim[0], interim[1]);
+    for (size_t i = 0; i < interim.size(); ++i)
+        for (size_t j = 0; j < teamSelect.size(); ++j) EXPECT_NE(interim[i], teamSelect[j]) << i << " " << j;
+    // While the first player picks for the computer teams, the box says so.
+    EXPECT_NE(teamSelect[0], teamSelect[1]);
+}
+
+// The final results draw their parts sheet blended and without a colour key: around the pieces
+// the picture behind shows, in each of the three phases.
+TEST_F(ResultScenes, TheFinalResultsPiecesShowThePictureAroundThem)
+{
+    GameRandom::Seed(4321);
+    RenderClass::GetInstance()->SetZWriteEnable(false);  // as the title leaves it
+    gs->progress.eventIndex = 3;
+    gs->progress.teamTotal = {900, 1000, 950, 1500};  // every count still runs at frame 400
+    LastResultClass scene;
+    Passes(scene, 1);
+    // The opening at frame 100: the first caption, opaque, its plate filled.
+    Draws(false);
+    Passes(scene, 98);
+    Draws(true);
+    Passes(scene, 2);
+    ASSERT_EQ(scene.show().frame(), 100);
+    EXPECT_EQ(Screen().at(42, 195) & 0xFFFFFF, 0x181830u);
+
+    // The reveal at frame 400: each team's count, four digit places 20 apart from x - 50; around
+    // the first digit drawn the sky shows as it does just left of it.
+    Draws(false);
+    Passes(scene, 220 + 399);
+    Draws(true);
+    Passes(scene, 1);
+    ASSERT_EQ(scene.show().phase(), LastResultShow::kReveal);
+    ASSERT_EQ(scene.show().frame(), 400);
+    DecodedImage reveal = Screen();
+    for (int t = 0; t < 4; ++t) {
+        SCOPED_TRACE(t);
+        const ResultNumber n = ResultNumber::Of(scene.show().Shown(t), 1);
+        const int x = static_cast<int>(scene.show().columnX(t)) + 20 * n.places[0].k - 50;
+        const int y = static_cast<int>(scene.show().columnY(t)) + 2;
+        ASSERT_TRUE(x > 4 && y > 0 && y < 480);
+        const uint32_t in = reveal.at(static_cast<uint32_t>(x + 1), static_cast<uint32_t>(y));
+        const uint32_t out = reveal.at(static_cast<uint32_t>(x - 3), static_cast<uint32_t>(y));
+        EXPECT_LE(Difference(in, out), 24) << std::hex << in << " " << out;
+    }
+
+    // The winner screen at frame 250: the emblem (centred on (712, 132), 388 wide) is a disc; in
+    // the corner of its cell the portrait and the shafts behind show on.
+    Draws(false);
+    Passes(scene, 970 + 249);
+    Draws(true);
+    Passes(scene, 1);
+    ASSERT_EQ(scene.show().phase(), LastResultShow::kWinner);
+    ASSERT_EQ(scene.show().frame(), 250);
+    DecodedImage winner = Screen();
+    EXPECT_LE(Difference(winner.at(519, 2), winner.at(516, 2)), 40);
+    EXPECT_GT(winner.at(519, 2) & 0xFF, 0x40u);
+    // A light shaft of the first set, drawn blended 126 wide centred on x - 128: at its edges the
+    // picture shows unchanged.
+    bool checked = false;
+    for (int i = 0; i < 6 && !checked; ++i) {
+        const int left = static_cast<int>(scene.show().shaftAX(i)) - 128 - 63;
+        for (int edge : {left, 980 - static_cast<int>(scene.show().shaftAX(i)) - 63}) {
+            if (checked || edge < 260 || edge > 840) continue;
+            EXPECT_LE(Difference(winner.at(static_cast<uint32_t>(edge + 1), 400), winner.at(static_cast<uint32_t>(edge - 2), 400)), 40)
+                << i;
+            checked = true;
+        }
+    }
+    EXPECT_TRUE(checked);
 }

@@ -371,3 +371,32 @@ TEST(TeamPicker, AlternateRatingsReplaceMemberZerosFirstEightOnly)
     }
     EXPECT_EQ(teams[3].members[0], before[3].members[0]);
 }
+
+// In row mode the first player picks the computer teams' rows after the humans' own: holding
+// button 4 there is the same hold, 60 frames, then one random row a frame for every team left.
+TEST(TeamPicker, HoldingButtonFourForTheComputerTeamsRowsFillsThemAll)
+{
+    GameRandom::Seed(91);
+    Picking k(false, false, 1);
+    k.PickCell(0);  // the human team's row
+    ASSERT_EQ(k.p.team(), 1);
+    EXPECT_TRUE(k.p.ComputerTurn());
+    for (int f = 0; f < 60; ++f) k.p.Step(kB4, kB4);
+    EXPECT_EQ(k.p.pickCount(), 10);  // the press made one random pick; the hold has not latched yet
+    EXPECT_FALSE(k.p.randomAll());
+    k.p.Step(kB4, kB4);
+    EXPECT_TRUE(k.p.randomAll());
+    EXPECT_EQ(k.p.pickCount(), 15);
+    k.p.Step(0, 0);  // the latch goes on picking with the button let go
+    EXPECT_TRUE(k.p.allPicked());
+    for (int t = 1; t < 4; ++t) {
+        const int row = k.teams[static_cast<size_t>(t)].members[0].charaId / 5;
+        for (int m = 0; m < 5; ++m) EXPECT_EQ(k.teams[static_cast<size_t>(t)].members[m].charaId, 5 * row + m);
+    }
+    // While the human team picks, the hold never latches: one random row, no more.
+    Picking h(false, false, 2);
+    for (int f = 0; f < 70; ++f) h.p.Step(kB4, kB4);
+    EXPECT_FALSE(h.p.ComputerTurn());
+    EXPECT_FALSE(h.p.randomAll());
+    EXPECT_EQ(h.p.pickCount(), 5);
+}

@@ -272,3 +272,20 @@ TEST_F(TeamSelectScene, TheSpecialCellShowsItsPortraitSeeThroughWithTheExtraPort
     EXPECT_EQ(in.back()->cell, 29);
     EXPECT_EQ(in.back()->targetAlpha, 255u);
 }
+
+TEST_F(TeamSelectScene, RowPicksForTheComputerTeamsFillByHoldingButtonFour)
+{
+    TeamSelectClass s;
+    Frames(s, 2);
+    Tap(s, kZ);  // the human team's row
+    ASSERT_TRUE(s.picker().ComputerTurn());
+    Key(kV, true);
+    int r = Frames(s, 70);
+    Key(kV, false);
+    EXPECT_TRUE(s.picker().allPicked());
+    if (r == 0) r = RunOut(s, 60);
+    EXPECT_EQ(r, 12);
+    const auto& teams = CharaManager::GetInstance()->teams;
+    for (int t = 0; t < 4; ++t)
+        for (int m = 0; m < 5; ++m) EXPECT_TRUE(IsValidCharaId(teams[t].members[m].charaId)) << t << " " << m;
+}

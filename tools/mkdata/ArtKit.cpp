@@ -46,4 +46,9 @@ void Plate(Canvas& c, int x, int y, int w, int h, std::string_view text, uint32_
 
 void Add(PackSet& set, const char* pack, const char* name, const Canvas& c) { set.Add(pack, name, BmpWriter::Write(c)); }
 
+void AddWithAlpha(PackSet& set, const char* pack, const char* name, const Canvas& c)
+{
+    set.Add(pack, name, BmpWriter::WriteWithAlpha(c));
+}
+
 }  // namespace art_kit

@@ -22,5 +22,7 @@ void TextIn(Canvas& c, int x, int y, int w, int h, std::string_view text, uint32
 // A labelled plate filling a rectangle.
 void Plate(Canvas& c, int x, int y, int w, int h, std::string_view text, uint32_t fill, uint32_t colour, int scale);
 void Add(PackSet& set, const char* pack, const char* name, const Canvas& c);
+// A 32-bit canvas written with its alpha.
+void AddWithAlpha(PackSet& set, const char* pack, const char* name, const Canvas& c);
 
 }  // namespace art_kit

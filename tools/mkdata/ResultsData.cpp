@@ -56,7 +56,8 @@ void AddFinalResults(PackSet& set)
     Sky(loop, 480, 0xFF183070, 0xFF2850A0, 2);
     Add(set, "image.npf", "resultloopbg.bmp", loop);
 
-    Canvas c(results_art::kResultPartsW, results_art::kResultPartsH, 24, 0xFF000000);
+    // The scene loads this sheet without a colour key and blends it: what is not a piece is clear.
+    Canvas c(results_art::kResultPartsW, results_art::kResultPartsH, 32, 0x00000000);
     const Cell* k = results_art::kResultParts;
     const char* places[4] = {"1ST", "2ND", "3RD", "4TH"};
     for (int t = 0; t < 4; ++t) {
@@ -71,16 +72,26 @@ void AddFinalResults(PackSet& set)
     }
     Plate(c, I(k[1].x), I(k[1].y), I(k[1].w), I(k[1].h), "THE LAST EVENT IS OVER", 0xFF181830, kGold, 6);
     Plate(c, I(k[2].x), I(k[2].y), I(k[2].w), I(k[2].h), "WHO TAKES THE CROWN?", 0xFF181830, kCream, 8);
+    // A pale cloud, and three streaks of wind that fade in from above and toward their sides.
     c.FillEllipse(I(k[3].x + k[3].w / 2), I(k[3].y + k[3].h / 2), 180, 80, 0xFFE8F0FF);
-    for (int s = 4; s <= 6; ++s)
-        VerticalGradient(c, I(k[s].x), I(k[s].y), I(k[s].w), I(k[s].h), 0xFF101010, 0xFF8090B0);
+    for (int s = 4; s <= 6; ++s) {
+        const int w = I(k[s].w), h = I(k[s].h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                float across = 1.0f - std::fabs(2.0f * (static_cast<float>(x) + 0.5f) / static_cast<float>(w) - 1.0f);
+                float a = 200.0f * across * static_cast<float>(y) / static_cast<float>(h - 1);
+                c.Set(I(k[s].x) + x, I(k[s].y) + y, static_cast<uint32_t>(a) << 24 | 0xE0F0FFu);
+            }
+    }
     for (int t = 0; t < 4; ++t) {
+        // The glow, added to the picture: rings brightening toward the middle, nothing around them.
         const Cell& g = k[7 + t];
         for (int r = 90; r > 0; r -= 6)
             c.FillEllipse(I(g.x + g.w / 2), I(g.y + g.h / 2), r, r * 4 / 3,
                           Mix(0xFF000000, kTeam[t], 1.0f - static_cast<float>(r) / 100.0f));
         const Cell& p = k[11 + t];
         c.FillEllipse(I(p.x + p.w / 2), I(p.y + p.h / 2), 30, 60, Mix(kTeam[t], 0xFFFFFFFF, 0.4f));
+        // The emblem: the team's disc with its name.
         const Cell& e = k[17];
         int ex = I(e.x) + 390 * t;
         c.FillEllipse(ex + 194, I(e.y) + 194, 190, 190, Mix(kTeam[t], 0xFF000000, 0.2f));
@@ -88,15 +99,17 @@ void AddFinalResults(PackSet& set)
         TextIn(c, ex, I(e.y), I(e.w), I(e.h), kTeamName[t], 0xFF101010, 12);
     }
     Plate(c, I(k[18].x), I(k[18].y), I(k[18].w), I(k[18].h), "CHAMPIONS", 0xFF402010, kGold, 6);
+    // The light shaft: white, as strong as it is bright, clear at its edges.
     for (int x = 0; x < I(k[20].w); ++x) {
-        float d = std::fabs(static_cast<float>(x) - k[20].w / 2) / (k[20].w / 2);
+        const float half = (k[20].w - 1.0f) / 2.0f;
+        float d = std::fabs(static_cast<float>(x) - half) / half;
         uint32_t level = static_cast<uint32_t>(200.0f * (1.0f - d));
-        c.FillRect(I(k[20].x) + x, I(k[20].y), 1, I(k[20].h), 0xFF000000 | level << 16 | level << 8 | level);
+        c.FillRect(I(k[20].x) + x, I(k[20].y), 1, I(k[20].h), level << 24 | 0xFFFFFFu);
     }
     const char* seats[5] = {"PRESS DECIDE", "PLAYER 1 OK", "PLAYER 2 OK", "PLAYER 3 OK", "PLAYER 4 OK"};
     for (int r = 0; r < 5; ++r)
         Plate(c, I(k[22].x), I(k[22].y) + 22 * r, I(k[22].w), 22, seats[r], 0xFF202030, r ? kGold : kCream, 2);
-    Add(set, "image.npf", "resultparts.bmp", c);
+    art_kit::AddWithAlpha(set, "image.npf", "resultparts.bmp", c);
 }
 
 // This game's own credits, one line per title row.
@@ -122,9 +135,20 @@ void AddStaffRoll(PackSet& set)
     Plate(c, I(k[3].x), I(k[3].y), I(k[3].w), I(k[3].h), "BEST OF ALL", 0xFF181830, kGold, 2);
     for (int t = 0; t < 4; ++t)
         Plate(c, I(k[4 + t].x), I(k[4 + t].y), I(k[4 + t].w), I(k[4 + t].h), kTeamName[t], kTeam[t], 0xFF101010, 2);
-    for (int d = 0; d < 10; ++d) TextIn(c, I(k[8].x) + 17 * d, I(k[8].y), I(k[8].w), I(k[8].h), std::to_string(d), kCream, 3);
+    // A member's points: the plate (cell 10) at x + 42, its four digits (cell 8) from x + 62 and the
+    // word after them (cell 9) at x + 124, both 3 rows down. The plate shows its medal on its first 20
+    // columns, where nothing is drawn over it; the digits and the word share its fill.
+    constexpr uint32_t kPlateFill = 0xFF181830;
+    for (int d = 0; d < 10; ++d) {
+        c.FillRect(I(k[8].x) + 17 * d, I(k[8].y), I(k[8].w), I(k[8].h), kPlateFill);
+        TextIn(c, I(k[8].x) + 17 * d, I(k[8].y), I(k[8].w), I(k[8].h), std::to_string(d), kCream, 3);
+    }
+    c.FillRect(I(k[9].x), I(k[9].y), I(k[9].w), I(k[9].h), kPlateFill);
     TextIn(c, I(k[9].x), I(k[9].y), I(k[9].w), I(k[9].h), "PTS", kCream, 3);
-    TextIn(c, I(k[10].x), I(k[10].y), I(k[10].w), I(k[10].h), "POINTS WON", kGold, 3);
+    c.FillRect(I(k[10].x), I(k[10].y), I(k[10].w), I(k[10].h), kPlateFill);
+    c.Outline(I(k[10].x), I(k[10].y), I(k[10].w), I(k[10].h), kGold);
+    c.FillEllipse(I(k[10].x) + 10, I(k[10].y) + 11, 7, 7, kGold);
+    c.FillEllipse(I(k[10].x) + 10, I(k[10].y) + 11, 3, 3, Mix(kGold, kPlateFill, 0.6f));
     Plate(c, I(k[11].x), I(k[11].y), I(k[11].w), I(k[11].h), "THANK YOU FOR PLAYING", 0xFF181830, kGold, 6);
     Plate(c, I(k[12].x), I(k[12].y), I(k[12].w), I(k[12].h), "RUNNER-UP", 0xFF181830, kCream, 2);
     Plate(c, I(k[13].x), I(k[13].y), I(k[13].w), I(k[13].h), "FEWEST POINTS", 0xFF181830, kCream, 2);

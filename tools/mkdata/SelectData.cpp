@@ -101,8 +101,9 @@ void AddParts(PackSet& set)
     for (int t = 0; t < 4; ++t) {
         int y = kParts[2].y + select_art::kPartsTeamRowStep * t;
         Panel(c, kParts[2].x, y, kParts[2].w, select_art::kPartsTeamRowStep, Mix(select_art::kTeamColour[t], kNavy, 0.35f));
-        // The text in the upper 27 rows: the vitality plate covers the rest.
-        InBox(c, kParts[2].x, y, kParts[2].w, 27, "TEAM " + std::to_string(t + 1), kCream, 3);
+        // The member's feet stand on the band's upper 17 rows and the vitality plate covers it from
+        // row 27 on: the name of the team has the rows between.
+        InBox(c, kParts[2].x, y + 17, kParts[2].w, 10, "TEAM " + std::to_string(t + 1), kCream, 2);
     }
     // 3: the ratings piece, with the names of the eight ratings beside the bars.
     Panel(c, kParts[3].x, kParts[3].y, kParts[3].w, kParts[3].h, kSlate);
@@ -155,12 +156,8 @@ void AddChips(PackSet& set)
     c.FillRect(0, kChip[5].y + kChip[5].h - 2, kChip[5].w, 2, kGold);
     c.FillRect(0, kChip[6].y, kChip[6].w, kChip[6].h, 0xFF181428);
     c.FillRect(0, kChip[6].y + kChip[6].h - 1, kChip[6].w, 1, Mix(kGold, 0xFF181428, 0.5f));
-    // The race's marker chip, its one cell at (0, 56, 28, 56): left of the first team's chips, across
-    // the thin bar and the strip's margin.
-    c.FillRect(0, 56, 28, 56, kMagenta);
-    c.FillEllipse(14, 56 + 16, 9, 9, 0xFFF0D0B0);
-    c.FillRect(6, 56 + 26, 16, 26, 0xFF4070D0);
-    c.Outline(0, 56, 28, 56, 0xFF202020);
+    // The race loads one cell at (0, 56, 28, 56) and draws nothing from it: it runs across the thin
+    // bar and the strip's left margin, which every select screen shows, so it gets no picture of its own.
     Add(set, "image.npf", "charachip.bmp", c);
 }
 
@@ -236,19 +233,28 @@ void AddParts2(PackSet& set)
 
 void AddModeInfo(PackSet& set)
 {
+    using select_art::kModeRowStep;
     Canvas c(select_art::kModeW, select_art::kModeH, 24, 0xFF202020);
-    const char* texts[5] = {"", "", "CHOOSE YOUR MEMBER", "ROW PICK: A WHOLE ROW", "FREE PICK: ONE BY ONE"};
-    for (int r = 0; r < 5; ++r) {
-        int y = select_art::kModeRowStep * r;
-        if (r == 0) {
-            Panel(c, 0, y, select_art::kModeW, select_art::kModeRowStep, 0xFF201830);
-            Label(c, 10, y + 8, "MODE", kGold, 2);
-        } else if (r >= 2) {
-            Panel(c, 0, y, select_art::kModeW, select_art::kModeRowStep, 0xFF201830);
-            Label(c, 10, y + 8, "MODE", kGold, 2);
-            InBox(c, 0, y + 20, select_art::kModeW, 40, texts[r], kCream, 2);
+    // A box: its heading and one or two lines under it.
+    auto box = [&](int y, std::string_view head, std::string_view line1, std::string_view line2) {
+        Panel(c, 0, y, select_art::kModeW, kModeRowStep, 0xFF201830);
+        Label(c, 10, y + 8, head, kGold, 2);
+        if (line2.empty()) {
+            InBox(c, 0, y + 20, select_art::kModeW, 40, line1, kCream, 2);
+        } else {
+            InBox(c, 0, y + 22, select_art::kModeW, 18, line1, kCream, 2);
+            InBox(c, 0, y + 42, select_art::kModeW, 18, line2, kCream, 2);
         }
-    }
+    };
+    // The plate under every box.
+    Panel(c, 0, 0, select_art::kModeW, kModeRowStep, 0xFF201830);
+    box(select_art::kMode[1].y, "MODE", "CHOOSE YOUR MEMBER", "");
+    box(select_art::kModeInterimMoreY, "RESULTS", "INTERIM RESULTS", "");
+    box(select_art::kModeInterimLastY, "RESULTS", "FINAL STANDINGS", "");
+    box(select_art::ModeTeamSelectY(false, false), "MODE", "ROW PICK: A WHOLE ROW", "");
+    box(select_art::ModeTeamSelectY(true, false), "MODE", "FREE PICK: ONE BY ONE", "");
+    box(select_art::ModeTeamSelectY(false, true), "YOU PICK FOR THE CPU", "Z: A ROW  V: RANDOM", "HOLD V: ALL AT RANDOM");
+    box(select_art::ModeTeamSelectY(true, true), "YOU PICK FOR THE CPU", "Z: ONE  V: RANDOM", "HOLD V: ALL AT RANDOM");
     Add(set, "image.npf", "modeInfoParts.bmp", c);
 }
 
@@ -340,7 +346,12 @@ void AddTeamParts(PackSet& set)
     rows(select_art::kResultName, 3, [](int r) { return std::string(kKindByRow[r]); }, kCream, 2);
     rows(select_art::kResultDigit, 10, [](int r) { return std::to_string(r); }, kCream, 3);
     Panel(c, select_art::kResultHead.x, select_art::kResultHead.y, select_art::kResultHead.w, select_art::kResultHead.h, 0xFF241C3C);
-    InCell(c, select_art::kResultHead, "RESULTS", kGold, 2);
+    // The total's four digits stand on columns 65 to 132 of the head: its words go either side.
+    {
+        const Cell& h = select_art::kResultHead;
+        InBox(c, h.x, h.y, 65, h.h, "TOTAL", kCream, 2);
+        InBox(c, h.x + 133, h.y, h.w - 133, h.h, "PTS", kCream, 2);
+    }
     rows(select_art::kResultSeat, 5, [](int r) { return r == 0 ? std::string("WAITING") : "PLAYER " + std::to_string(r) + " OK"; }, kCream, 2);
     rows(select_art::kResultLeader, 4, [](int r) { return "TEAM " + std::to_string(r + 1); }, select_art::kTeamColour[0], 2);
     (void)kRow;

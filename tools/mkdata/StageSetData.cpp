@@ -233,7 +233,9 @@ void DrawLayout(Canvas& c, const Layout& l, float originX, float originY)
     }
 }
 
-// Grid marks every 100 world units along the top, with their x, so positions can be read off.
+// Grid marks every 100 world units along the top, with their x, so positions can be read off, and
+// the picture's name under them.
+constexpr int kTitleX = 24;
 void Ruler(Canvas& c, float originX, const std::string& title)
 {
     for (int x = 0; x < c.width(); ++x) {
@@ -242,7 +244,8 @@ void Ruler(Canvas& c, float originX, const std::string& title)
         c.Line(x, 0, x, 6, kGrid);
         c.Text(x + 2, 8, std::to_string(wx), kLabel);
     }
-    c.Text(4, 20, title, kLabel, 2);
+    // The name clear of the frame's left border and of the Tinkon camera's 8 pixels.
+    c.Text(kTitleX, 20, title, kLabel, 2);
 }
 
 Canvas StagePictureCanvas(const StagePicture& p, const Layout& l, uint32_t skyTop, uint32_t skyBottom,

@@ -124,7 +124,12 @@ void AddTitleParts(PackSet& set)
     InCell(c, big, "PRESENTS", kGold, 4);
     for (int k = 0; k < 5; ++k) InCell(c, title_art::MenuEntry(k), title_art::kMenuEntries[k], kCream, 3);
     for (int d = 0; d < 10; ++d) InCell(c, title_art::Digit(d), std::string(1, char('0' + d)), kCream, 3);
-    InCell(c, title_art::Digit(title_art::kMinus), "-", kCream, 3);
+    {
+        // The minus sign stands against the right of its cell, so that with the digit drawn 17 to
+        // its right it reads as one signed number ("-2") and not as a dash before it.
+        const Cell m = title_art::Digit(title_art::kMinus);
+        Label(c, m.x + m.w - 10, m.y + (m.h - 15) / 2, "-", kCream, 3);
+    }
     InCell(c, title_art::Digit(title_art::kColon), ":", kCream, 3);
     for (int w = 0; w < title_art::kWordCount; ++w)
         InCell(c, title_art::Word(w), title_art::kWords[w], w == title_art::kOff ? 0xFFA0A0B0 : kCream, 3);
@@ -298,11 +303,14 @@ void AddOptionPictures(PackSet& set)
 
 void AddPrologue(PackSet& set)
 {
+    // The window onto the strip: gold rules above and below, the lower one over the captions, which
+    // stand centred on y 404 from 367 down, with a dark sill between them.
     Canvas frame(852, 480, 24, kKey);
     frame.FillRect(0, 76, 852, 4, kGold);
-    frame.FillRect(0, 400, 852, 4, kGold);
     frame.FillRect(0, 80, 852, 1, 0xFF806030);
-    frame.FillRect(0, 399, 852, 1, 0xFF806030);
+    frame.FillRect(0, 361, 852, 1, 0xFF806030);
+    frame.FillRect(0, 362, 852, 4, kGold);
+    frame.FillRect(0, 366, 852, 38, 0xFF0C0A12);
     AddPicture(set, "image.npf", "op00.bmp", frame);
 
     // Eight scenes of 328 lines, 24 apart, the first at the bottom of the strip.
