@@ -84,6 +84,12 @@ void NetLobbyMember::Receive()
                 if (m.slotSound[i] == 1) sounds_.Play(menu::kSeDecide);
                 if (m.slotSound[i] == 255) sounds_.Play(menu::kSeCancel);
             }
+            // The host's question shows once every player present is ready, the host too.
+            bool all = slots_[0].present && slots_[0].ready;
+            for (const Slot& s : slots_)
+                if (s.present && !s.ready) all = false;
+            if (!all) questionAnim_ = -1;
+            else if (questionAnim_ < 0) questionAnim_ = 0;
             break;
         }
         default: break;

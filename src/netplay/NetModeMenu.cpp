@@ -45,7 +45,8 @@ void NetModeMenu::Load()
 std::optional<uint32_t> NetModeMenu::ParseAddress(std::u16string_view text)
 {
     auto a = NetAddress::Parse(text, 0);
-    if (!a || a->ip == 0) return std::nullopt;
+    // 0.0.0.0 and the broadcast address name no host.
+    if (!a || a->ip == 0 || a->ip == 0xFFFFFFFFu) return std::nullopt;
     return a->ip;
 }
 

@@ -51,7 +51,7 @@ public:
     std::function<std::optional<std::u16string>()> readClipboard;
 
     // Strict parsing of what the player gives: a dotted quad of decimal groups 0..255 (not
-    // 0.0.0.0), a port 1..65535. Pasted text may carry white space around it.
+    // 0.0.0.0 nor 255.255.255.255), a port 1..65535. Pasted text may carry white space around it.
     static std::optional<uint32_t> ParseAddress(std::u16string_view text);
     static std::optional<uint32_t> ParsePasted(std::u16string_view text);
     static std::optional<uint16_t> ParsePort(std::u16string_view digits);

@@ -13,13 +13,13 @@ struct NetModeRecord {
     static constexpr size_t kSize = 144;
     static constexpr size_t kTextUnits = 32;
     static constexpr uint16_t kDefaultPort = 10800;
-    static constexpr uint32_t kMinDelay = 1, kMaxDelay = 10, kDefaultDelay = 5;
+    static constexpr uint32_t kMinDelay = 1, kMaxDelay = 8, kDefaultDelay = 5;
     static constexpr uint32_t kMaxSpectators = 9;
     static constexpr uint16_t kIconCount = 45;  // one per character
 
     uint16_t port = kDefaultPort;
     uint16_t reserved = 0;
-    uint32_t inputDelay = kDefaultDelay;   // frames, 1..10
+    uint32_t inputDelay = kDefaultDelay;   // frames, 1..8 (more outruns the input history)
     uint32_t maxSpectators = 0;            // 0..9
     std::array<char16_t, kTextUnits> addressText{};  // UTF-16, NUL-terminated
     uint16_t icon = 0;                     // the character shown on the player card, 0..44

@@ -113,7 +113,7 @@ TEST(SettingsFiles, RecordsRoundTripThroughTheirFiles)
     opt2.reserved[7] = 0x5A;  // kept as read
     NetModeRecord net = NetModeRecord::Defaults();
     net.port = 65535;
-    net.inputDelay = 10;
+    net.inputDelay = 8;
     net.maxSpectators = 9;
     net.icon = 44;
     net.joinAsSpectator = 1;
@@ -249,7 +249,7 @@ TEST(SettingsFiles, ValuesOutOfRangeAreCheckedOnLoad)
     WriteFileBytes(dir.file("NetMode.dat"), net);
     Loaded again;
     LoadFrom(dir, 0, again);
-    EXPECT_EQ(again.settings.netMode.inputDelay, 10u);
+    EXPECT_EQ(again.settings.netMode.inputDelay, 8u);
 }
 
 TEST(SettingsFiles, FullScreenSettingAsksForTheSwitch)
