@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "net/NetMessages.h"
+#include "net/WinSockUDP.h"
 #include "scenes/MenuInput.h"
 
 class GameSetting;
-class WinSockUDP;
 struct NetPacket;
 
 // The keys a lobby frame reads: the OR of player 1's pad and the lobby's own keys, and the Esc
@@ -22,7 +22,7 @@ class NetLobbyFlow {
 public:
     static constexpr int kSlots = 4;
     // Receive passes of silence after which a peer leaves the lobby (or the host is given up).
-    static constexpr uint32_t kSilenceLimit = 600;
+    static constexpr uint32_t kSilenceLimit = WinSockUDP::kSilenceLimit;
     // Receive passes of silence after which a peer is sent nothing more until it speaks again: a
     // login from a forged address earns a few small replies, not a stream of large ones.
     static constexpr uint32_t kQuietLimit = 30;

@@ -2,6 +2,7 @@
 #include "netplay/NetLobbyHost.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "net/NetPacketMaker.h"
@@ -10,25 +11,6 @@
 #include "platform/ErrorReport.h"
 #include "platform/GameRandom.h"
 #include "platform/GameSetting.h"
-
-namespace {
-
-// Removes the entries silent for the limit from a table; the ids of those removed.
-std::vector<uint32_t> DropSilent(std::vector<NetMemberEntry>& table, uint32_t limit)
-{
-    std::vector<uint32_t> gone;
-    for (auto it = table.begin(); it != table.end();) {
-        if (it->silence >= limit) {
-            gone.push_back(it->memberId);
-            it = table.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    return gone;
-}
-
-}  // namespace
 
 void NetLobbyHost::SetNetworkDefaults(RuleBlock& r, uint16_t& humans, uint16_t& cpus)
 {
@@ -354,12 +336,11 @@ void NetLobbyHost::OnLogin(const NetPacket& p, bool spectator)
 
 void NetLobbyHost::DropMember(uint32_t id, bool keepName)
 {
-    WinSockUDP* ep = Endpoint();
-    if (ep) {
-        ep->members.erase(std::remove_if(ep->members.begin(), ep->members.end(),
-                                         [id](const NetMemberEntry& e) { return e.memberId == id; }),
-                          ep->members.end());
-        ep->CountMembers();
+    if (WinSockUDP* ep = Endpoint()) {
+        std::optional<NetAddress> at;
+        for (const NetMemberEntry& e : ep->members)
+            if (e.memberId == id) at = e.address;
+        if (at) ep->RemoveMember(*at);
     }
     if (id >= 1) LeaveSlot(static_cast<int>(id), keepName);
     Count();
@@ -369,14 +350,10 @@ void NetLobbyHost::CheckTimeOut()
 {
     WinSockUDP* ep = Endpoint();
     if (!ep) return;
+    // Silent spectators leave the table by themselves; silent members leave their seats here.
     ep->TickSilence();
-    // Spectators say nothing but their repeated login; one that stops is let go as well.
-    for (NetMemberEntry& e : ep->spectators) e.silence = std::min(e.silence + 1, WinSockUDP::kMaxSilence);
-    if (!DropSilent(ep->spectators, kSilenceLimit).empty()) ep->CountSpectators();
-    std::vector<uint32_t> gone = DropSilent(ep->members, kSilenceLimit);
-    if (gone.empty()) return;
-    ep->CountMembers();
-    for (uint32_t id : gone)
-        if (id >= 1) LeaveSlot(static_cast<int>(id), true);
-    Count();
+    std::vector<uint32_t> silent;
+    for (const NetMemberEntry& e : ep->members)
+        if (WinSockUDP::IsSilent(e)) silent.push_back(e.memberId);
+    for (uint32_t id : silent) DropMember(id, true);
 }

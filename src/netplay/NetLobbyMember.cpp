@@ -18,7 +18,7 @@ bool NetLobbyMember::FromHost(const NetPacket& p) const
 bool NetLobbyMember::HostSilent() const
 {
     WinSockUDP* ep = Endpoint();
-    return !ep || ep->members.empty() || ep->members.front().silence >= kSilenceLimit;
+    return !ep || ep->members.empty() || WinSockUDP::IsSilent(ep->members.front());
 }
 
 void NetLobbyMember::OnStart(const NetPacket& p)

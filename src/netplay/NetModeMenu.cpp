@@ -10,6 +10,7 @@
 #include "platform/Clipboard.h"
 #include "platform/ErrorReport.h"
 #include "platform/GameSetting.h"
+#include "platform/InputDelay.h"
 #include "platform/TextInputData.h"
 
 namespace {
@@ -121,7 +122,7 @@ int NetModeMenu::Step(uint16_t bits)
     case kAddress: AddressInput(edge); break;
     case kConnect: ConnectInput(edge); break;
     case kPort: PortInput(edge); break;
-    case kDelay: CountInput(edge, settings_.netMode.inputDelay, NetModeRecord::kMinDelay, NetModeRecord::kMaxDelay); break;
+    case kDelay: CountInput(edge, settings_.netMode.inputDelay, InputDelay::kMin, InputDelay::kMax); break;
     case kWatchMax: CountInput(edge, settings_.netMode.maxSpectators, 0, NetModeRecord::kMaxSpectators); break;
     case kCard: CardInput(edge); break;
     case kIcon: IconInput(edge); break;

@@ -31,6 +31,18 @@ void LobbyPeer::SendTo(const NetAddress& to, const uint8_t* p, int n)
     ep_->Send();
 }
 
+void LobbyPeer::Admit(const NetAddress& peer, uint32_t memberId, bool spectator)
+{
+    NetMemberEntry e;
+    e.address = peer;
+    e.inUse = 1;
+    e.joined = 1;
+    e.memberId = memberId;
+    (spectator ? ep_->spectators : ep_->members).push_back(e);
+    ep_->CountMembers();
+    ep_->CountSpectators();
+}
+
 void LobbyPeer::Login(uint8_t kind, const std::u16string& name, uint8_t icon)
 {
     uint8_t buf[NetPacketMaker::kBufferSize] = {};

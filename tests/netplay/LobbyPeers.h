@@ -18,6 +18,8 @@ public:
 
     uint16_t port();
     NetAddress loopback() { return NetAddress::Loopback(port()); }
+    // A host's table entry for a peer that has logged in (a host hears members only).
+    void Admit(const NetAddress& peer, uint32_t memberId, bool spectator);
     void Login(uint8_t kind, const std::u16string& name = u"Peer", uint8_t icon = 7);
     void Status(uint8_t ready, uint8_t sound);
     void Kind(uint8_t kind);

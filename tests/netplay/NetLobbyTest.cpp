@@ -402,6 +402,7 @@ protected:
         for (; i < 30 && s->endpoint()->sock()->LocalAddress().port == 0; ++i) Frame(0);
         self = NetAddress::Loopback(s->endpoint()->sock()->LocalAddress().port);
         ASSERT_NE(self.port, 0);
+        host.Admit(self, spectator ? 0 : 1, spectator);
         for (; i < 30; ++i) Frame(0);
     }
     void TearDown() override { NetSession::GetInstance()->Close(); }
