@@ -54,6 +54,17 @@ void NetLobbyFlow::Counters()
     if (questionAnim_ >= 0 && questionAnim_ < 10) ++questionAnim_;
 }
 
+void NetLobbyFlow::Animate()
+{
+    if (fadeOut_ != 0) fadeOut_ = std::min(fadeOut_ + 25, 512);
+    scroll_ = static_cast<int16_t>((scroll_ + 1) % 852);
+    cursorY_ = menu::EaseToward(cursorY_, cursorTargetY_, 4, 4);
+    if (blink_ != 0) {
+        blink_ += 13;
+        if (blink_ > 255) blink_ = 0;
+    }
+}
+
 bool NetLobbyFlow::Finish()
 {
     NetSession* s = NetSession::GetInstance();

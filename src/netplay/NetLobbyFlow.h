@@ -80,6 +80,8 @@ protected:
     uint16_t Edges(const LobbyInput& in);
     // The counters every role runs in a due frame after its input.
     void Counters();
+    // The fade-out, background scroll, cursor easing and blink of a due frame.
+    void Animate();
     // When the fade-out has passed 255: the names handed to the session and, when the lobby
     // closes, the session closed. True when the scene ends with nextScene().
     bool Finish();

@@ -12,12 +12,8 @@
 #include "platform/GameRandom.h"
 #include "platform/GameSetting.h"
 
-void NetLobbyHost::SetNetworkDefaults(RuleBlock& r, uint16_t& humans, uint16_t& cpus)
+void NetLobbyHost::SetNetworkSwitches(RuleBlock& r)
 {
-    humans = 1;
-    cpus = 3;
-    r.eventOrder = {RuleBlock::kRace, RuleBlock::kTinkon, RuleBlock::kMelee, RuleBlock::kNoEvent};
-    r.rounds = {2, 2, 4, 0};
     r.freePick = 1;
     r.allowDuplicates = 0;
     r.memberSelectTimer = 0;
@@ -26,6 +22,15 @@ void NetLobbyHost::SetNetworkDefaults(RuleBlock& r, uint16_t& humans, uint16_t& 
     r.handicap = 0;
     r.altMember0Params = 0;
     r.bonusRound = {1, 1, 1, 1};
+}
+
+void NetLobbyHost::SetNetworkDefaults(RuleBlock& r, uint16_t& humans, uint16_t& cpus)
+{
+    humans = 1;
+    cpus = 3;
+    r.eventOrder = {RuleBlock::kRace, RuleBlock::kTinkon, RuleBlock::kMelee, RuleBlock::kNoEvent};
+    r.rounds = {2, 2, 4, 0};
+    SetNetworkSwitches(r);
     r.timeLimit = {60, 90, 300, 0};
     r.roundVariant[0] = {0, 1, 0, 1, 0, 1, 0, 1, 0};
     r.roundVariant[1] = {1, 0, 1, 0, 1, 0, 1, 0, 1};
@@ -82,13 +87,7 @@ int NetLobbyHost::Pass(bool due, const LobbyInput& in)
             Finish();
         }
     }
-    if (fadeOut_ != 0) fadeOut_ = std::min(fadeOut_ + 25, 512);
-    scroll_ = static_cast<int16_t>((scroll_ + 1) % 852);
-    cursorY_ = menu::EaseToward(cursorY_, cursorTargetY_, 4, 4);
-    if (blink_ != 0) {
-        blink_ += 13;
-        if (blink_ > 255) blink_ = 0;
-    }
+    Animate();
     SendFrame();
     return result;
 }

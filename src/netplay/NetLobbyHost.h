@@ -17,6 +17,9 @@ public:
         static constexpr int16_t y[kRows] = {8, 36, 58, 86, 108, 130, 152, 174, 202, 224, 246, 274, 296, 412};
         return y[row];
     }
+    // The switches a network game starts with: free pick and every bonus round on, the other
+    // switches and the handicap off.
+    static void SetNetworkSwitches(RuleBlock& r);
     // The network game's defaults of the rules (slot 3's variants are kept).
     static void SetNetworkDefaults(RuleBlock& r, uint16_t& humans, uint16_t& cpus);
 

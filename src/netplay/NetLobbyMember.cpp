@@ -136,13 +136,7 @@ int NetLobbyMember::Pass(bool due, const LobbyInput& in)
         Finish();
         return result;
     }
-    if (fadeOut_ != 0) fadeOut_ = std::min(fadeOut_ + 25, 512);
-    scroll_ = static_cast<int16_t>((scroll_ + 1) % 852);
-    cursorY_ = menu::EaseToward(cursorY_, cursorTargetY_, 4, 4);
-    if (blink_ != 0) {
-        blink_ += 13;
-        if (blink_ > 255) blink_ = 0;
-    }
+    Animate();
     if (WinSockUDP* ep = Endpoint()) ep->TickSilence();
     if (HostSilent()) {
         leaveReason_ = kHostSilent;

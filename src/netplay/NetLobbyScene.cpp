@@ -55,8 +55,9 @@ int NetLobbyScene::Run()
     for (int slot : flow_->sounds().slots()) SoundManager::GetInstance()->PlaySE(slot, 0);
     if (next == NetLobbyFlow::kNetMenu && LeaveReason() >= 0) NetMenuNotice::Leave(LeaveReason());
     if (next > 0) return next;
+    // A receive error has been reported by the transport; the lobby goes on (no scene has -1).
     if (due && FrameTimer::GetInstance()->IsDraw()) Draw();
-    return next;
+    return 0;
 }
 
 void NetLobbyScene::Draw()

@@ -34,9 +34,7 @@ int NetLobbyWatch::Pass(bool due, const LobbyInput& in)
         Finish();
         return result;
     }
-    if (fadeOut_ != 0) fadeOut_ = std::min(fadeOut_ + 25, 512);
-    scroll_ = static_cast<int16_t>((scroll_ + 1) % 852);
-    cursorY_ = menu::EaseToward(cursorY_, cursorTargetY_, 4, 4);
+    Animate();
     if (WinSockUDP* ep = Endpoint()) ep->TickSilence();
     if (HostSilent()) {
         leaveReason_ = kHostSilent;

@@ -7,6 +7,7 @@
 #include "net/NetPacketMaker.h"
 #include "net/NetSession.h"
 #include "net/WinSockUDP.h"
+#include "netplay/NetLobbyHost.h"
 #include "platform/Clipboard.h"
 #include "platform/ErrorReport.h"
 #include "platform/GameSetting.h"
@@ -25,15 +26,7 @@ NetModeMenu::NetModeMenu(GameSetting& settings, Message message) : settings_(set
 {
     typed_.fill(u'0');
     readClipboard = [] { return Clipboard::GetText(); };
-    RuleBlock& r = settings_.rules;
-    r.freePick = 1;
-    r.allowDuplicates = 0;
-    r.memberSelectTimer = 0;
-    r.shuffleSeats = 0;
-    r.reservedWord = 0;
-    r.handicap = 0;
-    r.altMember0Params = 0;
-    r.bonusRound.fill(1);
+    NetLobbyHost::SetNetworkSwitches(settings_.rules);
 }
 
 void NetModeMenu::Load()

@@ -238,27 +238,5 @@ void NetPlayScreen::White(int alpha) { scene_draw::WhiteScreen(std::min(alpha, 2
 void NetPlayScreen::NameText(int k, float x, float y)
 {
     if (k < 0 || k >= static_cast<int>(names_.size())) return;
-    TT_Data* head = names_[static_cast<size_t>(k)];
-    if (!head) return;
-    RenderClass* r = RenderClass::GetInstance();
-    r->SetTexFilter(0, RenderClass::kFilterLinear);
-    Transform2D tr;
-    tr.scaleX = 0.5f;
-    tr.scaleY = 0.5f;
-    float cx = x;
-    for (TT_Data* n = head; n; n = n->next) {
-        if (n->kind == 0 && n->texture) {
-            SpriteDesc d;
-            d.w = static_cast<float>(n->texture->width());
-            d.h = static_cast<float>(n->texture->height());
-            d.texWidth = n->texture->width();
-            d.texHeight = n->texture->height();
-            d.colour = 0x80000000;
-            r->DrawSprite(&d, n->texture, cx + 1, y + 1, 0, &tr, 0);
-            d.colour = 0xFFFFFFFF;
-            r->DrawSprite(&d, n->texture, cx, y, 0, &tr, 0);
-        }
-        cx += n->width * 0.5f;
-    }
-    r->SetTexFilter(0, RenderClass::kFilterPoint);
+    scene_draw::HalfSizeText(names_[static_cast<size_t>(k)], x, y);
 }
