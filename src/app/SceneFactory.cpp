@@ -5,6 +5,10 @@
 #include "events/PartAthletic1.h"
 #include "events/PartAthletic3.h"
 #include "events/PartAthletic4.h"
+#include "netplay/NetLobbyClass.h"
+#include "netplay/NetLobbyClient.h"
+#include "netplay/NetLobbyClientWatch.h"
+#include "netplay/NetModeClass.h"
 #include "scenes/CharaSelectClass.h"
 #include "scenes/EpilogueClass.h"
 #include "scenes/InterAthleticClass.h"
@@ -33,9 +37,9 @@ PartControlClass* CreateScene(int id)
     case 12: return new InterAthleticClass;  // between events
     case 13: return new StaffRollClass;      // staff roll
     case 14: return new EpilogueClass;       // epilogue
-    case 15: break;  // NetModeClass                network menu
-    case 16: break;  // NetLobbyClass               lobby, host
-    case 17: break;  // NetLobbyClient              lobby, client
+    case 15: return new NetModeClass;         // network menu
+    case 16: return new NetLobbyClass;        // lobby, host
+    case 17: return new NetLobbyClient;       // lobby, client
     case 18: break;  // NetTeamSelectClass          team select, host
     case 19: break;  // NetTeamSelectClient         team select, client
     case 20: break;  // NetInterAthleticClass       between events, host
@@ -49,7 +53,7 @@ PartControlClass* CreateScene(int id)
     case 28: break;  // NetStaffRollClass           staff roll, host
     case 29: break;  // NetStaffRollClient          staff roll, client
     case 50: break;  // NetWatchJunctionClass       spectator junction
-    case 53: break;  // NetLobbyClientWatch         lobby, spectator
+    case 53: return new NetLobbyClientWatch;  // lobby, spectator
     case 56: break;  // NetTeamSelectClientWatch    team select, spectator
     case 57: break;  // NetInterAthleticClientWatch between events, spectator
     case 59: break;  // NetCharaSelectClientWatch   member select, spectator

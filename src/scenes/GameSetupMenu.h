@@ -4,6 +4,7 @@
 
 #include "platform/RuleBlock.h"
 #include "scenes/MenuInput.h"
+#include "scenes/RuleDetailEditor.h"
 
 class GameSetupMenu {
 public:
@@ -41,8 +42,8 @@ public:
         sounds_.Clear();
         uint16_t edge = static_cast<uint16_t>(bits & ~prevBits_);
         if (leaveCounter_ == 0) {
-            if (detailMode_)
-                HandleDetail(edge, rules);
+            if (editor_.open())
+                editor_.Handle(edge, rules, sounds_);
             else
                 HandleList(edge, rules, humans, cpus);
         }
@@ -72,12 +73,12 @@ public:
     }
 
     // Puts an event kind (or none) into a slot with that kind's rounds, time, bonus and variants.
-    static void SetSlotKind(RuleBlock& r, int slot, uint16_t kind) { r.SetEventDefaults(slot, kind); }
+    static void SetSlotKind(RuleBlock& r, int slot, uint16_t kind) { RuleDetailEditor::SetSlotKind(r, slot, kind); }
 
     int row() const { return row_; }
-    int column() const { return column_; }
-    int detailRow() const { return detailRow_; }
-    bool detailMode() const { return detailMode_; }
+    int column() const { return editor_.column(); }
+    int detailRow() const { return editor_.row(); }
+    bool detailMode() const { return editor_.open(); }
     int startCounter() const { return startCounter_; }
     int leaveCounter() const { return leaveCounter_; }
     int decideFlash() const { return clock_.decideFlash; }
@@ -88,7 +89,7 @@ public:
     uint16_t prevBits() const { return prevBits_; }
     const menu::SoundRequests& sounds() const { return sounds_; }
     // The last row of the editor for a column: the event's rounds + 4.
-    static int LastDetailRow(const RuleBlock& r, int column) { return r.rounds[column] + 4; }
+    static int LastDetailRow(const RuleBlock& r, int column) { return RuleDetailEditor::LastRow(r, column); }
 
 private:
     void HandleList(uint16_t edge, RuleBlock& r, uint16_t& humans, uint16_t& cpus)
@@ -111,9 +112,7 @@ private:
             sounds_.Play(menu::kSeDecide);
             clock_.decideFlash = 1;
             if (row_ == kEditRow) {
-                detailMode_ = true;
-                column_ = 0;
-                detailRow_ = 0;
+                editor_.Open();
             } else if (row_ == kDefaultsRow) {
                 SetDefaults(r, humans, cpus);
             } else {
@@ -147,73 +146,6 @@ private:
         }
     }
 
-    void HandleDetail(uint16_t edge, RuleBlock& r)
-    {
-        int k = column_;
-        if (edge & menu::kUp) {
-            detailRow_ = detailRow_ == 0 ? LastDetailRow(r, k) : detailRow_ - 1;
-            sounds_.Play(menu::kSeMove);
-        }
-        if (edge & menu::kDown) {
-            detailRow_ = detailRow_ >= LastDetailRow(r, k) ? 0 : detailRow_ + 1;
-            sounds_.Play(menu::kSeMove);
-        }
-        int delta = (edge & menu::kRight) ? 1 : (edge & menu::kLeft) ? -1 : 0;
-        if (delta != 0) {
-            ChangeDetailRow(delta, r);
-            sounds_.Play(menu::kSeMove);
-        }
-        if (edge & menu::kButton1) {
-            if (detailRow_ == 0) {
-                detailMode_ = false;
-                column_ = 0;
-            }
-            detailRow_ = 0;
-            sounds_.Play(menu::kSeDecide);
-        }
-        if (edge & menu::kButton2) {
-            detailMode_ = false;
-            column_ = 0;
-            detailRow_ = 0;
-            sounds_.Play(menu::kSeCancel);
-        }
-    }
-
-    void ChangeDetailRow(int delta, RuleBlock& r)
-    {
-        int k = column_;
-        switch (detailRow_) {
-        case 0: {
-            int columns = (r.eventOrder[1] == kNone && r.eventOrder[2] == kNone) ? 2 : 3;
-            column_ = menu::Wrap(column_, delta, 0, columns - 1);
-            return;
-        }
-        case 1: ChangeKind(delta, r, k); return;
-        case 2: r.rounds[k] = static_cast<uint16_t>(menu::Wrap(r.rounds[k], delta, 1, 9)); return;
-        case 3: r.bonusRound[k] = delta < 0 ? 1 : 0; return;
-        case 4: r.timeLimit[k] = static_cast<uint16_t>(menu::Wrap(r.timeLimit[k] / 30, delta, 0, 19) * 30); return;
-        default: {
-            int round = detailRow_ - 5;
-            if (round < 0 || round > 8) return;
-            int top = (r.eventOrder[k] == kRace || r.eventOrder[k] == kTinkon) ? 1 : 2;
-            r.roundVariant[k][round] = static_cast<uint16_t>(menu::Wrap(r.roundVariant[k][round], delta, 0, top));
-            return;
-        }
-        }
-    }
-
-    static void ChangeKind(int delta, RuleBlock& r, int slot)
-    {
-        static constexpr uint16_t cycle[4] = {kRace, kTinkon, kMelee, kNone};
-        int count = slot == 0 ? 3 : 4;
-        int at = 0;
-        for (int i = 0; i < count; ++i)
-            if (cycle[i] == r.eventOrder[slot]) at = i;
-        uint16_t kind = cycle[menu::Wrap(at, delta, 0, count - 1)];
-        SetSlotKind(r, slot, kind);
-        if (slot == 1 && kind == kNone) SetSlotKind(r, 2, kNone);
-    }
-
     void MoveHighlight()
     {
         clock_.highlightTarget = RowY(row_);
@@ -221,9 +153,7 @@ private:
     }
 
     int row_ = 0;
-    int column_ = 0;
-    int detailRow_ = 0;
-    bool detailMode_ = false;
+    RuleDetailEditor editor_;
     int startCounter_ = 0;
     int leaveCounter_ = 0;
     menu::SubScreenClock clock_{0, 0, -30, 8, 0};

@@ -685,27 +685,7 @@ void PartTitleClass::DrawKeyText(int player, int text, float x, float y)
     if (!head) return;
     float width = 0;
     for (TT_Data* n = head; n; n = n->next) width += n->width;
-    float cx = x - width * 0.25f;
-    RenderClass* r = RenderClass::GetInstance();
-    r->SetTexFilter(0, RenderClass::kFilterLinear);
-    Transform2D tr;
-    tr.scaleX = 0.5f;
-    tr.scaleY = 0.5f;
-    for (TT_Data* n = head; n; n = n->next) {
-        if (n->kind == 0 && n->texture) {
-            SpriteDesc d;
-            d.w = static_cast<float>(n->texture->width());
-            d.h = static_cast<float>(n->texture->height());
-            d.texWidth = n->texture->width();
-            d.texHeight = n->texture->height();
-            d.colour = 0x80000000;
-            r->DrawSprite(&d, n->texture, cx + 1, y + 1, 0, &tr, 0);
-            d.colour = 0xFFFFFFFF;
-            r->DrawSprite(&d, n->texture, cx, y, 0, &tr, 0);
-        }
-        cx += n->width * 0.5f;
-    }
-    r->SetTexFilter(0, RenderClass::kFilterPoint);
+    scene_draw::HalfSizeText(head, x - width * 0.25f, y);
 }
 
 void PartTitleClass::DrawGameSetupFrame()

@@ -10,6 +10,8 @@
 #include "platform/ScreenTarget.h"
 #include "platform/SpriteDesc.h"
 #include "platform/StreamSData.h"
+#include "platform/TT_Data.h"
+#include "platform/DeviceTexture.h"
 #include "platform/TexData.h"
 #include "platform/Transform2D.h"
 
@@ -66,6 +68,32 @@ void Cell(const TexData& tex, int cell, float x, float y, uint32_t colour, uint3
     const TexRect* c = CellRect(tex, cell);
     if (!c) return;
     Sprite(tex, c->x + dx, c->y + c->h * static_cast<float>(row), c->w, c->h, x, y, colour, mode, tr, z);
+}
+
+void HalfSizeText(const TT_Data* head, float x, float y)
+{
+    if (!head) return;
+    RenderClass* r = RenderClass::GetInstance();
+    r->SetTexFilter(0, RenderClass::kFilterLinear);
+    Transform2D tr;
+    tr.scaleX = 0.5f;
+    tr.scaleY = 0.5f;
+    float cx = x;
+    for (const TT_Data* n = head; n; n = n->next) {
+        if (n->kind == 0 && n->texture) {
+            SpriteDesc d;
+            d.w = static_cast<float>(n->texture->width());
+            d.h = static_cast<float>(n->texture->height());
+            d.texWidth = n->texture->width();
+            d.texHeight = n->texture->height();
+            d.colour = 0x80000000;
+            r->DrawSprite(&d, n->texture, cx + 1, y + 1, 0, &tr, 0);
+            d.colour = 0xFFFFFFFF;
+            r->DrawSprite(&d, n->texture, cx, y, 0, &tr, 0);
+        }
+        cx += n->width * 0.5f;
+    }
+    r->SetTexFilter(0, RenderClass::kFilterPoint);
 }
 
 void WhiteScreen(int alpha, float z)

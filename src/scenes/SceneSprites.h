@@ -7,6 +7,7 @@
 #include "platform/TexData.h"
 
 class StreamSData;
+class TT_Data;
 struct Transform2D;
 
 namespace scene_draw {
@@ -38,6 +39,8 @@ void Cell(const TexData& tex, int cell, float x, float y, uint32_t colour = 0xFF
           int row = 0, float dx = 0.0f, const Transform2D* tr = nullptr, float z = 0.0f);
 // The cell's rectangle, or null when the table lacks it.
 const TexRect* CellRect(const TexData& tex, int cell);
+// A glyph-text list at half size from its left edge x, with a one-pixel dark shadow, smoothed.
+void HalfSizeText(const TT_Data* head, float x, float y);
 // A rectangle over the whole screen in white with that alpha; nothing at alpha 0 or below.
 void WhiteScreen(int alpha, float z = 0.0f);
 

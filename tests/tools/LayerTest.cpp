@@ -37,7 +37,10 @@ TEST(Layers, EachLayerIncludesOnlyWhatItStandsOn)
         const char* dir;
         std::set<std::string> allowed;
     };
-    for (const Case& c : {Case{"platform", {"platform"}}, Case{"world", {"platform", "world"}}}) {
+    for (const Case& c : {Case{"platform", {"platform"}}, Case{"world", {"platform", "world"}},
+                          Case{"net", {"platform", "net"}},
+                          Case{"netplay", {"platform", "app", "frame", "world", "chara", "arms", "cpu", "moves",
+                                           "events", "scenes", "net", "netplay"}}}) {
         EXPECT_EQ(ForeignIncludes(c.dir, c.allowed), std::vector<std::string>{}) << c.dir;
     }
 }

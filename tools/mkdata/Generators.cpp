@@ -6,6 +6,7 @@ void BuildAllPacks(PackSet& set)
 {
     AddTestPictures(set);
     AddTitleData(set);
+    AddNetPlayData(set);
     AddSelectData(set);
     AddSoundData(set);
     AddItemPictures(set);

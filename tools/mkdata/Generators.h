@@ -6,6 +6,8 @@ class PackSet;
 void AddTestPictures(PackSet& set);
 // The title scene's pictures.
 void AddTitleData(PackSet& set);
+// The network menu's and the lobby's pictures.
+void AddNetPlayData(PackSet& set);
 // The pictures of team select, member select and the between-events screen.
 void AddSelectData(PackSet& set);
 // The effect bank, the title voices and the music (members written before are kept).

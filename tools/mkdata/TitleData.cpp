@@ -144,6 +144,8 @@ void AddTitleParts(PackSet& set)
         }
     }
     AddPicture(set, "image01.npf", "titleparts.bmp", c);
+    // The network menu and the lobby read the same picture from the other pack.
+    AddPicture(set, "image.npf", "titleparts.bmp", c);
 }
 
 void AddMenuPieces(PackSet& set)
