@@ -168,7 +168,7 @@ TournamentDriver::Result TournamentDriver::Run(const Options& o)
     int lastId = -1;
     for (int pass = 0; pass < o.maxPasses; ++pass) {
         for (int s = 0; s < 4; ++s) {
-            uint16_t w = s < o.humans ? script(s, pass) : 0;
+            uint16_t w = s >= o.humans ? 0 : o.sceneScript ? o.sceneScript(s, pass, lastId) : script(s, pass);
             if (w == held[static_cast<size_t>(s)]) continue;
             for (int b = 0; b < 9; ++b) {
                 bool was = (held[static_cast<size_t>(s)] >> b) & 1, now = (w >> b) & 1;
@@ -199,7 +199,9 @@ TournamentDriver::Result TournamentDriver::Run(const Options& o)
         }
         result.hashes.push_back(o.hasher ? o.hasher() : TournamentHash());
         result.passes = pass + 1;
-        if (!machine.running() && machine.nextId() == o.stopScene) {
+        // A run that starts where it stops (the title) stops when it comes back there.
+        const bool justStarted = lastId == SceneId::kSetup && o.stopScene == o.startScene;
+        if (!machine.running() && machine.nextId() == o.stopScene && !justStarted) {
             result.finished = true;
             break;
         }

@@ -20,11 +20,15 @@ public:
         int humans = 1;             // human seats 0 .. humans-1; the others are the computer's
         Draw draw = Draw::Off;
         int startScene = 3;         // where the tournament starts (team select, as the title hands over)
-        int stopScene = 2;          // the scene the run stops before (the title: the tournament is over)
+        int stopScene = 2;          // the scene the run stops before (the title: the tournament is over);
+                                    // equal to startScene, the run stops when it comes back there
         int maxPasses = 400000;
         // The word of a human seat in a pass; by default a seat that presses button 1 for one
         // pass in every 24 and nothing else.
         std::function<uint16_t(int seat, int pass)> script;
+        // In place of script when set: the word also knows the scene that last ran (the title's
+        // menus need their own presses).
+        std::function<uint16_t(int seat, int pass, int scene)> sceneScript;
         // Changes to the settings and team records after the title's hand-over (a rule set, or a
         // tournament already under way for a start in the middle).
         std::function<void()> setup;

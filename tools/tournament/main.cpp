@@ -2,18 +2,23 @@
 // (the sanitised Debug tree and the optimised one) can be compared: hs_tournament [seed] [plan].
 // Plans: "melee" (the last melee round through the final results and the staff roll to the title)
 // and "full" (the default rules from team select to the staff roll, one seat that only confirms
-// and three computer teams).
+// and three computer teams); "drawn" plays "full" from the title through its menus to the end of the
+// staff roll with every frame drawn, and reports the peak resident memory and the longest pass on
+// standard error; "title" is the same run with nothing drawn.
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "StateHash.h"
+#include "app/SceneFactory.h"
 #include "app/TournamentDriver.h"
 #include "chara/CharaManager.h"
 #include "chara/CharaParam.h"
 #include "platform/ErrorReport.h"
 #include "platform/GameSetting.h"
 #include "platform/OffscreenDevice.h"
+#include "platform/PadBits.h"
 
 namespace {
 
@@ -40,6 +45,31 @@ void LastMeleeRound()
     }
 }
 
+// The title's presses of the drawn plan, counted from the title's first pass: the intro runs into
+// the prologue, pause leaves it for the main menu, button 1 takes the game set-up, up moves to its
+// start row and button 1 starts the tournament.
+uint16_t TitleWord(int sinceTitle)
+{
+    switch (sinceTitle) {
+    case 1200: return pad::kButton5;
+    case 1300: return pad::kButton1;
+    case 1500: return pad::kUp;
+    case 1560: return pad::kButton1;
+    default: return 0;
+    }
+}
+
+// The kernel's figure for this process (kB), 0 when it cannot be read.
+long StatusKb(const char* field)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(in, line))
+        if (line.compare(0, key.size(), key) == 0) return std::strtol(line.c_str() + key.size(), nullptr, 10);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -47,7 +77,8 @@ int main(int argc, char** argv)
     const uint32_t seed = argc > 1 ? static_cast<uint32_t>(std::strtoul(argv[1], nullptr, 10)) : 4242u;
     const std::string plan = argc > 2 ? argv[2] : "melee";
     ErrorReport::SetSink([](const std::u16string&) {});
-    if (!OffscreenDevice::Open()) {
+    // The drawn plan draws as the game does, with the software device's own threads.
+    if (!OffscreenDevice::Open(plan == "drawn")) {
         std::fprintf(stderr, "hs_tournament: no offscreen device (SDL_VIDEODRIVER=offscreen)\n");
         return 2;
     }
@@ -72,6 +103,19 @@ int main(int argc, char** argv)
         o.stopScene = 13;
         o.script = TournamentDriver::ConfirmAndStep;
         o.setup = [] { GameSetting::GetInstance()->rules = RuleBlock::Defaults(); };
+    } else if (plan == "drawn" || plan == "title") {
+        // "title": the same run with nothing drawn (its hash stream equals the drawn one's).
+        o.humans = 1;
+        o.draw = plan == "drawn" ? TournamentDriver::Draw::On : TournamentDriver::Draw::Off;
+        o.startScene = SceneId::kTitle;
+        o.stopScene = SceneId::kTitle;  // back from the staff roll
+        o.timePasses = true;
+        int titleStart = -1;
+        o.sceneScript = [titleStart](int, int pass, int scene) mutable -> uint16_t {
+            if (scene != SceneId::kTitle) return TournamentDriver::ConfirmAndStep(0, pass);
+            if (titleStart < 0) titleStart = pass;
+            return TitleWord(pass - titleStart);
+        };
     } else {
         std::fprintf(stderr, "hs_tournament: unknown plan %s\n", plan.c_str());
         return 2;
@@ -80,5 +124,20 @@ int main(int argc, char** argv)
     for (uint64_t h : r.hashes) std::printf("%016llx\n", static_cast<unsigned long long>(h));
     std::printf("# %d passes, scenes %s, finished %d, missing scene %d\n", r.passes, r.Trail().c_str(),
                 r.finished ? 1 : 0, r.missingScene);
+    if (o.timePasses) {
+        double longest = 0, cpu = 0;
+        int longestPass = 0;
+        for (size_t i = 0; i < r.passSeconds.size(); ++i) {
+            cpu += r.passCpuSeconds[i];
+            if (r.passSeconds[i] > longest) {
+                longest = r.passSeconds[i];
+                longestPass = static_cast<int>(i);
+            }
+        }
+        std::fprintf(stderr, "peak resident %ld kB (now %ld kB); longest pass %.1f ms (pass %d, scene %d); "
+                     "game-thread CPU of the passes %.2f s\n",
+                     StatusKb("VmHWM"), StatusKb("VmRSS"), 1e3 * longest, longestPass,
+                     r.passScene.empty() ? 0 : r.passScene[static_cast<size_t>(longestPass)], cpu);
+    }
     return r.finished ? 0 : 1;
 }
