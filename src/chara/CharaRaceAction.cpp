@@ -15,6 +15,7 @@
 #include "chara/CharaManager.h"
 #include "chara/CharaTinkonAction.h"
 #include "chara/CharaWorld.h"
+#include "chara/CourseKit.h"
 #include "platform/GameRandom.h"
 #include "platform/SoundManager.h"
 
@@ -45,20 +46,6 @@ constexpr RunAttackSpec kRunA{37, 4.0f, 3.0f, -2.4f, 2, 17, 0.92f, 4, 15, 1.6800
                               -8.0f, 34.0f, -38.0f, -12.0f, 3.8f, -4.0f, 21, 9, 0};
 constexpr RunAttackSpec kRunB{38, 2.6f, 1.6f, -4.6f, 5, 28, 0.96f, 9, 23, 1.5600001f,
                               8.0f, 31.0f, -62.0f, -40.0f, 3.1f, -5.1f, 11, 8, 1};
-
-OharaiClass* ChargedWand(ArmsDataClass* w)
-{
-    if (w == nullptr || w->kind != ArmsList::kWand) return nullptr;
-    auto* wand = dynamic_cast<OharaiClass*>(w);
-    return (wand != nullptr && wand->charged != 0) ? wand : nullptr;
-}
-
-DrinkClass* FilledDrink(ArmsDataClass* w)
-{
-    if (w == nullptr || w->kind != ArmsList::kDrink) return nullptr;
-    auto* drink = dynamic_cast<DrinkClass*>(w);
-    return (drink != nullptr && static_cast<int16_t>(drink->amount) > 0) ? drink : nullptr;
-}
 
 }  // namespace
 
@@ -230,59 +217,24 @@ void CharaRaceAction::Action(CharaData& record, CharaData* records, int newState
     if (status.out != 0 && status.airborne == 0 && status.state != 66 && status.state != kStateLanding)
         chosen = newState = 66;
 
-    switch (chosen) {
-    case 0: StateStand(record, newState); break;
-    case 1: StateWalk(record, newState); break;
-    case 3: StateRun(record, newState); break;
-    case 4: StateRunStop(record, newState); break;
-    case 5: StateJumpStart(record, newState); break;
-    case 6:
-    case 7: StateJump(record, newState); break;
-    case 8: StateLanding(record, newState, 0); break;
-    case 9: StateFall(record, newState); break;
-    case 12:
-    case 13:
-    case 15: StateAttackA(record, newState); break;
-    case 16:
-    case 17:
-    case 20: StateAttackB(record, newState); break;
-    case 21: StateAirAttackA(record, newState); break;
-    case 22: StateAirAttackB(record, newState); break;
-    case 23: StateAirAttackB2(record, newState); break;
-    case 24: StateRaceMove24(record, newState); break;
-    case 25: StateRaceMove25(record, newState); break;
-    case 26: StateRaceMove26(record, newState); break;
-    case 27: StateRaceMove27(record, newState); break;
-    case 28: StateHitStun(record, records, newState, nullptr); break;
-    case 29: StateHitStun2(record, records, newState, nullptr); break;
-    case 31: StateBlownAway(record, records, newState, nullptr); break;
-    case 33:
-    case 34: StateDown(record, newState); break;
-    case 37: State37(record, records, newState); break;
-    case 38: StateStep(record, newState); break;
-    case 43: StatePickUp(record, newState); break;
-    case 45: StateWeaponSwing(record, newState); break;
-    case 46: StateWeaponSwingAir(record, newState); break;
-    case 47: StateHeavySwing(record, newState); break;
-    case 48: StateHeavySwingAir(record, newState); break;
-    case 49: State49(record, newState); break;
-    case 50:
-    case 51: State50(record, newState); break;
-    case 52: StateWeaponThrow(record, newState); break;
-    case 55: StateWeaponThrowAir(record, newState); break;
-    case 65: StateVanish(record, newState); break;
-    case 66: State66(record, newState); break;
-    case 67: State67(record, newState); break;
-    case 68: State68(record, newState); break;
-    case 69: StateWarp(record, newState); break;
-    default: break;
+    // The race's own states; the others route as in every course event.
+    if (!CourseKit::RunSharedState(*this, record, records, chosen, newState)) {
+        switch (chosen) {
+        case 24: StateRaceMove24(record, newState); break;
+        case 25: StateRaceMove25(record, newState); break;
+        case 26: StateRaceMove26(record, newState); break;
+        case 27: StateRaceMove27(record, newState); break;
+        case 37: State37(record, records, newState); break;
+        case 50:
+        case 51: State50(record, newState); break;
+        case 66: State66(record, newState); break;
+        case 67: State67(record, newState); break;
+        case 68: State68(record, newState); break;
+        case 69: StateWarp(record, newState); break;
+        default: break;
+        }
     }
-
-    PostAction(record);
-    UpdateTint(record);
-    record.GetStatus(status);
-    DrainDamageGauge(record, status);
-    UpdateScoreChain(record, status);
+    CourseKit::EndFrame(*this, record);
 }
 
 int CharaRaceAction::CheckOffScreen(CharaData& record, const RaceCamera* camera)
@@ -463,13 +415,7 @@ bool CharaRaceAction::AirMove(CharaData& record, CharaStatus& status, bool resto
     }
     SetScratchFloat(10, vx);
     SetScratchFloat(11, vy);
-    if (CheckGround(q, status)) {
-        AddMove(status, q);
-        record.SetStatus(status);
-        StateLanding(record, kStateLanding, landingExtra);
-        return false;
-    }
-    AddMove(status, q);
+    if (CourseKit::TouchDown(*this, record, status, q, landingExtra)) return false;
     LandInWater(record, q, status);
     return true;
 }
@@ -739,13 +685,7 @@ void CharaRaceAction::StateJump(CharaData& record, int newState)
     }
     SetScratchFloat(10, vx);
     SetScratchFloat(11, vy);
-    if (CheckGround(q, status)) {
-        AddMove(status, q);
-        record.SetStatus(status);
-        StateLanding(record, kStateLanding, 0);
-        return;
-    }
-    AddMove(status, q);
+    if (CourseKit::TouchDown(*this, record, status, q)) return;
     LandInWater(record, q, status);
     record.SetStatus(status);
     UpdateAttachments(record);
@@ -1401,14 +1341,7 @@ void CharaRaceAction::StateWeaponSwing(CharaData& record, int newState)
         return;
     }
     if (newState != -1) {
-        if (ChargedWand(w) != nullptr) {
-            State49(record, kStateUseCharge);
-            return;
-        }
-        if (FilledDrink(w) != nullptr) {
-            State50(record, kStateDrink);
-            return;
-        }
+        if (CourseKit::EnterHeldUse(*this, record)) return;
         if (record.status.state == kStateRun) {
             StateRaceMove26(record, 26);
             return;
@@ -1688,12 +1621,7 @@ void CharaRaceAction::State49(CharaData& record, int newState)
     }
     if (CheckFallOff(record, q, status)) return;
     AddMove(status, q);
-    if (status.stateFrame == 5) {
-        if (OharaiClass* wand = ChargedWand(record.heldArms)) {
-            CharaTinkonAction::RaiseStat(record, status);
-            wand->charged = 0;
-        }
-    }
+    CourseKit::SpendCharge(record, status);
     record.SetStatus(status);
     UpdateAttachments(record);
 }
@@ -1719,7 +1647,7 @@ void CharaRaceAction::State50(CharaData& record, int newState)
     const bool running = fromRun != 0;
     bool restart = false;
     if (status.stateFrame >= 18) {
-        if ((in & kInputA) != 0 && FilledDrink(record.heldArms) != nullptr) {
+        if ((in & kInputA) != 0 && CourseKit::FilledDrink(record.heldArms) != nullptr) {
             status.stateFrame = 0;
             if (!running) status.motionTimer = 0;
             restart = true;

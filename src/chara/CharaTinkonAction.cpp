@@ -16,6 +16,7 @@
 #include "chara/CharaManager.h"
 #include "chara/CharaRaceAction.h"
 #include "chara/CharaWorld.h"
+#include "chara/CourseKit.h"
 #include "platform/GameRandom.h"
 #include "platform/SoundManager.h"
 
@@ -24,20 +25,6 @@ namespace {
 void PlaySE(int slot) { SoundManager::GetInstance()->PlaySE(slot, 0); }
 
 bool IsRunLike(int32_t st) { return st == 3 || st == 13 || st == 17; }
-
-OharaiClass* ChargedWand(ArmsDataClass* w)
-{
-    if (w == nullptr || w->kind != ArmsList::kWand) return nullptr;
-    auto* wand = dynamic_cast<OharaiClass*>(w);
-    return (wand != nullptr && wand->charged != 0) ? wand : nullptr;
-}
-
-DrinkClass* FilledDrink(ArmsDataClass* w)
-{
-    if (w == nullptr || w->kind != ArmsList::kDrink) return nullptr;
-    auto* drink = dynamic_cast<DrinkClass*>(w);
-    return (drink != nullptr && static_cast<int16_t>(drink->amount) > 0) ? drink : nullptr;
-}
 
 constexpr int kStateLaunched = 70;
 
@@ -428,55 +415,21 @@ void CharaTinkonAction::Action(CharaData& record, CharaData* records, int newSta
     record.GetStatus(status);
     int state = newState == -1 ? status.state : newState;
     if (status.out != 0 && status.airborne == 0 && status.state != kStateLaunched) state = newState = kStateLaunched;
-    switch (state) {
-    case 0: StateStand(record, newState); break;
-    case 1: StateWalk(record, newState); break;
-    case 3: StateRun(record, newState); break;
-    case 4: StateRunStop(record, newState); break;
-    case 5: StateJumpStart(record, newState); break;
-    case 6:
-    case 7: StateJump(record, newState); break;
-    case 8: StateLanding(record, newState, 0); break;
-    case 9: StateFall(record, newState); break;
-    case 10: StateAir10(record, newState); break;
-    case 12:
-    case 13:
-    case 15: StateAttackA(record, newState); break;
-    case 16:
-    case 17:
-    case 20: StateAttackB(record, newState); break;
-    case 21: StateAirAttackA(record, newState); break;
-    case 22: StateAirAttackB(record, newState); break;
-    case 23: StateAirAttackB2(record, newState); break;
-    case 28: StateHitStun(record, records, newState, nullptr); break;
-    case 29: StateHitStun2(record, records, newState, nullptr); break;
-    case 31: StateBlownAway(record, records, newState, nullptr); break;
-    case 33:
-    case 34: StateDown(record, newState); break;
-    case 35: StateFrozen(record, records, newState, nullptr); break;
-    case 36: StateFrozen2(record, records, newState, nullptr); break;
-    case 38: StateStep(record, newState); break;
-    case 43: StatePickUp(record, newState); break;
-    case 44: StateHeavyPickUp(record, newState); break;
-    case 45: StateWeaponSwing(record, newState); break;
-    case 46: StateWeaponSwingAir(record, newState); break;
-    case 47: StateHeavySwing(record, newState); break;
-    case 48: StateHeavySwingAir(record, newState); break;
-    case 49: State49(record, newState); break;
-    case 50: State50(record, newState); break;
-    case 52: StateWeaponThrow(record, newState); break;
-    case 53: StateHeavyThrowAir(record, newState); break;
-    case 54: StateHeavyThrow(record, newState); break;
-    case 55: StateWeaponThrowAir(record, newState); break;
-    case 65: CharaRaceAction::Vanish(*this, record, newState); break;
-    case kStateLaunched: StateLaunched(record, newState); break;
-    default: break;
+    // The Tinkon event's own states; the others route as in every course event.
+    if (!CourseKit::RunSharedState(*this, record, records, state, newState)) {
+        switch (state) {
+        case 10: StateAir10(record, newState); break;
+        case 35: StateFrozen(record, records, newState, nullptr); break;
+        case 36: StateFrozen2(record, records, newState, nullptr); break;
+        case 44: StateHeavyPickUp(record, newState); break;
+        case 50: State50(record, newState); break;
+        case 53: StateHeavyThrowAir(record, newState); break;
+        case 54: StateHeavyThrow(record, newState); break;
+        case kStateLaunched: StateLaunched(record, newState); break;
+        default: break;
+        }
     }
-    PostAction(record);
-    CharaRaceAction::Tint(record);
-    record.GetStatus(status);
-    DrainDamageGauge(record, status);
-    UpdateScoreChain(record, status);
+    CourseKit::EndFrame(*this, record);
 }
 
 void CharaTinkonAction::AfterAction(CharaData& record, CharaData* /*records*/)
@@ -744,13 +697,7 @@ void CharaTinkonAction::StateJump(CharaData& record, int newState)
     }
     SetScratchFloat(10, vx);
     SetScratchFloat(11, vy);
-    if (CheckGround(q, status)) {
-        AddMove(status, q);
-        record.SetStatus(status);
-        StateLanding(record, kStateLanding, 0);
-        return;
-    }
-    AddMove(status, q);
+    if (CourseKit::TouchDown(*this, record, status, q)) return;
     record.SetStatus(status);
     UpdateAttachments(record);
 }
@@ -1081,14 +1028,7 @@ bool CharaTinkonAction::AirFrame(CharaData& record, CharaStatus& status)
     }
     SetScratchFloat(10, vx);
     SetScratchFloat(11, vy);
-    if (CheckGround(q, status)) {
-        AddMove(status, q);
-        record.SetStatus(status);
-        StateLanding(record, kStateLanding, 0);
-        return false;
-    }
-    AddMove(status, q);
-    return true;
+    return !CourseKit::TouchDown(*this, record, status, q);
 }
 
 void CharaTinkonAction::Post(const CharaData& record, const CharaStatus& status, float damage, float bonus, float a,
@@ -1239,14 +1179,7 @@ void CharaTinkonAction::StateWeaponSwing(CharaData& record, int newState)
     CharaStatus status;
     record.GetStatus(status);
     if (newState != -1) {
-        if (ChargedWand(w) != nullptr) {
-            State49(record, kStateUseCharge);
-            return;
-        }
-        if (FilledDrink(w) != nullptr) {
-            State50(record, kStateDrink);
-            return;
-        }
+        if (CourseKit::EnterHeldUse(*this, record)) return;
         GroundEntry(status, kStateSwing, 29, true);
         scratch[1] = AttackList::GetInstance()->NextId();
     } else {
@@ -1348,12 +1281,7 @@ void CharaTinkonAction::State49(CharaData& record, int newState)
         return;
     }
     if (!GroundFrame(record, status, true)) return;
-    if (status.stateFrame == 5) {
-        if (OharaiClass* wand = ChargedWand(record.heldArms)) {
-            RaiseStat(record, status);
-            wand->charged = 0;
-        }
-    }
+    CourseKit::SpendCharge(record, status);
     record.SetStatus(status);
     UpdateAttachments(record);
 }
@@ -1375,7 +1303,7 @@ void CharaTinkonAction::State50(CharaData& record, int newState)
         FrameTick(status, record.param);
     }
     if (status.stateFrame >= 18) {
-        if ((in & kInputA) != 0 && FilledDrink(record.heldArms) != nullptr) {
+        if ((in & kInputA) != 0 && CourseKit::FilledDrink(record.heldArms) != nullptr) {
             SetScratchFloat(10, 0.0f);
             SetScratchFloat(11, 0.0f);
             status.stateFrame = 0;

@@ -253,7 +253,11 @@ TEST_P(JumpArcTest, HoldCountSetsTheCut)
 INSTANTIATE_TEST_SUITE_P(Holds, JumpArcTest,
                          ::testing::Values(ArcCase{0, 0, 0.5f}, ArcCase{1, 1, 0.6f}, ArcCase{2, 2, 0.6f},
                                            ArcCase{3, 3, 0.8f}, ArcCase{4, 4, 0.9f}, ArcCase{5, 5, 0.9f},
-                                           ArcCase{8, 5, 0.9f}));
+                                           ArcCase{8, 5, 0.9f}),
+                         [](const ::testing::TestParamInfo<ArcCase>& info) {
+                             return "hold" + std::to_string(info.param.hold) + "_cutAt" +
+                                    std::to_string(info.param.cutAt);
+                         });
 
 TEST_F(MeleeBody, StandingJumpDriftsOnlyOnceSlow)
 {

@@ -98,6 +98,9 @@ TEST_P(CPUTinkonEvent, ComputerPlayersDestroyTargetsAlikeTwice)
     EXPECT_EQ(second.destroyed, first.destroyed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, CPUTinkonEvent, ::testing::Values<uint16_t>(0, 1));
+INSTANTIATE_TEST_SUITE_P(Layouts, CPUTinkonEvent, ::testing::Values<uint16_t>(0, 1),
+                         [](const ::testing::TestParamInfo<uint16_t>& info) {
+                             return "layout" + std::to_string(info.param);
+                         });
 
 }  // namespace

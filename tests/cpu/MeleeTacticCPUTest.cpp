@@ -13,6 +13,7 @@
 #include "cpu/CPUClass.h"
 #include "cpu/MeleeTacticCPU.h"
 #include "platform/GameRandom.h"
+#include "CaseNames.h"
 
 namespace {
 
@@ -424,7 +425,19 @@ TEST_P(MeleeTactics, WordRequestAndDraws)
     EXPECT_EQ(GameRandom::DrawCount() - before, static_cast<uint64_t>(c.drawsMade)) << Describe(c);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, MeleeTactics, ::testing::ValuesIn(Cases()));
+// A row reads as its character, its hook and its place in the table: Tavra_T13_row0.
+std::string RowName(const ::testing::TestParamInfo<Case>& info)
+{
+    static const char* const kHooks[] = {"T11", "T12", "T13", "T14", "T15", "T16", "T17", "T18",
+                                         "T19", "T20", "UseWeapon", "Attack", "AirAttack", "Struggle",
+                                         "PickUpWeapon"};
+    static_assert(std::size(kHooks) == MeleeTacticCPU::kHookCount);
+    const int h = static_cast<int>(info.param.hook);
+    const std::string hook = h >= 0 && h < MeleeTacticCPU::kHookCount ? kHooks[h] : "hook" + std::to_string(h);
+    return CharaCaseName(info.param.id) + "_" + hook + "_row" + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, MeleeTactics, ::testing::ValuesIn(Cases()), RowName);
 
 TEST(MeleeTacticsRoster, EveryCharacterHasItsPlayerAndThePlainOnesNoTactics)
 {

@@ -65,7 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
         CamCase{12, 1, 0, 0, -336, 4},
         CamCase{12, 1, 270, 0, 0, 272},
         CamCase{12, 1, 300, 0, 0, 300},
-        CamCase{9, 1, 40, 0, 0, 0}));             // the variant's plain constant
+        CamCase{9, 1, 40, 0, 0, 0}),              // the variant's plain constant
+    [](const ::testing::TestParamInfo<CamCase>& info) {
+        return "section" + std::to_string(info.param.section) + "_variant" + std::to_string(info.param.variant) +
+               "_row" + std::to_string(info.index);
+    });
 
 TEST(RaceCamera, OffsetsAndLimits)
 {

@@ -154,7 +154,11 @@ INSTANTIATE_TEST_SUITE_P(
         GoalCase{10, 1, 789, -160, 272, true, 0},
         GoalCase{11, 1, 1281, 5, 0, true, 0},
         GoalCase{11, 1, 1281, 4.9f, 0, false, 0},
-        GoalCase{3, 7, 1281, 32, 0, true, 0}));            // any non-zero variant: the variant course
+        GoalCase{3, 7, 1281, 32, 0, true, 0}),             // any non-zero variant: the variant course
+    [](const ::testing::TestParamInfo<GoalCase>& info) {
+        return "section" + std::to_string(info.param.section) + "_variant" + std::to_string(info.param.variant) +
+               "_row" + std::to_string(info.index);
+    });
 
 // ---- Weapons at a section start ----
 

@@ -3,6 +3,7 @@
 // at a let-go from frame 10; the shared air attack A of a main body is the attack itself.
 #include "MoveSetFixture.h"
 #include "moves/ChargedAttackAction.h"
+#include "CaseNames.h"
 
 namespace {
 
@@ -44,7 +45,8 @@ TEST_P(ChargedAttackTest, AnEarlyLetGoIsThePunchOnTheFifthFrameAfter)
 INSTANTIATE_TEST_SUITE_P(Characters, ChargedAttackTest,
                          ::testing::Values(PunchCase{CharaName::Dolwen, 38, 15.0f},
                                            PunchCase{CharaName::Corlap, 38, 15.0f},
-                                           PunchCase{CharaName::Lisrec, 23, 5.0f}));
+                                           PunchCase{CharaName::Lisrec, 23, 5.0f}),
+                         [](const ::testing::TestParamInfo<PunchCase>& info) { return CharaCaseName(info.param.chara); });
 
 class ChargedRunTest : public MoveSetFixture, public ::testing::WithParamInterface<int> {};
 
@@ -71,6 +73,7 @@ TEST_P(ChargedRunTest, ARunningStartSlidesUntilALetGoFromFrameTen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Characters, ChargedRunTest,
-                         ::testing::Values(CharaName::Dolwen, CharaName::Corlap, CharaName::Lisrec));
+                         ::testing::Values(CharaName::Dolwen, CharaName::Corlap, CharaName::Lisrec),
+                         [](const ::testing::TestParamInfo<int>& info) { return CharaCaseName(info.param); });
 
 }  // namespace

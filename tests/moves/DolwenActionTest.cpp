@@ -101,7 +101,11 @@ INSTANTIATE_TEST_SUITE_P(Levels, DolwenBeamTest,
                          ::testing::Values(BeamCase{39, 2, {7}, 32.0f, 27}, BeamCase{85, 2, {7}, 32.0f, 27},
                                            BeamCase{86, 3, {7, 12, 17}, 19.0f, 37},
                                            BeamCase{133, 4, {7, 12, 17, 22, 27}, 16.0f, 47},
-                                           BeamCase{179, 5, EveryFifth(), 13.0f, 87}));
+                                           BeamCase{179, 5, EveryFifth(), 13.0f, 87}),
+                         [](const ::testing::TestParamInfo<BeamCase>& info) {
+                             return "held" + std::to_string(info.param.held) + "_level" +
+                                    std::to_string(info.param.level);
+                         });
 
 TEST_F(DolwenActionTest, HoldingA240FramesFiresLevelFiveAndSparklesFourTimes)
 {

@@ -113,7 +113,11 @@ TEST_P(HelwyStarTest, TheChargeTimeSetsTheStar)
 INSTANTIATE_TEST_SUITE_P(Charges, HelwyStarTest,
                          ::testing::Values(StarCase{19, 0, 0.35f, 20.0f}, StarCase{23, 0, 0.35f, 20.0f},
                                            StarCase{24, 1, 0.5f, 24.0f}, StarCase{29, 2, 0.65f, 28.0f},
-                                           StarCase{34, 3, 0.8f, 32.0f}, StarCase{118, 3, 0.8f, 32.0f}));
+                                           StarCase{34, 3, 0.8f, 32.0f}, StarCase{118, 3, 0.8f, 32.0f}),
+                         [](const ::testing::TestParamInfo<StarCase>& info) {
+                             return "held" + std::to_string(info.param.held) + "_charge" +
+                                    std::to_string(info.param.charge);
+                         });
 
 TEST_F(HelwyActionTest, ALetGoBeforeFrame20IsThePunch)
 {
