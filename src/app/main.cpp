@@ -9,6 +9,7 @@
 #include "app/DebugEventStart.h"
 #include "app/FrameTimer.h"
 #include "app/GameThread.h"
+#include "app/NetworkExit.h"
 #include "app/PartManager.h"
 #include "arms/ArmsList.h"
 #include "arms/ItemList.h"
@@ -102,8 +103,6 @@ int main(int argc, char** argv)
     window->MainLoop();
 
     // Exit: hold the game thread between passes, close the network session, end.
-    PartManager::GetInstance()->quitRequest = 1;
-    PartManager::GetInstance()->WaitUntilHeld(AppWindow::kHoldTimeoutMs);
-    NetSession::GetInstance()->Close();
+    CloseNetworkWhenHeld(*PartManager::GetInstance(), AppWindow::kHoldTimeoutMs);
     EndProgram(0);
 }
