@@ -26,10 +26,14 @@ ScriptedNetScene::Pass ScriptedNetScene::RunPass()
         net_.WaitTick();
         return net_.exitScene() != 0 ? Pass::Left : Pass::Waiting;
     }
-    std::array<uint16_t, 4> words{};
+    // A spectator that lags takes up to five steps in the pass, as the looping scenes do.
+    const int passes = net_.TakeCatchUp() ? 5 : 1;
     const uint32_t member = NetSession::GetInstance()->memberId;
-    const bool stepped = net_.Step(WordOf(member, net_.inputFrame()), words);
-    if (stepped) {
+    bool stepped = false;
+    for (int n = 0; n < passes; ++n) {
+        std::array<uint16_t, 4> words{};
+        if (!net_.Step(WordOf(member, net_.inputFrame()), words)) break;
+        stepped = true;
         const uint64_t draw = static_cast<uint64_t>(GameRandom::Next());
         uint64_t h = (state_ ^ draw) * 1099511628211ull;
         for (uint16_t w : words) h = (h ^ w) * 1099511628211ull;
