@@ -258,15 +258,20 @@ void NetLockstep::Receive()
 {
     WinSockUDP* ep = Endpoint();
     if (!ep || !ep->sock()) return;
-    while (std::unique_ptr<NetPacket> p = ep->sock()->PopRecvPacket()) {
-        switch (options_.role) {
-        case Role::Host: ReceiveHost(p, *ep); break;
-        case Role::Client: ReceiveClient(p); break;
-        case Role::Watch: ReceiveWatch(p); break;
-        }
-        ep->ReleasePacket(p);
-    }
+    while (std::unique_ptr<NetPacket> p = ep->sock()->PopRecvPacket()) Take(p);
     CheckWatchTimeOut(*ep);
+}
+
+void NetLockstep::Take(std::unique_ptr<NetPacket>& p)
+{
+    WinSockUDP* ep = Endpoint();
+    if (!ep || !p) return;
+    switch (options_.role) {
+    case Role::Host: ReceiveHost(p, *ep); break;
+    case Role::Client: ReceiveClient(p); break;
+    case Role::Watch: ReceiveWatch(p); break;
+    }
+    ep->ReleasePacket(p);
 }
 
 void NetLockstep::ReceiveHost(std::unique_ptr<NetPacket>& p, WinSockUDP& ep)

@@ -51,6 +51,8 @@ public:
     static bool RecvAll();
     // Takes every received message and handles the kinds of the role.
     void Receive();
+    // Handles one received message (Receive does this for each; the benchmarks feed it directly).
+    void Take(std::unique_ptr<NetPacket>& packet);
     // One due frame of the start handshake, after Receive: true when the scene starts now. The
     // messages of the frame are sent.
     bool WaitTick();
@@ -71,8 +73,6 @@ public:
     bool mismatch() const { return mismatch_; }
 
     void SetSetupBuilder(SetupBuilder builder) { setupBuilder_ = std::move(builder); }
-    // Whether the handshake is still waiting (the host marks ready members only then).
-    void SetWaiting(bool waiting) { waiting_ = waiting; }
 
     // The state the Parts name, for the scenes and the tests.
     Role role() const { return options_.role; }

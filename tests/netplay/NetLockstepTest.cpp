@@ -433,4 +433,97 @@ TEST_F(NetLockstepTest, SpectatorWithALargeDelayStillResumes)
     EXPECT_GT(net.simFrame(), 20u);
 }
 
+TEST_F(NetLockstepTest, SpectatorStepsAtOnceWithoutTheDelayAndWaitsForItWithTheDelay)
+{
+    struct Case {
+        const char* name;
+        bool usesDelay;
+        uint32_t firstStepAt;  // frames assembled when the first step runs
+    };
+    for (const Case& c : {Case{"team select", false, 0}, Case{"an event", true, 5}}) {
+        SCOPED_TRACE(c.name);
+        NetLockstep::Options o = Opts(Role::Watch, c.usesDelay ? 106 : 18);
+        o.watchUsesDelay = c.usesDelay;
+        NetLockstep net(o);
+        FakePeer host;
+        net_rig::OpenClient(host, 0);
+        net.Load();
+        ASSERT_TRUE(net.WaitTick());
+        net.SendFrame();
+        client_ = host.Drain().front()->peer;
+        uint32_t fed = 0;
+        while (fed < 8 && net.simFrame() == 0) {
+            if (!Pass(net)) {
+                ++fed;
+                const uint32_t upTo[4] = {fed, fed, fed, fed};
+                host.SendInputAll(upTo, 0, client_);
+            }
+        }
+        EXPECT_EQ(net.simFrame(), 1u);
+        EXPECT_EQ(net.log().lastAssembled(), c.firstStepAt);
+        net_rig::CloseSession();
+    }
+}
+
+TEST_F(NetLockstepTest, SpectatorCatchesUpFromFiveFramesBehindAndFadesOnAMismatch)
+{
+    NetLockstep net(Opts(Role::Watch, 18));
+    FakePeer host;
+    net_rig::OpenClient(host, 0);
+    net.Load();
+    ASSERT_TRUE(net.WaitTick());
+    net.SendFrame();
+    client_ = host.Drain().front()->peer;
+    const uint32_t four[4] = {4, 4, 4, 4};
+    host.SendInputAll(four, 0, client_);
+    Receive(net);
+    EXPECT_FALSE(net.TakeCatchUp()) << "line 0 at S + 4";
+    const uint32_t five[4] = {5, 5, 5, 5};
+    host.SendInputAll(five, 0, client_);
+    Receive(net);
+    EXPECT_TRUE(net.TakeCatchUp()) << "line 0 at S + 5";
+    EXPECT_FALSE(net.TakeCatchUp()) << "taken once";
+    EXPECT_FALSE(net.mismatch());
+    host.SendKind(PACKET_STYLE_SCENE_MISMATCH, client_);
+    Receive(net);
+    EXPECT_TRUE(net.mismatch());
+}
+
+TEST_F(NetLockstepTest, HostServesJoinedSpectatorsOnlyAndDropsTheSilentOnes)
+{
+    NetLockstep net(Opts(Role::Host, 24));
+    net.SetSetupBuilder([] { return net::Setup{}; });
+    FakePeer m1, watcher, quiet, stranger;
+    StartHostWithOneMember(net, m1);
+    uint8_t buf[NetPacketMaker::kBufferSize] = {};
+    const int login = NetPacketMaker::MakeLogin(buf, {}, 0, PACKET_STYLE_LOGIN_WATCH, net::kProtocolVersion);
+    for (FakePeer* w : {&watcher, &quiet}) w->Send(buf, login, net_rig::SessionAddress());
+    Receive(net);
+    watcher.Drain();
+    quiet.Drain();
+    stranger.SendKind(PACKET_STYLE_SETUP_REQUEST, net_rig::SessionAddress());
+    watcher.SendKind(PACKET_STYLE_SETUP_REQUEST, net_rig::SessionAddress());
+    Receive(net);
+    EXPECT_TRUE(stranger.DrainKinds().empty());
+    auto got = watcher.Drain();
+    ASSERT_EQ(got.size(), 1u);
+    net::Setup s;
+    ASSERT_TRUE(NetPacketMaker::ReadSetup(*got[0], nullptr, &s));
+    EXPECT_EQ(s.sceneId, 24u) << "the set-up names the host's own scene";
+
+    WinSockUDP* ep = NetSession::GetInstance()->endpoint();
+    ASSERT_EQ(ep->spectators.size(), 2u);
+    for (uint32_t tick = 1; tick < NetLockstep::kWatchSilenceTicks; ++tick) {
+        if (tick % 100 == 0) watcher.SendKind(PACKET_STYLE_SETUP_REQUEST, net_rig::SessionAddress());
+        Pass(net);
+        m1.SendInput(0, 0, net_rig::SessionAddress());
+    }
+    EXPECT_EQ(ep->spectators.size(), 2u);
+    Pass(net);
+    Receive(net);
+    ASSERT_EQ(ep->spectators.size(), 1u);
+    EXPECT_EQ(ep->spectators.front().address, watcher.address());
+    EXPECT_EQ(ep->spectatorCount, 1);
+}
+
 }  // namespace
