@@ -5,6 +5,10 @@
 #include "events/PartAthletic1.h"
 #include "events/PartAthletic3.h"
 #include "events/PartAthletic4.h"
+#include "netplay/NetCharaSelectClass.h"
+#include "netplay/NetEventScene.h"
+#include "netplay/NetInterAthleticClass.h"
+#include "netplay/NetTeamSelectClass.h"
 #include "scenes/CharaSelectClass.h"
 #include "scenes/EpilogueClass.h"
 #include "scenes/InterAthleticClass.h"
@@ -36,12 +40,12 @@ PartControlClass* CreateScene(int id)
     case 15: break;  // NetModeClass                network menu
     case 16: break;  // NetLobbyClass               lobby, host
     case 17: break;  // NetLobbyClient              lobby, client
-    case 18: break;  // NetTeamSelectClass          team select, host
-    case 19: break;  // NetTeamSelectClient         team select, client
-    case 20: break;  // NetInterAthleticClass       between events, host
-    case 21: break;  // NetInterAthleticClient      between events, client
-    case 22: break;  // NetCharaSelectClass         member select, host
-    case 23: break;  // NetCharaSelectClient        member select, client
+    case 18: return new NetTeamSelectClass;           // team select, host
+    case 19: return new NetTeamSelectClient;          // team select, client
+    case 20: return new NetInterAthleticClass;        // between events, host
+    case 21: return new NetInterAthleticClient;       // between events, client
+    case 22: return new NetCharaSelectClass;          // member select, host
+    case 23: return new NetCharaSelectClient;         // member select, client
     case 24: break;  // NetInterimResultClass       interim results, host
     case 25: break;  // NetInterimResultClient      interim results, client
     case 26: break;  // NetLastResultClass          final results, host
@@ -50,20 +54,20 @@ PartControlClass* CreateScene(int id)
     case 29: break;  // NetStaffRollClient          staff roll, client
     case 50: break;  // NetWatchJunctionClass       spectator junction
     case 53: break;  // NetLobbyClientWatch         lobby, spectator
-    case 56: break;  // NetTeamSelectClientWatch    team select, spectator
-    case 57: break;  // NetInterAthleticClientWatch between events, spectator
-    case 59: break;  // NetCharaSelectClientWatch   member select, spectator
+    case 56: return new NetTeamSelectClientWatch;     // team select, spectator
+    case 57: return new NetInterAthleticClientWatch;  // between events, spectator
+    case 59: return new NetCharaSelectClientWatch;    // member select, spectator
     case 61: break;  // NetInterimResultClientWatch interim results, spectator
-    case 80: break;  // NetPartAthletic1ClientWatch race, spectator
-    case 82: break;  // NetPartAthletic3ClientWatch Tinkon, spectator
-    case 84: break;  // NetPartAthletic4ClientWatch melee, spectator
+    case 80: return new NetPartAthletic1ClientWatch;  // race, spectator
+    case 82: return new NetPartAthletic3ClientWatch;  // Tinkon, spectator
+    case 84: return new NetPartAthletic4ClientWatch;  // melee, spectator
     case 86: break;  // NetLastResultClientWatch    final results, spectator
-    case 106: break; // NetPartAthletic1            race, host
-    case 107: break; // NetPartAthletic3            Tinkon, host
-    case 108: break; // NetPartAthletic4            melee, host
-    case 206: break; // NetPartAthletic1Client      race, client
-    case 207: break; // NetPartAthletic3Client      Tinkon, client
-    case 208: break; // NetPartAthletic4Client      melee, client
+    case 106: return new NetPartAthletic1;            // race, host
+    case 107: return new NetPartAthletic3;            // Tinkon, host
+    case 108: return new NetPartAthletic4;            // melee, host
+    case 206: return new NetPartAthletic1Client;      // race, client
+    case 207: return new NetPartAthletic3Client;      // Tinkon, client
+    case 208: return new NetPartAthletic4Client;      // melee, client
     default: break;  // every other id has no scene
     }
     return nullptr;

@@ -46,8 +46,10 @@ void NetLockstep::Load()
         for (int i = 0; i < kLines; ++i) map[i] = gs->seatOrder[i];
         log_.SetSeatMap(map);
     }
-    gs->progress.prevSeed = gs->progress.seed;
-    gs->progress.seed = static_cast<uint16_t>(GameClock::NowMs() & 0xFFFF);
+    if (options_.renewSeeds) {
+        gs->progress.prevSeed = gs->progress.seed;
+        gs->progress.seed = static_cast<uint16_t>(GameClock::NowMs() & 0xFFFF);
+    }
     waiting_ = true;
 }
 

@@ -36,6 +36,7 @@ public:
         bool watchUsesDelay = false;   // a spectator that keeps the input delay's margin
         bool watchSeedsAtStart = false;  // the event spectators seed again when they start
         bool seatMapFromOrder = true;  // the between-events screen keeps the identity seat map
+        bool renewSeeds = true;        // ... and the seed the scene before left
     };
 
     // The kind 16 answer to a spectator's request, built by the scene at the moment of the reply.

@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
+#include "app/GameClock.h"
+#include "app/PartControlClass.h"
+#include "app/SceneFactory.h"
 #include "net/NetPacketMaker.h"
 #include "net/NetSession.h"
 #include "net/WinSockUDP.h"
+#include "netplay/NetLockstep.h"
 #include "platform/GameSetting.h"
 
 FakePeer::FakePeer()
@@ -123,5 +129,48 @@ NetAddress SessionAddress()
 }
 
 void CloseSession() { NetSession::GetInstance()->Close(); }
+
+namespace {
+std::atomic<uint32_t> g_now{7000};
+uint32_t FakeNow() { return g_now.load(); }
+void FakeSleep(uint32_t ms) { g_now += ms; }
+}  // namespace
+
+void UseFakeClock(bool on)
+{
+    if (on) GameClock::SetForTest(FakeNow, FakeSleep);
+    else GameClock::SetForTest(nullptr, nullptr);
+}
+
+HostRun RunHostScene(int sceneId, const std::function<NetLockstep*(PartControlClass*)>& netOf,
+                     const std::function<uint16_t(uint32_t)>& memberWord, int maxPasses,
+                     const std::function<void(int pass)>& onPass)
+{
+    HostRun run;
+    FakePeer m1;
+    OpenHost();
+    AddMember(m1, 1);
+    std::unique_ptr<PartControlClass> scene(CreateScene(sceneId));
+    NetLockstep* net = scene ? netOf(scene.get()) : nullptr;
+    EXPECT_NE(net, nullptr) << "scene " << sceneId;
+    if (!net) return run;
+    uint32_t sent = 0;
+    const uint32_t lead = GameSetting::GetInstance()->progress.inputDelay + 1;
+    for (run.passes = 0; run.passes < maxPasses; ++run.passes) {
+        g_now += 17;
+        if (onPass) onPass(run.passes);
+        run.result = scene->Run();
+        run.steps = net->simFrame();
+        if (run.result != 0) break;
+        m1.SendKind(PACKET_STYLE_SCENE_READY, SessionAddress());
+        // The member's own line runs the delay ahead of the host's assembled frames.
+        while (sent < net->log().lastAssembled() + lead) {
+            ++sent;
+            m1.SendInput(sent, memberWord(sent), SessionAddress());
+        }
+        m1.Drain();
+    }
+    return run;
+}
 
 }  // namespace net_rig

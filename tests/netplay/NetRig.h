@@ -2,6 +2,7 @@
 // peers send and read raw messages, the session's endpoint is the real one.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,9 @@
 #include "net/NetPacket.h"
 #include "net/WinSockUDPSocket.h"
 #include "platform/NetAddress.h"
+
+class NetLockstep;
+class PartControlClass;
 
 // A peer beside the machine under test: its own socket on 127.0.0.1.
 class FakePeer {
@@ -44,5 +48,19 @@ void OpenClient(const FakePeer& host, uint16_t memberId);
 // Where peers send to reach the machine under test (a client's address is known after it sent).
 NetAddress SessionAddress();
 void CloseSession();
+
+// A host scene from the scene table run pass by pass on a fake clock (GameClock's test clock),
+// with member 1 played by a fake peer whose word for each of its input frames is memberWord(f):
+// what the scene returned (0 when it did not end) and the steps it took.
+struct HostRun {
+    int result = 0;
+    uint32_t steps = 0;
+    int passes = 0;
+};
+HostRun RunHostScene(int sceneId, const std::function<NetLockstep*(PartControlClass*)>& netOf,
+                     const std::function<uint16_t(uint32_t)>& memberWord, int maxPasses,
+                     const std::function<void(int pass)>& onPass = {});
+// The fake clock the scene runs use (installed by UseFakeClock, removed by its end).
+void UseFakeClock(bool on);
 
 }  // namespace net_rig

@@ -32,7 +32,7 @@ constexpr const char* kRoleVar = "HS_NETSCENE_ROLE";
 constexpr int kScene = 20;
 constexpr uint32_t kDelay = 3;
 constexpr size_t kSteps = 150;
-constexpr auto kTick = std::chrono::milliseconds(8);
+constexpr auto kTick = std::chrono::milliseconds(16);  // a frame
 constexpr auto kChildLimit = std::chrono::seconds(45);
 
 std::string Env(const char* name, const char* fallback = "")
@@ -413,7 +413,9 @@ std::map<std::string, std::string> RunPeers(const FaultCase& c, const TempDir& d
     for (auto& child : children) child->Kill();  // any still running past the deadline
     std::map<std::string, std::string> out;
     for (const std::string& n : names) out[n] = ReadAll(dir.file(n + ".out"));
-    if (c.fault != Fault::None) EXPECT_TRUE(relay.faultDone()) << "the datagram to hurt never passed";
+    if (c.fault != Fault::None) {
+        EXPECT_TRUE(relay.faultDone()) << "the datagram to hurt never passed";
+    }
     return out;
 }
 
