@@ -10,9 +10,32 @@ bool InputLog::PushHistory(const InputRecord& record, int line)
     if (line < 0 || line >= kLines) return false;
     Line& l = lines_[line];
     if (record.frame != l.history[0].frame + 1 || record.frame == 0) return false;
+    if (record.frame - lastAssembled_ > static_cast<uint32_t>(kHistory)) return false;
     std::copy_backward(l.history.begin(), l.history.end() - 1, l.history.end());
     l.history[0] = record;
     return true;
+}
+
+int InputLog::PushBlock(const InputRecord* newestFirst, int n, int line, uint32_t maxFrame)
+{
+    int taken = 0;
+    for (int i = n - 1; i >= 0; --i) {
+        const InputRecord& r = newestFirst[i];
+        if (r.frame != 0 && r.frame <= maxFrame && PushHistory(r, line)) ++taken;
+    }
+    return taken;
+}
+
+int InputLog::FillNeutral(int line, uint32_t upTo)
+{
+    int taken = 0;
+    while (NewestFrame(line) < upTo) {
+        InputRecord neutral;
+        neutral.frame = NewestFrame(line) + 1;
+        if (!PushHistory(neutral, line)) break;
+        ++taken;
+    }
+    return taken;
 }
 
 void InputLog::GetHistory(InputRecord* out, int n, int line) const

@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "net/InputRecord.h"
@@ -13,8 +14,16 @@ public:
 
     InputLog();
 
-    // Takes the record only when its frame is exactly the line's newest frame + 1.
+    // Takes the record only when its frame is exactly the line's newest frame + 1 and no more
+    // than the history's length past lastAssembled, so that the frame to assemble next never
+    // leaves a line's history (a line that ran further could never be assembled again).
     bool PushHistory(const InputRecord& record, int line);
+    // A received block of records, newest first as kinds 1 and 2 carry them, pushed oldest first;
+    // records of frame 0 and records past maxFrame are refused. Returns how many were taken.
+    int PushBlock(const InputRecord* newestFirst, int n, int line, uint32_t maxFrame = std::numeric_limits<uint32_t>::max());
+    // Neutral records (no bits) for every frame after the line's newest up to upTo: the line of a
+    // member who left, however far it stopped behind. Returns how many were taken.
+    int FillNeutral(int line, uint32_t upTo);
     // The first min(n, 15) history entries of the line, newest first.
     void GetHistory(InputRecord* out, int n, int line) const;
     // Moves every frame that all four lines now hold into the assembled lists.

@@ -8,6 +8,7 @@
 #include "arms/ArmsList.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
+#include "platform/InputDelay.h"
 
 namespace net {
 
@@ -75,9 +76,12 @@ bool DataOf(const NetPacket& packet, uint8_t kind, std::span<const uint8_t>* dat
     return true;
 }
 
-void WriteName(ByteWriter& w, const Name& n)
+// The 24-unit name fields of kinds 14 and 16, whose readers want a terminator: a longer name (the
+// network menu keeps up to 31 units) is cut to 23 units at the builder, never sent whole and refused.
+void WriteTerminatedName(ByteWriter& w, const Name& n)
 {
-    for (char16_t c : n) w.U16(static_cast<uint16_t>(c));
+    for (size_t i = 0; i + 1 < n.size(); ++i) w.U16(static_cast<uint16_t>(n[i]));
+    w.U16(0);
 }
 Name ReadName(ByteReader& r)
 {
@@ -150,7 +154,7 @@ bool DecodeLobbyStart(std::span<const uint8_t> d, LobbyStart* m)
     v.players = r.U32();
     for (auto& s : v.seatOrder) s = r.I32();
     const uint32_t players = v.players & 0xFF;
-    if (!r.ok() || v.inputDelay < 1 || v.inputDelay > 10 || players < 1 || players > 4 ||
+    if (!r.ok() || !InputDelay::IsValid(v.inputDelay) || players < 1 || players > 4 ||
         !IsSeatOrder(v.seatOrder))
         return false;
     *m = v;
@@ -427,7 +431,7 @@ int NetPacketMaker::MakeLobbyStart(uint8_t* buffer, const net::LobbyStart& m)
 {
     ByteWriter w;
     w.U8(PACKET_STYLE_LOBBY_START);
-    w.U32(m.inputDelay);
+    w.U32(InputDelay::Clamp(m.inputDelay));
     w.U32(m.seed);
     w.U32(m.players);
     for (int32_t s : m.seatOrder) w.I32(s);
@@ -452,7 +456,7 @@ int NetPacketMaker::MakeLobbyState(uint8_t* buffer, const net::LobbyState& m)
     w.U8(m.editorRow);
     w.U16(m.cursorTargetY);
     for (uint8_t s : m.slotOrder) w.U8(s);
-    for (const auto& n : m.slotName) WriteName(w, n);
+    for (const auto& n : m.slotName) WriteTerminatedName(w, n);
     for (uint8_t s : m.slotIcon) w.U8(s);
     for (uint8_t s : m.slotPresent) w.U8(s);
     for (uint8_t s : m.slotReady) w.U8(s);
@@ -517,7 +521,7 @@ int NetPacketMaker::MakeSetup(uint8_t* buffer, const net::Setup& m)
             w.U16(a.sync);
         }
     }
-    for (const auto& n : m.names) WriteName(w, n);
+    for (const auto& n : m.names) WriteTerminatedName(w, n);
     w.U32(m.inputDelay);
     w.U8(m.players);
     w.Zeros(3);

@@ -18,6 +18,7 @@ int32_t NetSession::Start()
 int32_t NetSession::RecvAll()
 {
     if (!endpoint_) return -2;
+    endpoint_->BeginReceivePass();
     for (int i = 0; i < kMaxDatagramsPerPass; ++i) {
         int r = endpoint_->Recv();
         if (r == 0) return 0;

@@ -45,13 +45,40 @@ int WinSockUDP::Recv()
     static const NetAddress nobody{0, 0};
     const NetAddress* onlyFrom = nullptr;
     if (!IsHost()) onlyFrom = members.empty() ? &nobody : &members.front().address;
-    int r = sock_->RecvQueue(onlyFrom);
+    const WinSockUDPSocket::Admit admit = [this](const NetAddress& from, uint8_t kind) { return Admits(from, kind); };
+    int r = sock_->RecvQueue(onlyFrom, &admit);
     if (r == -1) {
         std::u16string text = u"WinSockエラー：";
         for (char c : std::to_string(sock_->lastError())) text.push_back(static_cast<char16_t>(c));
         ErrorReport::Show(text);
     }
     return r;
+}
+
+bool WinSockUDP::Admits(const NetAddress&, uint8_t) { return true; }
+
+bool WinSockUDPHost::Admits(const NetAddress& from, uint8_t kind)
+{
+    switch (kind) {
+    case PACKET_STYLE_INPUT:
+    case PACKET_STYLE_DISBAND:
+    case PACKET_STYLE_START_ACK:
+    case PACKET_STYLE_SCENE_READY:
+    case PACKET_STYLE_MEMBER_STATUS: {
+        const NetMemberEntry* m = FindMember(from);
+        return m && m->joined;
+    }
+    case PACKET_STYLE_WATCH_SYNC:
+    case PACKET_STYLE_SETUP_REQUEST: {
+        if (!FindSpectator(from)) return false;
+        const std::pair<NetAddress, uint8_t> request{from, kind};
+        if (std::find(requestsThisPass_.begin(), requestsThisPass_.end(), request) != requestsThisPass_.end())
+            return false;
+        requestsThisPass_.push_back(request);
+        return true;
+    }
+    default: return true;
+    }
 }
 
 int WinSockUDP::AddPeer(const NetPacket& login, std::vector<NetMemberEntry>& table, int32_t limit,
@@ -119,6 +146,48 @@ void WinSockUDP::SendToSpectators(const uint8_t* payload, int n)
     for (const NetMemberEntry& e : spectators) SendTo(e.address, payload, n);
 }
 
+namespace {
+
+std::optional<NetMemberEntry> Remove(std::vector<NetMemberEntry>& table, const NetAddress& a)
+{
+    auto it = std::find_if(table.begin(), table.end(), [&a](const NetMemberEntry& e) { return e.address == a; });
+    if (it == table.end()) return std::nullopt;
+    NetMemberEntry gone = *it;
+    gone.joined = 0;
+    table.erase(it);
+    return gone;
+}
+
+}  // namespace
+
+std::optional<NetMemberEntry> WinSockUDP::RemoveMember(const NetAddress& a)
+{
+    std::optional<NetMemberEntry> gone = Remove(members, a);
+    CountMembers();
+    return gone;
+}
+
+std::optional<NetMemberEntry> WinSockUDP::RemoveSpectator(const NetAddress& a)
+{
+    std::optional<NetMemberEntry> gone = Remove(spectators, a);
+    CountSpectators();
+    return gone;
+}
+
+int WinSockUDP::JoinedMembers() const
+{
+    const size_t n = std::min<size_t>(members.size(), static_cast<size_t>(maxMembers));
+    return static_cast<int>(std::count_if(members.begin(), members.begin() + static_cast<std::ptrdiff_t>(n),
+                                          [](const NetMemberEntry& e) { return e.joined != 0; }));
+}
+
+bool WinSockUDP::IsJoinedMemberId(uint32_t memberId) const
+{
+    return memberId != 0 && std::any_of(members.begin(), members.end(), [memberId](const NetMemberEntry& e) {
+               return e.joined != 0 && e.memberId == memberId;
+           });
+}
+
 void WinSockUDP::CountMembers()
 {
     memberCount = static_cast<int32_t>(
@@ -134,6 +203,11 @@ void WinSockUDP::CountSpectators()
 void WinSockUDP::TickSilence()
 {
     for (NetMemberEntry& e : members) e.silence = std::min(e.silence + 1, kMaxSilence);
+    for (NetMemberEntry& e : spectators) e.silence = std::min(e.silence + 1, kMaxSilence);
+    std::vector<NetAddress> gone;
+    for (const NetMemberEntry& e : spectators)
+        if (IsSilent(e)) gone.push_back(e.address);
+    for (const NetAddress& a : gone) RemoveSpectator(a);
 }
 
 NetMemberEntry* WinSockUDP::FindMember(const NetAddress& a)

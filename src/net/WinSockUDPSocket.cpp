@@ -2,6 +2,7 @@
 #include "net/WinSockUDPSocket.h"
 
 #include "net/NetPacketMaker.h"
+#include "net/NetSendFaults.h"
 
 WinSockUDPSocket::WinSockUDPSocket(uint16_t port) : port_(port), recvBuffer_(kDatagramCapacity) {}
 
@@ -40,10 +41,32 @@ void WinSockUDPSocket::SendQueue()
 {
     while (!sendQueue_.empty()) {
         const NetPacket& head = *sendQueue_.front();
+        // A test's fault is decided once per datagram, even when a full socket makes it wait.
+        if (!headDecided_) {
+            headAction_ = NetSendFaults::Any() && head.data.size() > NetPacket::kHeader
+                              ? NetSendFaults::Decide(head.data[NetPacket::kHeader])
+                              : NetSendFaults::Action::None;
+            headDecided_ = true;
+        }
+        if (headAction_ == NetSendFaults::Action::Drop ||
+            (headAction_ == NetSendFaults::Action::Delay && !held_)) {
+            if (headAction_ == NetSendFaults::Action::Delay) held_ = std::move(sendQueue_.front());
+            sendQueue_.pop_front();
+            headDecided_ = false;
+            continue;
+        }
         UdpSocket::SendResult r = socket_.SendTo(head.data.data(), head.data.size(), head.peer);
         if (r == UdpSocket::SendResult::WouldBlock) return;  // tried again at the next flush
         if (r == UdpSocket::SendResult::Failed) ++droppedSends_;
+        if (r == UdpSocket::SendResult::Sent && headAction_ == NetSendFaults::Action::Duplicate)
+            socket_.SendTo(head.data.data(), head.data.size(), head.peer);
         sendQueue_.pop_front();
+        headDecided_ = false;
+        if (held_) {
+            // The held datagram leaves right behind the one that overtook it.
+            socket_.SendTo(held_->data.data(), held_->data.size(), held_->peer);
+            held_.reset();
+        }
     }
 }
 
@@ -60,6 +83,7 @@ bool WinSockUDPSocket::SplitDatagram(std::span<const uint8_t> datagram, std::vec
         if (total < NetPacket::kMinTotal || total > NetPacket::kMaxTotal || total > size - pos) return false;
         if (!NetPacketMaker::IsWellFormed(datagram.subspan(pos + NetPacket::kHeader, total - NetPacket::kHeader)))
             return false;
+        if (pieces->size() >= kMaxMessagesPerDatagram) return false;
         pieces->push_back({pos + NetPacket::kHeader, total - NetPacket::kHeader});
         pos += total;
     }
@@ -74,7 +98,7 @@ std::unique_ptr<NetPacket> WinSockUDPSocket::PopRecvPacket()
     return p;
 }
 
-int WinSockUDPSocket::RecvQueue(const NetAddress* onlyFrom)
+int WinSockUDPSocket::RecvQueue(const NetAddress* onlyFrom, const Admit* admit)
 {
     size_t size = 0;
     NetAddress from;
@@ -91,6 +115,10 @@ int WinSockUDPSocket::RecvQueue(const NetAddress* onlyFrom)
         return 1;
     }
     for (const Piece& piece : pieces) {
+        if (admit && !(*admit)(from, recvBuffer_[piece.at])) {
+            ++droppedMessages_;
+            continue;
+        }
         auto packet = std::make_unique<NetPacket>(recvBuffer_.data() + piece.at, piece.length);
         packet->peer = from;
         recvQueue_.push_back(std::move(packet));

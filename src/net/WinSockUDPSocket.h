@@ -3,11 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
 
 #include "net/NetPacket.h"
+#include "net/NetSendFaults.h"
 #include "platform/UdpSocket.h"
 
 class WinSockUDPSocket {
@@ -19,6 +21,11 @@ public:
     static constexpr size_t kMaxSendQueue = 512;
     // Received messages not yet handled; a datagram that would pass this is dropped.
     static constexpr size_t kMaxRecvQueue = 4096;
+    // Messages one datagram may carry: peers send one, so a datagram packed with requests (each
+    // costing the host a reply) is dropped whole.
+    static constexpr size_t kMaxMessagesPerDatagram = 8;
+    // Whether a received message (by its sender and kind) is taken; the others are dropped.
+    using Admit = std::function<bool(const NetAddress& from, uint8_t kind)>;
 
     explicit WinSockUDPSocket(uint16_t port);
     ~WinSockUDPSocket();
@@ -40,8 +47,9 @@ public:
     // Reads one datagram: 1 one was taken (its messages queued, or the whole datagram dropped as
     // malformed or not from `onlyFrom`), 0 nothing waiting, -1 a socket error. A datagram is
     // split on its own: its messages must frame it exactly, each 5..2048 bytes and well formed,
-    // and nothing is carried over to the next one.
-    int RecvQueue(const NetAddress* onlyFrom);
+    // at most kMaxMessagesPerDatagram of them, and nothing is carried over to the next one. With
+    // `admit`, only the messages it admits are queued.
+    int RecvQueue(const NetAddress* onlyFrom, const Admit* admit = nullptr);
     // Splits one datagram into its messages (offset and length of each payload); false when the
     // datagram is malformed, which drops it whole.
     struct Piece {
@@ -56,6 +64,7 @@ public:
     size_t recvQueueSize() const { return recvQueue_.size(); }
     uint32_t droppedDatagrams() const { return droppedDatagrams_; }
     uint32_t droppedSends() const { return droppedSends_; }
+    uint32_t droppedMessages() const { return droppedMessages_; }
     int lastError() const { return socket_.lastError(); }
 
 private:
@@ -66,4 +75,9 @@ private:
     std::vector<uint8_t> recvBuffer_;
     uint32_t droppedDatagrams_ = 0;
     uint32_t droppedSends_ = 0;
+    uint32_t droppedMessages_ = 0;
+    // A test's send fault (NetSendFaults): what to do with the head, and a datagram held back.
+    NetSendFaults::Action headAction_ = NetSendFaults::Action::None;
+    bool headDecided_ = false;
+    std::unique_ptr<NetPacket> held_;
 };

@@ -42,7 +42,7 @@ void NetModeRecord::Write(ByteWriter& out) const
 
 void NetModeRecord::Sanitize()
 {
-    inputDelay = std::clamp(inputDelay, kMinDelay, kMaxDelay);
+    inputDelay = InputDelay::Clamp(inputDelay);
     maxSpectators = std::min(maxSpectators, kMaxSpectators);
     if (icon >= kIconCount) icon = 0;
     addressText.back() = 0;

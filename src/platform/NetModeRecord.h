@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/InputDelay.h"
+
 class ByteReader;
 class ByteWriter;
 
@@ -13,13 +15,14 @@ struct NetModeRecord {
     static constexpr size_t kSize = 144;
     static constexpr size_t kTextUnits = 32;
     static constexpr uint16_t kDefaultPort = 10800;
-    static constexpr uint32_t kMinDelay = 1, kMaxDelay = 10, kDefaultDelay = 5;
+    static constexpr uint32_t kMinDelay = InputDelay::kMin, kMaxDelay = InputDelay::kMax;
+    static constexpr uint32_t kDefaultDelay = InputDelay::kDefault;
     static constexpr uint32_t kMaxSpectators = 9;
     static constexpr uint16_t kIconCount = 45;  // one per character
 
     uint16_t port = kDefaultPort;
     uint16_t reserved = 0;
-    uint32_t inputDelay = kDefaultDelay;   // frames, 1..10
+    uint32_t inputDelay = kDefaultDelay;   // frames, 1..8 (InputDelay)
     uint32_t maxSpectators = 0;            // 0..9
     std::array<char16_t, kTextUnits> addressText{};  // UTF-16, NUL-terminated
     uint16_t icon = 0;                     // the character shown on the player card, 0..44

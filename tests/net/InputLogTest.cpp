@@ -36,7 +36,9 @@ TEST(InputLog, PushTakesOnlyTheNextFrame)
 TEST(InputLog, HistoryKeepsTheNewestFifteen)
 {
     InputLog log;
-    Fill(log, 2, 1, 20);
+    for (int line = 0; line < 4; ++line) Fill(log, line, 1, 5);
+    log.Assemble();  // five frames assembled: a line may run to frame 20
+    Fill(log, 2, 6, 20);
     InputRecord h[15];
     log.GetHistory(h, 40, 2);  // capped at 15
     EXPECT_EQ(h[0].frame, 20u);
@@ -57,13 +59,17 @@ TEST(InputLog, AssembleStopsAtTheSlowestLine)
 
 TEST(InputLog, AssembleNeverTakesAnotherFramesRecord)
 {
-    // Line 0 runs 16 frames ahead before the others arrive: frame 1 has left its history, so
-    // nothing can be assembled from it.
+    // Line 0 tries to run 16 frames ahead before the others arrive: it stops at 15, so frame 1
+    // never leaves its history, and every assembled record is the record of its own frame.
     InputLog log;
-    Fill(log, 0, 1, 16);
+    Fill(log, 0, 1, 15);
+    EXPECT_FALSE(log.PushHistory(Rec(16), 0));
     for (int line = 1; line < 4; ++line) Fill(log, line, 1, 3);
     log.Assemble();
-    EXPECT_EQ(log.lastAssembled(), 0u);
+    EXPECT_EQ(log.lastAssembled(), 3u);
+    InputRecord out[3];
+    ASSERT_TRUE(log.GetInputs(out, 3, 0, false, 0, 0));
+    for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(out[i], Rec(3 - i, static_cast<uint16_t>(3 - i)));
 }
 
 TEST(InputLog, ReadsNewestFirstByFrameAndBySeat)
@@ -97,6 +103,64 @@ TEST(InputLog, ReadsNewestFirstByFrameAndBySeat)
     EXPECT_FALSE(log.GetInputs(out, 1, 4, false, 0, 0));
     log.SetSeatMap({7, 0, 3, 1});
     EXPECT_FALSE(log.GetInputs(out, 1, 0, true, 0, 0));
+}
+
+TEST(InputLog, ALineRunsAtMostItsHistoryPastTheAssembledFrame)
+{
+    // Thirty frames pushed into one line (forged or a peer gone wild) while the others are at
+    // frame 0: the line stops at 15, so frame 1 is still in its history and the game goes on
+    // once the other lines arrive.
+    InputLog log;
+    int taken = 0;
+    for (uint32_t f = 1; f <= 30; ++f) taken += log.PushHistory(Rec(f, 5), 1) ? 1 : 0;
+    EXPECT_EQ(taken, 15);
+    EXPECT_EQ(log.NewestFrame(1), 15u);
+    for (int line : {0, 2, 3}) Fill(log, line, 1, 4);
+    log.Assemble();
+    EXPECT_EQ(log.lastAssembled(), 4u);
+    // Four frames assembled: the line may now run to frame 19 and no further.
+    for (uint32_t f = 16; f <= 30; ++f) log.PushHistory(Rec(f, 5), 1);
+    EXPECT_EQ(log.NewestFrame(1), 19u);
+}
+
+TEST(InputLog, ABlockIsPushedOldestFirstUpToALimit)
+{
+    InputLog log;
+    Fill(log, 2, 1, 3);
+    // Ten records newest first, frames 12 down to 3: 4..12 follow the line, but the host takes
+    // nothing past its own input frame + delay + 2 (here 9).
+    InputRecord block[10];
+    for (int i = 0; i < 10; ++i) block[i] = Rec(12 - static_cast<uint32_t>(i), 1);
+    EXPECT_EQ(log.PushBlock(block, 10, 2, 9), 6);
+    EXPECT_EQ(log.NewestFrame(2), 9u);
+    EXPECT_EQ(log.PushBlock(block, 10, 2), 3);  // no limit: the rest
+    EXPECT_EQ(log.NewestFrame(2), 12u);
+    // Records of frame 0 (a short history) are never taken; a bad line takes nothing.
+    InputRecord shortBlock[10] = {Rec(14), Rec(13)};
+    EXPECT_EQ(log.PushBlock(shortBlock, 10, 2), 2);
+    EXPECT_EQ(log.PushBlock(block, 10, 4), 0);
+}
+
+TEST(InputLog, NeutralFillCarriesALeftMembersLineToAFrame)
+{
+    // The member of line 1 left at frame 3 while the others went on to frame 10: one neutral
+    // record of the input frame cannot follow its line, the fill up to that frame can.
+    InputLog log;
+    for (int line : {0, 2, 3}) Fill(log, line, 1, 10);
+    Fill(log, 1, 1, 3);
+    EXPECT_FALSE(log.PushHistory(Rec(10), 1));
+    EXPECT_EQ(log.FillNeutral(1, 10), 7);
+    EXPECT_EQ(log.FillNeutral(1, 10), 0);  // already there
+    log.Assemble();
+    EXPECT_EQ(log.lastAssembled(), 10u);
+    InputRecord out[10];
+    ASSERT_TRUE(log.GetInputs(out, 10, 1, false, 0, 0));
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(out[i], Rec(10 - static_cast<uint32_t>(i))) << i;
+    EXPECT_EQ(out[7].Word(), static_cast<uint16_t>(3 + 16));
+    // The fill keeps the history's limit too.
+    EXPECT_EQ(log.FillNeutral(0, 40), 15);
+    EXPECT_EQ(log.NewestFrame(0), 25u);
+    EXPECT_EQ(log.FillNeutral(5, 40), 0);
 }
 
 TEST(InputRecord, WordMappingIgnoresBitsAboveNine)

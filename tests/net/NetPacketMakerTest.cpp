@@ -313,6 +313,7 @@ TEST(NetPacketMaker, FieldsOutOfRangeAreRefused)
         {"watch-sync scene 19", 3, 4, {19}},
         {"watch-sync scene 0", 3, 4, {0}},
         {"lobby-start delay 0", 13, 0, {0, 0, 0, 0}},
+        {"lobby-start delay 9", 13, 0, {9, 0, 0, 0}},
         {"lobby-start delay 11", 13, 0, {11, 0, 0, 0}},
         {"lobby-start players 0", 13, 8, {0}},
         {"lobby-start players 5", 13, 8, {5}},

@@ -8,6 +8,7 @@
 
 #include "TestSupport.h"
 #include "net/NetPacketMaker.h"
+#include "net/NetSendFaults.h"
 #include "net/NetSession.h"
 #include "net/WinSockUDP.h"
 #include "platform/UdpSocket.h"
@@ -38,6 +39,8 @@ Bytes LoginPayload(uint8_t kind, uint16_t version = net::kProtocolVersion, uint8
     int n = NetPacketMaker::MakeLogin(buf, NetPacketMaker::MakeName(u"Peer", 12), icon, kind, version);
     return Bytes(buf, buf + n);
 }
+
+NetPacket LoginFrom(NetAddress from, uint8_t kind = PACKET_STYLE_LOGIN, uint16_t version = net::kProtocolVersion);
 
 Bytes InputPayload(uint32_t newest)
 {
@@ -96,6 +99,8 @@ protected:
 
 TEST_F(Transport, ADatagramOfTwoMessagesGivesTwoPacketsInOrder)
 {
+    ASSERT_EQ(host_.AddMember(LoginFrom(peer_.address())), 0);
+    host_.FindMember(peer_.address())->joined = 1;
     peer_.Send(Concat(Frame(InputPayload(9)), Frame({PACKET_STYLE_SCENE_READY})), hostAddr_);
     ASSERT_EQ(Pump(host_, 1), 1);
     auto a = host_.sock()->PopRecvPacket();
@@ -111,7 +116,7 @@ TEST_F(Transport, ADatagramOfTwoMessagesGivesTwoPacketsInOrder)
 
 TEST_F(Transport, MalformedDatagramsAreDroppedWholeAndChangeNothing)
 {
-    const Bytes good = Frame(InputPayload(5));
+    const Bytes good = Frame(LoginPayload(PACKET_STYLE_LOGIN));  // taken from anyone
     Bytes lengthZero = {0, 0, 0, 0, 1};
     Bytes lengthFour = {0, 0, 0, 4, 1};
     Bytes cut = Frame(InputPayload(5));
@@ -163,6 +168,111 @@ TEST_F(Transport, MalformedDatagramsAreDroppedWholeAndChangeNothing)
     EXPECT_TRUE(errors_.texts.empty()) << "no box for a stranger's bytes";
 }
 
+Bytes StatusPayload()
+{
+    uint8_t buf[NetPacketMaker::kBufferSize] = {};
+    int n = NetPacketMaker::MakeMemberStatus(buf, {1, 1});
+    return Bytes(buf, buf + n);
+}
+
+TEST_F(Transport, PlayerKindsAreTakenOnlyFromJoinedMembers)
+{
+    const std::vector<std::pair<const char*, Bytes>> kinds = {
+        {"input", InputPayload(9)},        {"disband", {PACKET_STYLE_DISBAND}},
+        {"start ack", {PACKET_STYLE_START_ACK}}, {"scene ready", {PACKET_STYLE_SCENE_READY}},
+        {"member status", StatusPayload()},
+    };
+    auto arrives = [&](const Bytes& payload) {
+        peer_.Send(Frame(payload), hostAddr_);
+        EXPECT_EQ(Pump(host_, 1), 1);
+        const bool got = host_.sock()->PopRecvPacket() != nullptr;
+        EXPECT_EQ(host_.sock()->PopRecvPacket(), nullptr);
+        return got;
+    };
+    for (const auto& [what, payload] : kinds) EXPECT_FALSE(arrives(payload)) << what << " from a stranger";
+    EXPECT_EQ(host_.sock()->droppedMessages(), kinds.size());
+    // A login is taken from anyone; an entry that is not yet joined is still no player.
+    EXPECT_TRUE(arrives(LoginPayload(PACKET_STYLE_LOGIN)));
+    ASSERT_EQ(host_.AddMember(LoginFrom(peer_.address())), 0);
+    for (const auto& [what, payload] : kinds) EXPECT_FALSE(arrives(payload)) << what << " before joining";
+    host_.FindMember(peer_.address())->joined = 1;
+    for (const auto& [what, payload] : kinds) EXPECT_TRUE(arrives(payload)) << what << " from a joined member";
+    // A spectator is no player.
+    RawPeer watcher;
+    ASSERT_EQ(host_.AddSpectator(LoginFrom(watcher.address(), PACKET_STYLE_LOGIN_WATCH)), 0);
+    host_.FindSpectator(watcher.address())->joined = 1;
+    watcher.Send(Frame({PACKET_STYLE_SCENE_READY}), hostAddr_);
+    EXPECT_EQ(Pump(host_, 1), 1);
+    EXPECT_EQ(host_.sock()->PopRecvPacket(), nullptr);
+}
+
+TEST_F(Transport, RequestsAreTakenFromSpectatorsOnceAFrame)
+{
+    uint8_t buf[NetPacketMaker::kBufferSize] = {};
+    const Bytes sync(buf, buf + NetPacketMaker::MakeWatchSync(buf, {40, 18}));
+    const Bytes request = {PACKET_STYLE_SETUP_REQUEST};
+    auto taken = [&](int datagrams) {
+        int n = 0;
+        EXPECT_EQ(Pump(host_, datagrams), datagrams);
+        while (host_.sock()->PopRecvPacket()) ++n;
+        return n;
+    };
+    peer_.Send(Frame(request), hostAddr_);
+    peer_.Send(Frame(sync), hostAddr_);
+    EXPECT_EQ(taken(2), 0) << "a stranger's requests";
+    ASSERT_EQ(host_.AddMember(LoginFrom(peer_.address())), 0);
+    host_.FindMember(peer_.address())->joined = 1;
+    peer_.Send(Frame(request), hostAddr_);
+    EXPECT_EQ(taken(1), 0) << "a member's";
+    ASSERT_EQ(host_.AddSpectator(LoginFrom(peer_.address(), PACKET_STYLE_LOGIN_WATCH)), 0);
+    host_.BeginReceivePass();
+    for (int i = 0; i < 5; ++i) peer_.Send(Frame(request), hostAddr_);
+    for (int i = 0; i < 5; ++i) peer_.Send(Frame(sync), hostAddr_);
+    EXPECT_EQ(taken(10), 2) << "one of each kind in a frame";
+    peer_.Send(Frame(request), hostAddr_);
+    EXPECT_EQ(taken(1), 0) << "the same frame";
+    host_.BeginReceivePass();
+    peer_.Send(Frame(request), hostAddr_);
+    EXPECT_EQ(taken(1), 1) << "the next frame";
+}
+
+TEST_F(Transport, ADatagramCarriesAtMostEightMessages)
+{
+    for (size_t count : {size_t{8}, size_t{9}, size_t{4096}}) {
+        Bytes d;
+        for (size_t i = 0; i < count; ++i) d = Concat(d, Frame({PACKET_STYLE_LOGIN_CLOSED}));
+        const uint32_t before = host_.sock()->droppedDatagrams();
+        peer_.Send(d, hostAddr_);
+        EXPECT_EQ(Pump(host_, 1), 1) << count;
+        EXPECT_EQ(host_.sock()->recvQueueSize(), count <= 8 ? count : 0u) << count;
+        EXPECT_EQ(host_.sock()->droppedDatagrams(), before + (count <= 8 ? 0u : 1u)) << count;
+        host_.sock()->ClearRecvQueue();
+    }
+}
+
+TEST(NetLogins, SilentSpectatorsLeaveAndGetNoMoreTraffic)
+{
+    WinSockUDPHost host;
+    host.port = 0;
+    ASSERT_TRUE(host.Open(1));
+    const NetAddress s1{0x7F000001, 6001}, s2{0x7F000001, 6002};
+    ASSERT_EQ(host.AddSpectator(LoginFrom(s1, PACKET_STYLE_LOGIN_WATCH)), 0);
+    ASSERT_EQ(host.AddSpectator(LoginFrom(s2, PACKET_STYLE_LOGIN_WATCH)), 0);
+    for (uint32_t i = 1; i < WinSockUDP::kSilenceLimit; ++i) host.TickSilence();
+    EXPECT_EQ(host.spectatorCount, 2);
+    EXPECT_EQ(host.spectators[0].silence, WinSockUDP::kSilenceLimit - 1);
+    auto p = std::make_unique<NetPacket>(nullptr, 0);
+    p->peer = s2;
+    host.ReleasePacket(p);  // s2 spoke just now
+    host.TickSilence();
+    ASSERT_EQ(host.spectators.size(), 1u);
+    EXPECT_EQ(host.spectators[0].address, s2);
+    EXPECT_EQ(host.spectatorCount, 1);
+    uint8_t sceneMismatch = PACKET_STYLE_SCENE_MISMATCH;
+    host.SendToSpectators(&sceneMismatch, 1);
+    EXPECT_EQ(host.sock()->sendQueueSize(), 1u);
+}
+
 TEST_F(Transport, ADatagramOfThreeSetUpMessagesIsSplitWhole)
 {
     // The longest kind, three times in one datagram of 2079 bytes.
@@ -185,7 +295,7 @@ TEST_F(Transport, AClientHearsOnlyTheHost)
     const Bytes msg = Frame({PACKET_STYLE_SCENE_MISMATCH});
     client.Send();
     // The client's port is known after its first send: send it one message to learn it.
-    client.SendTo(hostAddr_, std::vector<uint8_t>{PACKET_STYLE_SCENE_READY}.data(), 1);
+    client.SendTo(hostAddr_, std::vector<uint8_t>{PACKET_STYLE_LOGIN_CLOSED}.data(), 1);  // any kind a stranger may send
     client.Send();
     ASSERT_EQ(Pump(host_, 1), 1);
     auto ready = host_.sock()->PopRecvPacket();
@@ -208,7 +318,7 @@ TEST_F(Transport, AClientHearsOnlyTheHost)
     EXPECT_EQ(p->peer, hostAddr_);
 }
 
-NetPacket LoginFrom(NetAddress from, uint8_t kind = PACKET_STYLE_LOGIN, uint16_t version = net::kProtocolVersion)
+NetPacket LoginFrom(NetAddress from, uint8_t kind, uint16_t version)
 {
     Bytes b = LoginPayload(kind, version);
     NetPacket p(b.data(), b.size());
@@ -264,9 +374,10 @@ TEST(NetLogins, SilenceCapsAndEveryMessageResetsIt)
     WinSockUDPHost host;
     const NetAddress a{0x7F000001, 5001};
     host.AddMember(LoginFrom(a));
-    host.AddSpectator(LoginFrom(a, PACKET_STYLE_LOGIN_WATCH));
     for (int i = 0; i < 20005; ++i) host.TickSilence();
     EXPECT_EQ(host.members[0].silence, 20000u);
+    EXPECT_TRUE(WinSockUDP::IsSilent(host.members[0]));  // the lobby drops it; the transport keeps it
+    host.AddSpectator(LoginFrom(a, PACKET_STYLE_LOGIN_WATCH));
     host.spectators[0].silence = 12;
     auto p = std::make_unique<NetPacket>(nullptr, 0);
     p->peer = a;
@@ -274,6 +385,112 @@ TEST(NetLogins, SilenceCapsAndEveryMessageResetsIt)
     EXPECT_EQ(p, nullptr);
     EXPECT_EQ(host.members[0].silence, 0u);
     EXPECT_EQ(host.spectators[0].silence, 0u);
+}
+
+TEST(NetLogins, RemovalErasesRecountsAndFreesTheId)
+{
+    WinSockUDPHost host;
+    const NetAddress a{0x7F000001, 5001}, b{0x7F000001, 5002}, c{0x7F000001, 5003};
+    for (const NetAddress& x : {a, b, c}) ASSERT_EQ(host.AddMember(LoginFrom(x)), 0);
+    for (NetMemberEntry& m : host.members) m.joined = 1;
+    ASSERT_EQ(host.AddSpectator(LoginFrom(a, PACKET_STYLE_LOGIN_WATCH)), 0);
+    EXPECT_EQ(host.JoinedMembers(), 3);
+    EXPECT_TRUE(host.IsJoinedMemberId(2));
+
+    std::optional<NetMemberEntry> gone = host.RemoveMember(b);
+    ASSERT_TRUE(gone.has_value());
+    EXPECT_EQ(gone->memberId, 2u);
+    EXPECT_EQ(gone->joined, 0);
+    EXPECT_EQ(host.members.size(), 2u);
+    EXPECT_EQ(host.memberCount, 2);
+    EXPECT_EQ(host.JoinedMembers(), 2);
+    EXPECT_FALSE(host.IsJoinedMemberId(2));
+    EXPECT_EQ(host.FindMember(b), nullptr);
+    EXPECT_FALSE(host.RemoveMember(b).has_value());  // gone already
+    // The table is no longer full and the freed id is given again.
+    EXPECT_EQ(host.AddMember(LoginFrom(b)), 0);
+    EXPECT_EQ(host.members.back().memberId, 2u);
+    EXPECT_EQ(host.members.back().joined, 0);
+
+    // The spectator entry of the same address is a table of its own.
+    EXPECT_NE(host.FindSpectator(a), nullptr);
+    gone = host.RemoveSpectator(a);
+    ASSERT_TRUE(gone.has_value());
+    EXPECT_EQ(host.spectatorCount, 0);
+    EXPECT_TRUE(host.spectators.empty());
+    EXPECT_NE(host.FindMember(a), nullptr);
+    EXPECT_FALSE(host.IsJoinedMemberId(0));
+}
+
+// The kinds of the datagrams a raw peer reads, in arrival order: until `want` came (or a second
+// went by), and then whatever else comes within a tenth of a second.
+std::vector<uint8_t> KindsArriving(RawPeer& peer, size_t want)
+{
+    std::vector<uint8_t> kinds;
+    uint8_t buf[2048];
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    bool extra = false;
+    while (std::chrono::steady_clock::now() < end) {
+        size_t size = 0;
+        NetAddress from;
+        if (peer.sock().RecvFrom(buf, sizeof buf, &size, &from) == UdpSocket::RecvResult::Got && size > 4)
+            kinds.push_back(buf[4]);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (kinds.size() >= want && !extra) {
+            extra = true;
+            end = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+        }
+    }
+    return kinds;
+}
+
+TEST(NetSendFaultsTest, DropDuplicateAndDelayTheNthDatagramOfAKind)
+{
+    struct Case {
+        const char* faults;
+        std::vector<uint8_t> arriving;  // what leaves as 11, 12, 11, 12, 11 and, a flush later, 18
+    };
+    const std::vector<Case> cases = {
+        {"", {11, 12, 11, 12, 11, 18}},
+        {"drop 11 2", {11, 12, 12, 11, 18}},
+        {"dup 12 1", {11, 12, 12, 11, 12, 11, 18}},
+        {"delay 11 1", {12, 11, 11, 12, 11, 18}},
+        {"delay 12 2, drop 11 3", {11, 12, 11, 18, 12}},
+        {"delay 11 3", {11, 12, 11, 12, 18, 11}},  // nothing after it in its flush: it waits
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.faults);
+        NetSendFaults::Clear();
+        if (*c.faults) ASSERT_TRUE(NetSendFaults::AddFromText(c.faults));
+        WinSockUDP ep;
+        ASSERT_TRUE(ep.Open(1));
+        RawPeer peer;
+        for (uint8_t kind : {11, 12, 11, 12, 11}) ep.SendTo(peer.address(), &kind, 1);
+        ep.Send();
+        uint8_t last = 18;
+        ep.SendTo(peer.address(), &last, 1);
+        ep.Send();
+        EXPECT_EQ(KindsArriving(peer, c.arriving.size()), c.arriving);
+    }
+    NetSendFaults::Clear();
+}
+
+TEST(NetSendFaultsTest, TextThatDoesNotReadAddsNothing)
+{
+    NetSendFaults::Clear();
+    for (const char* bad : {"drop", "drop 11", "drop 0 1", "drop 11 0", "lose 11 1", "drop 11 1 2", "drop 256 1",
+                            "drop x 1", "drop 11 1, dup"}) {
+        EXPECT_FALSE(NetSendFaults::AddFromText(bad)) << bad;
+        EXPECT_FALSE(NetSendFaults::Any()) << bad;
+    }
+    EXPECT_TRUE(NetSendFaults::AddFromText("dup 2 30"));
+    EXPECT_EQ(NetSendFaults::Decide(2), NetSendFaults::Action::None);
+    for (int i = 2; i < 30; ++i) NetSendFaults::Decide(2);
+    EXPECT_EQ(NetSendFaults::Decide(2), NetSendFaults::Action::Duplicate);
+    EXPECT_EQ(NetSendFaults::Decide(2), NetSendFaults::Action::None);  // once
+    NetSendFaults::Clear();
+    EXPECT_FALSE(NetSendFaults::Any());
 }
 
 TEST(NetEndpoint, OpenRecvAndABoundPort)
@@ -342,7 +559,7 @@ TEST(NetSessionTest, AttachStartRecvAllAndClose)
 
     const NetAddress to = NetAddress::Loopback(raw->sock()->LocalAddress().port);
     RawPeer peer;
-    for (int i = 0; i < 3; ++i) peer.Send(Frame({PACKET_STYLE_SETUP_REQUEST}), to);
+    for (int i = 0; i < 3; ++i) peer.Send(Frame(LoginPayload(PACKET_STYLE_LOGIN_WATCH)), to);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(s->RecvAll(), 0);
     EXPECT_EQ(raw->sock()->recvQueueSize(), 3u);

@@ -113,7 +113,7 @@ TEST(SettingsFiles, RecordsRoundTripThroughTheirFiles)
     opt2.reserved[7] = 0x5A;  // kept as read
     NetModeRecord net = NetModeRecord::Defaults();
     net.port = 65535;
-    net.inputDelay = 10;
+    net.inputDelay = 8;  // the largest delay kept
     net.maxSpectators = 9;
     net.icon = 44;
     net.joinAsSpectator = 1;
@@ -245,11 +245,15 @@ TEST(SettingsFiles, ValuesOutOfRangeAreCheckedOnLoad)
     EXPECT_EQ(l.settings.option2.reserved[3], 0x77);
 
     net = GoldenNetMode();
-    net[4] = 11;
-    WriteFileBytes(dir.file("NetMode.dat"), net);
-    Loaded again;
-    LoadFrom(dir, 0, again);
-    EXPECT_EQ(again.settings.netMode.inputDelay, 10u);
+    // Above 8 a burst of loss can stall the lockstep for good: 9, 10 and 11 load as 8.
+    for (uint8_t stored : {9, 10, 11}) {
+        net = GoldenNetMode();
+        net[4] = stored;
+        WriteFileBytes(dir.file("NetMode.dat"), net);
+        Loaded again;
+        LoadFrom(dir, 0, again);
+        EXPECT_EQ(again.settings.netMode.inputDelay, 8u) << int(stored);
+    }
 }
 
 TEST(SettingsFiles, FullScreenSettingAsksForTheSwitch)

@@ -175,8 +175,8 @@ TEST(SettingsOffsets, NetModeRangesOnLoad)
         uint32_t delay2, spectators2;
         uint16_t icon2;
     };
-    // Delay 1 to 10, spectators 0 to 9, icon one of the 45 characters.
-    const Row rows[] = {{1, 0, 0, 1, 0, 0}, {10, 9, 44, 10, 9, 44}};
+    // Delay 1 to 8, spectators 0 to 9, icon one of the 45 characters.
+    const Row rows[] = {{1, 0, 0, 1, 0, 0}, {8, 9, 44, 8, 9, 44}, {9, 9, 44, 8, 9, 44}, {10, 9, 44, 8, 9, 44}};
     for (const Row& r : rows) {
         NetModeRecord n = NetModeRecord::Defaults();
         n.inputDelay = r.delay;
@@ -192,8 +192,7 @@ TEST(SettingsOffsets, NetModeRangesOnLoad)
     n.maxSpectators = 10;
     n.icon = 45;
     n.Sanitize();
-    EXPECT_GE(n.inputDelay, 1u);
-    EXPECT_LE(n.inputDelay, 10u);
+    EXPECT_EQ(n.inputDelay, 8u);
     EXPECT_LE(n.maxSpectators, 9u);
     EXPECT_LT(n.icon, 45);
 }
