@@ -5,6 +5,7 @@
 #include "app/PartControlClass.h"
 #include "app/SceneFactory.h"
 #include "cpu/RaceCPUData.h"
+#include "net/NetSession.h"
 #include "world/StageHolder.h"
 
 #include <new>
@@ -67,6 +68,11 @@ bool PartManager::Frame()
         scene_->resetRequest = 0;
     }
 
+    if (next < 0) {
+        // A network failure (SceneId::kNetFailed): the socket closes now, not with the program.
+        NetSession::GetInstance()->Close();
+        next = SceneId::kNetMenu;
+    }
     if (next != SceneId::kStay) {
         handOver_ = scene_->passOn ? scene_->handOver : nullptr;
         delete scene_;  // stops and frees a stream that was not passed on
@@ -97,6 +103,15 @@ bool PartManager::WaitUntilHeld(uint32_t timeoutMs)
         if (GameClock::NowMs() - start >= timeoutMs) return false;
         GameClock::SleepMs(1);
     }
+    return true;
+}
+
+bool PartManager::CloseNetworkOnExit(uint32_t timeoutMs)
+{
+    quitRequest = 1;
+    // A game thread that is not held may be inside a receive or a send of the endpoint.
+    if (!WaitUntilHeld(timeoutMs)) return false;
+    NetSession::GetInstance()->Close();
     return true;
 }
 

@@ -24,12 +24,16 @@ public:
     // No scene, the start-up scene next, previous id 0, no requests, no stream. Before the game thread.
     void Init();
     // One pass: makes the current id's scene if there is none, runs it once, passes its requests on,
-    // and at its end frees it and releases the scene data. True when a scene ran. Game thread only.
+    // and at its end frees it and releases the scene data. A negative id (a network failure) closes
+    // the network session and leads to the network menu. True when a scene ran. Game thread only.
     bool Frame();
     // One pass of the game thread: held (no scene runs) while a mode switch, reset or quit is asked for.
     Pass GameThreadPass();
     // Main thread: waits until the game thread is between passes and holds (true), or gives up.
     bool WaitUntilHeld(uint32_t timeoutMs);
+    // Main thread, at exit: asks the game thread to stop and closes the network session once it
+    // holds; false (the session left alone) when it did not hold in time.
+    bool CloseNetworkOnExit(uint32_t timeoutMs);
 
     // Frees what a finished scene loaded that outlives scene objects; runs at every scene switch.
     static void ReleaseSceneData();

@@ -10,7 +10,11 @@ namespace SceneId {
 constexpr int kStay = 0;
 constexpr int kSetup = 1;
 constexpr int kTitle = 2;
-constexpr int kNetFailed = -1;  // what networked scenes return when receiving has failed
+constexpr int kNetMenu = 15;
+// What a lobby, networked scene or the junction returns when NetSession::RecvAll failed (-1 a
+// receive error, its box shown; -2 no socket): every negative id means this one thing. The scene
+// machine closes the network session and goes on to the network menu.
+constexpr int kNetFailed = -1;
 }  // namespace SceneId
 
 // A new scene for the id (owned by the caller), or null when the id has none.

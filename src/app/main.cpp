@@ -9,7 +9,6 @@
 #include "app/DebugEventStart.h"
 #include "app/FrameTimer.h"
 #include "app/GameThread.h"
-#include "app/NetworkExit.h"
 #include "app/PartManager.h"
 #include "arms/ArmsList.h"
 #include "arms/ItemList.h"
@@ -102,7 +101,8 @@ int main(int argc, char** argv)
     // 13. The main thread pumps events until the window closes or a scene ends the program.
     window->MainLoop();
 
-    // Exit: hold the game thread between passes, close the network session, end.
-    CloseNetworkWhenHeld(*PartManager::GetInstance(), AppWindow::kHoldTimeoutMs);
+    // Exit: hold the game thread between passes and close the network session (only when it
+    // holds: a running pass may be inside a receive), then end.
+    PartManager::GetInstance()->CloseNetworkOnExit(AppWindow::kHoldTimeoutMs);
     EndProgram(0);
 }

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
 #include <new>
 #include <string>
 #include <thread>
@@ -12,6 +13,8 @@
 #include "app/GameClock.h"
 #include "app/PartControlClass.h"
 #include "app/PartManager.h"
+#include "app/SceneFactory.h"
+#include "net/NetSession.h"
 #include "platform/TexData.h"
 #include "world/StageData.h"
 
@@ -330,6 +333,84 @@ TEST(PartManagerThreads, MainThreadWorksOnlyWhileTheGameThreadIsOutsideAPass)
     stop = true;
     game.join();
     EXPECT_GT(runs.load(), 0);
+}
+
+TEST_F(PartManagerTest, ANetworkFailureClosesTheSessionAndLeadsToTheNetworkMenu)
+{
+    // Both failures of NetSession::RecvAll mean one thing: the session closes on the way out.
+    for (int id : {SceneId::kNetFailed, -2}) {
+        SetUp();
+        plans.clear();
+        plans[1].returns = {id};
+        plans[15] = {};
+        NetSession* session = NetSession::GetInstance();
+        session->Close();
+        ASSERT_TRUE(session->Attach(std::make_unique<WinSockUDP>()));
+        session->memberId = 2;
+        EXPECT_EQ(Pass(), (Log{"new 1 prev 0", "run 1", "del 1", "release"})) << id;
+        EXPECT_EQ(session->endpoint(), nullptr) << id;
+        EXPECT_EQ(session->memberId, 0) << id;
+        EXPECT_EQ(parts.nextId(), SceneId::kNetMenu);
+        EXPECT_EQ(Pass(), (Log{"new 15 prev 1", "run 15"})) << id;
+        TearDown();
+    }
+    // An ordinary scene change leaves the session alone.
+    SetUp();
+    plans.clear();
+    plans[1].returns = {15};
+    plans[15] = {};
+    NetSession* session = NetSession::GetInstance();
+    ASSERT_TRUE(session->Attach(std::make_unique<WinSockUDP>()));
+    Pass();
+    EXPECT_NE(session->endpoint(), nullptr);
+    session->Close();
+}
+
+namespace {
+
+// A scene whose Run does not return until it is let go (a pass inside a receive, say).
+class StuckScene : public PartControlClass {
+public:
+    StuckScene(std::atomic<bool>& inside, std::atomic<bool>& letGo) : inside_(inside), letGo_(letGo) {}
+    int Run() override
+    {
+        inside_ = true;
+        while (!letGo_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        inside_ = false;
+        return 0;
+    }
+
+private:
+    std::atomic<bool>& inside_;
+    std::atomic<bool>& letGo_;
+};
+
+}  // namespace
+
+TEST(PartManagerThreads, TheExitClosesTheSessionOnlyOnceTheGameThreadHolds)
+{
+    GameClock::SetForTest(nullptr, nullptr);
+    std::atomic<bool> inside{false}, letGo{false}, stop{false};
+    PartManager parts;
+    parts.SetSceneFactory([&](int) -> PartControlClass* { return new StuckScene(inside, letGo); });
+    parts.SetSwitchRelease({});
+    parts.Init();
+    NetSession* session = NetSession::GetInstance();
+    session->Close();
+    ASSERT_TRUE(session->Attach(std::make_unique<WinSockUDP>()));
+    std::thread game([&] {
+        while (!stop) {
+            if (parts.GameThreadPass() == PartManager::Pass::Held) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    while (!inside) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(parts.CloseNetworkOnExit(30)) << "the game thread is inside a pass";
+    EXPECT_NE(session->endpoint(), nullptr) << "its endpoint is left alone";
+    letGo = true;
+    EXPECT_TRUE(parts.CloseNetworkOnExit(10000));
+    EXPECT_EQ(session->endpoint(), nullptr);
+    stop = true;
+    game.join();
 }
 
 TEST_F(PartManagerTest, SceneThatCannotBeAllocatedIsNotMade)
