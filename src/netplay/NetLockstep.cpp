@@ -12,20 +12,12 @@
 #include "platform/ErrorReport.h"
 #include "platform/GameRandom.h"
 #include "platform/GameSetting.h"
+#include "platform/InputDelay.h"
 
 namespace {
 
 constexpr int kLines = InputLog::kLines;
 constexpr int kRecords = net::kRecordsPerLine;
-
-// Pushes a block of records (newest first) oldest first; true when any was taken.
-bool PushBlock(InputLog& log, const InputRecord* block, int line)
-{
-    bool taken = false;
-    for (int i = kRecords - 1; i >= 0; --i)
-        if (block[i].frame != 0 && log.PushHistory(block[i], line)) taken = true;
-    return taken;
-}
 
 WinSockUDP* Endpoint() { return NetSession::GetInstance()->endpoint(); }
 
@@ -55,9 +47,9 @@ void NetLockstep::Load()
 
 uint32_t NetLockstep::Delay() const
 {
-    // The lobby agrees on 1..10; a record that holds anything else is held inside that range, so
-    // that a line never outruns the history.
-    return std::clamp<uint32_t>(GameSetting::GetInstance()->progress.inputDelay, 1, 10);
+    // The lobby agrees on it; a record that holds anything else is held inside the range, so that
+    // a line never outruns the history.
+    return InputDelay::Clamp(GameSetting::GetInstance()->progress.inputDelay);
 }
 
 uint32_t NetLockstep::WatchMargin() const
@@ -77,9 +69,7 @@ int NetLockstep::OwnLine() const
 
 int NetLockstep::MembersTakingPart(const WinSockUDP& endpoint)
 {
-    int n = 1;
-    for (size_t i = 0; i < endpoint.members.size() && i < 3; ++i) n += endpoint.members[i].joined ? 1 : 0;
-    return n;
+    return 1 + std::min(endpoint.JoinedMembers(), 3);
 }
 
 bool NetLockstep::RecvAll() { return NetSession::GetInstance()->RecvAll() == 0; }
@@ -146,12 +136,9 @@ bool NetLockstep::Step(uint16_t ownWord, std::array<uint16_t, 4>& words)
             // Lines of member numbers that no joined entry carries get neutral records.
             const WinSockUDP* ep = Endpoint();
             const auto& seatOf = GameSetting::GetInstance()->progress.seatOfMember;
-            for (uint32_t k = 1; k < kLines; ++k) {
-                bool present = false;
-                if (ep)
-                    for (const NetMemberEntry& m : ep->members) present = present || (m.joined && m.memberId == k);
-                if (!present) log_.PushHistory(InputRecord{inputFrame_, 0, 0}, seatOf[k] < kLines ? seatOf[k] : k);
-            }
+            for (uint32_t k = 1; k < kLines; ++k)
+                if (!ep || !ep->IsJoinedMemberId(k))
+                    log_.PushHistory(InputRecord{inputFrame_, 0, 0}, seatOf[k] < kLines ? seatOf[k] : k);
         }
     }
     log_.Assemble();
@@ -240,7 +227,7 @@ void NetLockstep::TickSilence()
 {
     WinSockUDP* ep = Endpoint();
     if (!ep) return;
-    for (NetMemberEntry& s : ep->spectators) s.silence = std::min(s.silence + 1, WinSockUDP::kMaxSilence);
+    ep->TickSilence();  // the transport's count: it drops spectators that have gone quiet
     for (uint32_t& s : silence_) s = std::min(s + 1, WinSockUDP::kMaxSilence);
     const uint32_t limit = waiting_ ? kStartSilenceTicks : kRunSilenceTicks;
     if (options_.role == Role::Host) {
@@ -261,7 +248,6 @@ void NetLockstep::Receive()
     WinSockUDP* ep = Endpoint();
     if (!ep || !ep->sock()) return;
     while (std::unique_ptr<NetPacket> p = ep->sock()->PopRecvPacket()) Take(p);
-    CheckWatchTimeOut(*ep);
 }
 
 void NetLockstep::Take(std::unique_ptr<NetPacket>& p)
@@ -287,7 +273,8 @@ void NetLockstep::ReceiveHost(std::unique_ptr<NetPacket>& p, WinSockUDP& ep)
         InputRecord recs[kRecords];
         if (m && m->joined && m->memberId >= 1 && m->memberId < kLines &&
             NetPacketMaker::ReadInput(*p, nullptr, recs, kRecords)) {
-            PushBlock(log_, recs, static_cast<int>(m->memberId));
+            // A line may run at most the delay and two frames ahead of this machine's own input.
+            log_.PushBlock(recs, kRecords, static_cast<int>(m->memberId), inputFrame_ + Delay() + 2);
             silence_[m->memberId] = 0;
         }
         break;
@@ -346,7 +333,7 @@ void NetLockstep::ReceiveClient(std::unique_ptr<NetPacket>& p)
         silence_[0] = 0;
         const int own = OwnLine();
         for (int line = 0; line < kLines; ++line)
-            if (line != own && PushBlock(log_, all + line * kRecords, line)) notStarted_ = 0;
+            if (line != own && log_.PushBlock(all + line * kRecords, kRecords, line) > 0) notStarted_ = 0;
         break;
     }
     case PACKET_STYLE_SCENE_START: {
@@ -370,7 +357,7 @@ void NetLockstep::ReceiveWatch(std::unique_ptr<NetPacket>& p)
         InputRecord all[kLines * kRecords];
         if (!NetPacketMaker::ReadInputAll(*p, nullptr, all, kLines, kRecords)) break;
         silence_[0] = 0;
-        for (int line = 0; line < kLines; ++line) PushBlock(log_, all + line * kRecords, line);
+        for (int line = 0; line < kLines; ++line) log_.PushBlock(all + line * kRecords, kRecords, line);
         if (all[0].frame >= simFrame_ + kCatchUpLead) catchUp_ = true;
         break;
     }
@@ -380,12 +367,4 @@ void NetLockstep::ReceiveWatch(std::unique_ptr<NetPacket>& p)
         break;
     default: break;
     }
-}
-
-void NetLockstep::CheckWatchTimeOut(WinSockUDP& ep)
-{
-    auto silent = [](const NetMemberEntry& s) { return s.silence >= kWatchSilenceTicks; };
-    if (std::none_of(ep.spectators.begin(), ep.spectators.end(), silent)) return;
-    ep.spectators.erase(std::remove_if(ep.spectators.begin(), ep.spectators.end(), silent), ep.spectators.end());
-    ep.CountSpectators();
 }

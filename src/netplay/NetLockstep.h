@@ -20,8 +20,6 @@ public:
     // peer that still loads the scene, so it allows more.
     static constexpr uint32_t kStartSilenceTicks = 900;  // 15 s
     static constexpr uint32_t kRunSilenceTicks = 300;    // 5 s
-    // A spectator not heard from for this long is dropped from the host's table.
-    static constexpr uint32_t kWatchSilenceTicks = 600;
     // A spectator that lags by this many frames behind the host's newest takes extra passes.
     static constexpr uint32_t kCatchUpLead = 5;
     // How far ahead of a spectator's frame the host's answer reaches.
@@ -98,7 +96,6 @@ private:
     void ReceiveHost(std::unique_ptr<NetPacket>& p, WinSockUDP& ep);
     void ReceiveClient(std::unique_ptr<NetPacket>& p);
     void ReceiveWatch(std::unique_ptr<NetPacket>& p);
-    void CheckWatchTimeOut(WinSockUDP& ep);
     // Counts one tick of silence for the peers this machine waits on; ends the scene when one has
     // been silent too long.
     void TickSilence();

@@ -513,7 +513,7 @@ TEST_F(NetLockstepTest, HostServesJoinedSpectatorsOnlyAndDropsTheSilentOnes)
 
     WinSockUDP* ep = NetSession::GetInstance()->endpoint();
     ASSERT_EQ(ep->spectators.size(), 2u);
-    for (uint32_t tick = 1; tick < NetLockstep::kWatchSilenceTicks; ++tick) {
+    for (uint32_t tick = 1; tick < WinSockUDP::kSilenceLimit; ++tick) {
         if (tick % 100 == 0) watcher.SendKind(PACKET_STYLE_SETUP_REQUEST, net_rig::SessionAddress());
         Pass(net);
         m1.SendInput(0, 0, net_rig::SessionAddress());
