@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "arms/ArmsList.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "platform/InputDelay.h"
+#include "platform/WeaponKinds.h"
 
 namespace net {
 
@@ -230,8 +230,8 @@ bool DecodeTeam(ByteReader& r, TeamSummary* t)
             return false;
         const HeldArmsEntry& a = t->arms[i];
         if (a.present > 1) return false;
-        if (a.present && (a.kind < 0 || !ArmsList::IsValidWeapon(static_cast<uint16_t>(a.kind),
-                                                                 static_cast<int16_t>(a.variant))))
+        if (a.present &&
+            (a.kind < 0 || !IsWeaponKind(static_cast<uint16_t>(a.kind), static_cast<int16_t>(a.variant))))
             return false;
     }
     return true;
@@ -505,8 +505,11 @@ int NetPacketMaker::MakeSetup(uint8_t* buffer, const net::Setup& m)
     w.U32(m.sceneId);
     w.U16(m.seed);
     w.U16(0);
-    for (const auto& t : m.teams) {
-        w.U8(t.team);
+    for (size_t i = 0; i < m.teams.size(); ++i) {
+        const TeamSummary& t = m.teams[i];
+        // A team not yet picked (team select) has no team index in its entries: it is the team
+        // of its own place, so that the reader, which wants 0..3, takes the message.
+        w.U8(t.team <= 3 ? t.team : static_cast<uint8_t>(i));
         w.U8(0);
         w.U16(t.memberInPlay);
         for (uint16_t c : t.charaId) w.U16(c);

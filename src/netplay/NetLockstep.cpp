@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/GameClock.h"
+#include "frame/GameClock.h"
 #include "net/NetPacketMaker.h"
 #include "net/NetSession.h"
 #include "net/WinSockUDP.h"

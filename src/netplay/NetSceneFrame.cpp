@@ -2,8 +2,8 @@
 // its blank frame, the opening of a run-state pass, the own pad word, and the scene ids by role.
 #include "netplay/NetSceneFrame.h"
 
-#include "app/FrameTimer.h"
-#include "app/PartControlClass.h"
+#include "frame/FrameTimer.h"
+#include "frame/PartControlClass.h"
 #include "platform/DInputData.h"
 #include "platform/GameSetting.h"
 #include "platform/PadBits.h"

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <memory>
 
-#include "app/GameClock.h"
+#include "frame/GameClock.h"
 #include "app/SceneFactory.h"
 #include "net/NetPacketMaker.h"
 #include "net/NetSession.h"

@@ -6,8 +6,8 @@
 
 #include <atomic>
 
-#include "app/GameClock.h"
-#include "app/PartControlClass.h"
+#include "frame/GameClock.h"
+#include "frame/PartControlClass.h"
 #include "app/SceneFactory.h"
 #include "net/NetPacketMaker.h"
 #include "net/NetSession.h"
