@@ -393,8 +393,12 @@ TEST_F(NetLockstepTest, HostAnswersASpectatorWithAssembledFramesOnlyAndAnotherSc
     Receive(net);
     EXPECT_EQ(watcher.DrainKinds(), std::vector<int>{PACKET_STYLE_LOGIN_OK});
     // Host at frame 10 assembled: the answer for frame 0 reaches frame 7; for frame 8, frame 10.
-    m1.SendInput(10, 0, net_rig::SessionAddress());
-    for (int i = 0; i < 12; ++i) Pass(net);
+    // The member sends its line every tick, as members do (the host takes a line at most the
+    // delay and two frames ahead of its own).
+    for (int i = 0; i < 12; ++i) {
+        m1.SendInput(10, 0, net_rig::SessionAddress());
+        Pass(net);
+    }
     ASSERT_GE(net.log().lastAssembled(), 10u);
     const uint32_t a = net.log().lastAssembled();
     for (uint32_t f : {0u, 8u}) {
