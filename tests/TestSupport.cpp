@@ -5,6 +5,13 @@
 #include <fstream>
 #include <random>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
 TempDir::TempDir()
 {
     static std::atomic<int> counter{0};
@@ -31,4 +38,47 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path)
 {
     std::ifstream f(path, std::ios::binary);
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+ChildProcess::ChildProcess(const std::vector<std::string>& args, const std::vector<std::string>& env)
+{
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<std::string> argStore{self};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<std::string> envStore;
+    for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
+    envStore.insert(envStore.end(), env.begin(), env.end());
+    std::vector<char*> argv, envp;
+    for (std::string& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : envStore) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0) pid_ = pid;
+}
+
+ChildProcess::~ChildProcess()
+{
+    if (pid_ > 0 && !ended_) Kill();
+}
+
+bool ChildProcess::Poll()
+{
+    if (pid_ <= 0 || ended_) return true;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        ended_ = true;
+        status_ = status;
+    }
+    return ended_;
+}
+
+void ChildProcess::Kill()
+{
+    if (pid_ <= 0 || ended_) return;
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    ended_ = true;
+    status_ = status;
 }

@@ -29,6 +29,26 @@ private:
     std::filesystem::path path_;
 };
 
+// A copy of this test program run as a child with extra environment entries ("NAME=value") and
+// arguments; ended by its id.
+class ChildProcess {
+public:
+    ChildProcess(const std::vector<std::string>& args, const std::vector<std::string>& env);
+    ~ChildProcess();  // kills a child that is still running
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    bool started() const { return pid_ > 0; }
+    // True once the child has ended (its status is kept).
+    bool Poll();
+    void Kill();
+    int exitStatus() const { return status_; }
+
+private:
+    int pid_ = -1;
+    int status_ = -1;
+    bool ended_ = false;
+};
+
 // Writes bytes to a file; creates the parent folders.
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadFileBytes(const std::string& path);

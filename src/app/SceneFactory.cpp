@@ -5,10 +5,14 @@
 #include "events/PartAthletic3.h"
 #include "events/PartAthletic4.h"
 #include "frame/PartControlClass.h"
+#include "netplay/NetCharaSelectClass.h"
+#include "netplay/NetEventScene.h"
+#include "netplay/NetInterAthleticClass.h"
 #include "netplay/NetLobbyClass.h"
 #include "netplay/NetLobbyClient.h"
 #include "netplay/NetLobbyClientWatch.h"
 #include "netplay/NetModeClass.h"
+#include "netplay/NetTeamSelectClass.h"
 #include "scenes/CharaSelectClass.h"
 #include "scenes/EpilogueClass.h"
 #include "scenes/InterAthleticClass.h"
@@ -37,15 +41,15 @@ PartControlClass* CreateScene(int id)
     case 12: return new InterAthleticClass;  // between events
     case 13: return new StaffRollClass;      // staff roll
     case 14: return new EpilogueClass;       // epilogue
-    case 15: return new NetModeClass;         // network menu
-    case 16: return new NetLobbyClass;        // lobby, host
-    case 17: return new NetLobbyClient;       // lobby, client
-    case 18: break;  // NetTeamSelectClass          team select, host
-    case 19: break;  // NetTeamSelectClient         team select, client
-    case 20: break;  // NetInterAthleticClass       between events, host
-    case 21: break;  // NetInterAthleticClient      between events, client
-    case 22: break;  // NetCharaSelectClass         member select, host
-    case 23: break;  // NetCharaSelectClient        member select, client
+    case 15: return new NetModeClass;                 // network menu
+    case 16: return new NetLobbyClass;                // lobby, host
+    case 17: return new NetLobbyClient;               // lobby, client
+    case 18: return new NetTeamSelectClass;           // team select, host
+    case 19: return new NetTeamSelectClient;          // team select, client
+    case 20: return new NetInterAthleticClass;        // between events, host
+    case 21: return new NetInterAthleticClient;       // between events, client
+    case 22: return new NetCharaSelectClass;          // member select, host
+    case 23: return new NetCharaSelectClient;         // member select, client
     case 24: break;  // NetInterimResultClass       interim results, host
     case 25: break;  // NetInterimResultClient      interim results, client
     case 26: break;  // NetLastResultClass          final results, host
@@ -53,21 +57,21 @@ PartControlClass* CreateScene(int id)
     case 28: break;  // NetStaffRollClass           staff roll, host
     case 29: break;  // NetStaffRollClient          staff roll, client
     case 50: break;  // NetWatchJunctionClass       spectator junction
-    case 53: return new NetLobbyClientWatch;  // lobby, spectator
-    case 56: break;  // NetTeamSelectClientWatch    team select, spectator
-    case 57: break;  // NetInterAthleticClientWatch between events, spectator
-    case 59: break;  // NetCharaSelectClientWatch   member select, spectator
+    case 53: return new NetLobbyClientWatch;          // lobby, spectator
+    case 56: return new NetTeamSelectClientWatch;     // team select, spectator
+    case 57: return new NetInterAthleticClientWatch;  // between events, spectator
+    case 59: return new NetCharaSelectClientWatch;    // member select, spectator
     case 61: break;  // NetInterimResultClientWatch interim results, spectator
-    case 80: break;  // NetPartAthletic1ClientWatch race, spectator
-    case 82: break;  // NetPartAthletic3ClientWatch Tinkon, spectator
-    case 84: break;  // NetPartAthletic4ClientWatch melee, spectator
+    case 80: return new NetPartAthletic1ClientWatch;  // race, spectator
+    case 82: return new NetPartAthletic3ClientWatch;  // Tinkon, spectator
+    case 84: return new NetPartAthletic4ClientWatch;  // melee, spectator
     case 86: break;  // NetLastResultClientWatch    final results, spectator
-    case 106: break; // NetPartAthletic1            race, host
-    case 107: break; // NetPartAthletic3            Tinkon, host
-    case 108: break; // NetPartAthletic4            melee, host
-    case 206: break; // NetPartAthletic1Client      race, client
-    case 207: break; // NetPartAthletic3Client      Tinkon, client
-    case 208: break; // NetPartAthletic4Client      melee, client
+    case 106: return new NetPartAthletic1;            // race, host
+    case 107: return new NetPartAthletic3;            // Tinkon, host
+    case 108: return new NetPartAthletic4;            // melee, host
+    case 206: return new NetPartAthletic1Client;      // race, client
+    case 207: return new NetPartAthletic3Client;      // Tinkon, client
+    case 208: return new NetPartAthletic4Client;      // melee, client
     default: break;  // every other id has no scene
     }
     return nullptr;

@@ -342,7 +342,7 @@ void PartAthletic1::SimulationPass()
     } else if (state == kRaceRun) {
         arg = &camera;
     }
-    cm->UpdateActions(input, arg, nullptr);
+    cm->UpdateActions(input, arg, pads.data());
     if (state == kRaceRun || state == kChangeSection)
         for (int i = 0; i < 4; ++i) UpdateWaterEffect(i);
     ArmsList::GetInstance()->Update();

@@ -228,7 +228,7 @@ void PartAthletic3::Simulate()
     CharaManager* cm = CharaManager::GetInstance();
     ArmsList* arms = ArmsList::GetInstance();
     UpdateLanes();
-    cm->UpdateActions(1, nullptr, nullptr);
+    cm->UpdateActions(1, nullptr, pads.data());
     arms->Update();
     arms->CheckAttacked();
     cm->AfterActions();

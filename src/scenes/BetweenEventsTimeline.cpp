@@ -12,6 +12,13 @@ void BetweenEventsTimeline::Input(uint16_t pads)
     prevInput_ = pads;
 }
 
+void BetweenEventsTimeline::NetInput(uint16_t b)
+{
+    if ((b & menu::kButton1) && !(prevInput_ & menu::kButton1) && frame_ > kSkipAfter)
+        frame_ = static_cast<uint16_t>(frame_ + kNetSkip);
+    prevInput_ = b;
+}
+
 bool BetweenEventsTimeline::Step(int* next)
 {
     StartFadeIfDue();

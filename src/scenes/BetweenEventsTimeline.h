@@ -11,6 +11,16 @@ public:
 
     // The input of a pass: the OR of the four seats' words; a button 1 edge skips to the end.
     void Input(uint16_t pads);
+    // The networked rule for the input of a step: b is 16 when any seat holds button 1; its edge
+    // moves the frame on by 300 once the frame is past kSkipAfter.
+    void NetInput(uint16_t b);
+    // The closing fade starts now unless it runs already.
+    void BeginFade()
+    {
+        if (fadeOut_ == 0) fadeOut_ = 1;
+    }
+    static constexpr int kNetSkip = 300;
+
     // The rest of an update pass; true when the koto sound is due. next becomes 5 once the fade
     // has reached white. The same as its three steps in turn:
     bool Step(int* next);

@@ -1,0 +1,104 @@
+// Member select of a networked tournament (host 22, remote player 23, spectator 59): each human
+// team's member is chosen by its seat's player through the lockstep; computer teams confirm at once.
+#include "netplay/NetCharaSelectClass.h"
+
+#include "netplay/NetSceneFrame.h"
+#include "netplay/NetSetupReply.h"
+#include "platform/GameSetting.h"
+#include "scenes/MenuInput.h"
+#include "scenes/PauseMenu.h"
+#include "scenes/SceneSprites.h"
+
+namespace {
+
+NetLockstep::Options Options(NetLockstep::Role role)
+{
+    NetLockstep::Options o;
+    o.role = role;
+    o.hostScene = net_scene::SceneId(net_scene::Family::MemberSelect, NetLockstep::Role::Host);
+    return o;
+}
+
+}  // namespace
+
+NetCharaSelectClass::NetCharaSelectClass(NetLockstep::Role role) : net_(Options(role))
+{
+    net_.SetSetupBuilder([] { return NetSetupReply::Build(22, true); });
+}
+
+int NetCharaSelectClass::Run()
+{
+    switch (subState) {
+    case kLoad: NetLoad(); return 0;
+    case kMain: return NetMain();
+    case kWaitMembers: return WaitMembers();
+    default: return 0;
+    }
+}
+
+void NetCharaSelectClass::NetLoad()
+{
+    Load();
+    if (pause_) pause_->lock = PauseMenu::kLocked;
+    net_.Load();
+    names_.Make();
+    subState = kWaitMembers;
+}
+
+int NetCharaSelectClass::NetMain()
+{
+    if (int r = net_scene::OpenPass(net_, [this] { Receive(); })) return r;
+    const int r = Main();
+    if (r != 0) return r;
+    if (bgmPending_) {
+        scene_draw::StartMusic(music_, kMusicTries);
+        bgmPending_ = 0;
+    }
+    return 0;
+}
+
+int NetCharaSelectClass::WaitMembers()
+{
+    return net_scene::WaitPass(net_, *this, [this] { Receive(); }, [this] { subState = kMain; });
+}
+
+void NetCharaSelectClass::SendFrame() { net_.SendFrame(); }
+
+void NetCharaSelectClass::NextPart(int* next)
+{
+    const int e = EventScene();  // 6, 7, 8, or the title for an entry that names no event
+    if (net_.role() == NetLockstep::Role::Watch) {
+        *next = net_scene::kWatchJunction;
+        return;
+    }
+    if (e < RuleBlock::kRace || e > RuleBlock::kMelee) {
+        // The rules name no event here: back to the lobby rather than into a scene that has none.
+        *next = net_.role() == NetLockstep::Role::Host ? NetLockstep::kHostLobby : NetLockstep::kClientLobby;
+        return;
+    }
+    *next = (net_.role() == NetLockstep::Role::Host ? 100 : 200) + e;
+}
+
+void NetCharaSelectClass::StepWords(const std::array<uint16_t, 4>& records, int humans, bool timedOut, uint16_t pads[4])
+{
+    for (int s = 0; s < 4; ++s) pads[s] = (s < humans && !timedOut) ? records[s] : menu::kButton1;
+}
+
+bool NetCharaSelectClass::StepFrame(int* /*next*/, uint16_t pads[4])
+{
+    std::array<uint16_t, 4> words{};
+    if (!net_.Step(net_scene::OwnPadWord(), words)) return false;
+    const GameSetting* gs = GameSetting::GetInstance();
+    StepWords(words, gs->humanPlayers, gs->rules.memberSelectTimer && menu_.timer() <= 0, pads);
+    return true;
+}
+
+void NetCharaSelectClass::Receive() { net_.Receive(); }
+
+void NetCharaSelectClientWatch::Receive()
+{
+    NetCharaSelectClass::Receive();
+    if (net_.TakeCatchUp()) catchUp_ = 1;
+    // The host has moved on: fade out once the screen has been shown for a while.
+    if (net_.mismatch()) menu_.BeginFadeOut(30);
+}

@@ -1,0 +1,370 @@
+// The network side of one networked scene: its start handshake, the lockstep step with the input
+// delay, and what the scene's role (host, remote player or spectator) sends and takes each tick.
+#include "netplay/NetLockstep.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "frame/GameClock.h"
+#include "net/NetPacketMaker.h"
+#include "net/NetSession.h"
+#include "net/WinSockUDP.h"
+#include "platform/ErrorReport.h"
+#include "platform/GameRandom.h"
+#include "platform/GameSetting.h"
+#include "platform/InputDelay.h"
+
+namespace {
+
+constexpr int kLines = InputLog::kLines;
+constexpr int kRecords = net::kRecordsPerLine;
+
+WinSockUDP* Endpoint() { return NetSession::GetInstance()->endpoint(); }
+
+}  // namespace
+
+NetLockstep::NetLockstep(const Options& options) : options_(options)
+{
+    // A spectator's generator holds the scene's seed already (the junction put it there).
+    seeded_ = options_.role == Role::Watch;
+}
+
+void NetLockstep::Load()
+{
+    GameSetting* gs = GameSetting::GetInstance();
+    ready_ = {1, 0, 0, 0};
+    if (options_.seatMapFromOrder) {
+        std::array<int32_t, kLines> map{};
+        for (int i = 0; i < kLines; ++i) map[i] = gs->seatOrder[i];
+        log_.SetSeatMap(map);
+    }
+    if (options_.renewSeeds) {
+        gs->progress.prevSeed = gs->progress.seed;
+        gs->progress.seed = static_cast<uint16_t>(GameClock::NowMs() & 0xFFFF);
+    }
+    waiting_ = true;
+}
+
+uint32_t NetLockstep::Delay() const
+{
+    // The lobby agrees on it; a record that holds anything else is held inside the range, so that
+    // a line never outruns the history.
+    return InputDelay::Clamp(GameSetting::GetInstance()->progress.inputDelay);
+}
+
+uint32_t NetLockstep::WatchMargin() const
+{
+    // The host's answers reach at most kWatchReach frames beyond the spectator's step: a larger
+    // margin would never be met.
+    return std::min(Delay(), kWatchReach);
+}
+
+int NetLockstep::OwnLine() const
+{
+    const uint16_t id = NetSession::GetInstance()->memberId;
+    if (id >= kLines) return 0;
+    const uint16_t line = GameSetting::GetInstance()->progress.seatOfMember[id];
+    return line < kLines ? line : id;
+}
+
+int NetLockstep::MembersTakingPart(const WinSockUDP& endpoint)
+{
+    return 1 + std::min(endpoint.JoinedMembers(), 3);
+}
+
+bool NetLockstep::RecvAll() { return NetSession::GetInstance()->RecvAll() == 0; }
+
+bool NetLockstep::TakeCatchUp()
+{
+    bool c = catchUp_;
+    catchUp_ = false;
+    return c;
+}
+
+void NetLockstep::Leave(int scene, const char16_t* text)
+{
+    if (exitScene_ != 0) return;
+    exitScene_ = scene;
+    ErrorReport::Show(text);
+}
+
+// ---------------------------------------------------------------- start handshake
+
+bool NetLockstep::WaitTick()
+{
+    WinSockUDP* ep = Endpoint();
+    bool start = false;
+    if (ep) {
+        switch (options_.role) {
+        case Role::Host: {
+            const int wanted = MembersTakingPart(*ep);
+            const int have = static_cast<int>(std::count_if(ready_.begin(), ready_.end(), [](uint8_t r) { return r != 0; }));
+            if (have >= wanted) {
+                GameRandom::Seed(GameSetting::GetInstance()->progress.prevSeed);
+                seeded_ = true;
+                start = true;
+            }
+            break;
+        }
+        case Role::Client: {
+            uint8_t buf[NetPacketMaker::kBufferSize] = {};
+            ep->SendToMembers(buf, NetPacketMaker::MakeKind(buf, PACKET_STYLE_SCENE_READY));
+            start = true;
+            break;
+        }
+        case Role::Watch:
+            if (options_.watchSeedsAtStart) GameRandom::Seed(GameSetting::GetInstance()->progress.prevSeed);
+            start = true;
+            break;
+        }
+    }
+    TickSilence();
+    NetSession::GetInstance()->Send();
+    if (start) waiting_ = false;
+    return start;
+}
+
+// ---------------------------------------------------------------- lockstep step
+
+bool NetLockstep::Step(uint16_t ownWord, std::array<uint16_t, 4>& words)
+{
+    const uint32_t d = Delay();
+    const uint32_t iBefore = inputFrame_;
+    if (options_.role != Role::Watch) {
+        log_.PushHistory(InputRecord::FromWord(inputFrame_, ownWord), OwnLine());
+        if (options_.role == Role::Host) {
+            // Lines of member numbers that no joined entry carries get neutral records.
+            const WinSockUDP* ep = Endpoint();
+            const auto& seatOf = GameSetting::GetInstance()->progress.seatOfMember;
+            for (uint32_t k = 1; k < kLines; ++k)
+                if (!ep || !ep->IsJoinedMemberId(k))
+                    log_.PushHistory(InputRecord{inputFrame_, 0, 0}, seatOf[k] < kLines ? seatOf[k] : k);
+        }
+    }
+    log_.Assemble();
+    const uint32_t a = log_.lastAssembled();
+
+    const bool withDelay = options_.role != Role::Watch || options_.watchUsesDelay;
+    const uint32_t margin = options_.role == Role::Watch ? WatchMargin() : d;
+    bool run = false;
+    if (withDelay) {
+        if (a < simFrame_) stalled_ = 1;
+        if (a >= simFrame_ + margin) stalled_ = 0;
+        run = simFrame_ <= a && stalled_ == 0;
+    } else {
+        stalled_ = a < simFrame_ ? 1 : 0;
+        run = a >= simFrame_;
+    }
+    // Nothing steps on a generator that does not hold the scene's seed yet.
+    if (!seeded_) run = false;
+    if (run) ++simFrame_;
+    if (inputFrame_ <= simFrame_ + (withDelay ? d : 0)) ++inputFrame_;
+    if (!run) return false;
+
+    words = {0, 0, 0, 0};
+    if (simFrame_ == 1) return true;  // the first step: neutral on every machine
+    for (int seat = 0; seat < kLines; ++seat) {
+        InputRecord r;
+        if (!log_.GetInputs(&r, 1, seat, true, simFrame_ - 1, 0) || r.frame != simFrame_ - 1) {
+            // Not there after all: the pass is undone and tried again later.
+            --simFrame_;
+            inputFrame_ = iBefore;
+            words = {0, 0, 0, 0};
+            return false;
+        }
+        words[seat] = r.Word();
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- sending
+
+void NetLockstep::SendFrame()
+{
+    WinSockUDP* ep = Endpoint();
+    if (ep) {
+        uint8_t buf[NetPacketMaker::kBufferSize] = {};
+        switch (options_.role) {
+        case Role::Host: {
+            bool send = true;
+            if (options_.everySecondSend) {
+                send = sendToggle_ == 0;
+                sendToggle_ ^= 1;
+            }
+            if (send) {
+                InputRecord all[kLines * kRecords];
+                for (int line = 0; line < kLines; ++line) log_.GetInputs(all + line * kRecords, kRecords, line, false, 0, 0);
+                ep->SendToMembers(buf, NetPacketMaker::MakeInputAll(buf, all, kLines, kRecords));
+            }
+            break;
+        }
+        case Role::Client: {
+            // The ready report goes on until the host's seed and the others' inputs are both here:
+            // either reply may have been lost.
+            if (notStarted_ || !seeded_) {
+                ep->SendToMembers(buf, NetPacketMaker::MakeKind(buf, PACKET_STYLE_SCENE_READY));
+                std::fill(std::begin(buf), std::end(buf), uint8_t{0});
+            }
+            InputRecord history[InputLog::kHistory];
+            log_.GetHistory(history, InputLog::kHistory, OwnLine());
+            ep->SendToMembers(buf, NetPacketMaker::MakeInput(buf, history, kRecords));
+            break;
+        }
+        case Role::Watch: {
+            net::WatchSync m;
+            m.frame = simFrame_;
+            m.sceneId = static_cast<uint8_t>(options_.hostScene);
+            ep->SendToMembers(buf, NetPacketMaker::MakeWatchSync(buf, m));
+            break;
+        }
+        }
+    }
+    TickSilence();
+    NetSession::GetInstance()->Send();
+}
+
+void NetLockstep::TickSilence()
+{
+    WinSockUDP* ep = Endpoint();
+    if (!ep) return;
+    ep->TickSilence();  // the transport's count: it drops spectators that have gone quiet
+    for (uint32_t& s : silence_) s = std::min(s + 1, WinSockUDP::kMaxSilence);
+    const uint32_t limit = waiting_ ? kStartSilenceTicks : kRunSilenceTicks;
+    if (options_.role == Role::Host) {
+        for (const NetMemberEntry& m : ep->members)
+            if (m.joined && m.memberId >= 1 && m.memberId < kLines && silence_[m.memberId] >= limit) {
+                Leave(kHostLobby, u"メンバーからの通信が途絶えました。");
+                return;
+            }
+    } else if (silence_[0] >= limit) {
+        Leave(options_.role == Role::Client ? kClientLobby : kNetMenu, u"ホストからの通信が途絶えました。");
+    }
+}
+
+// ---------------------------------------------------------------- receiving
+
+void NetLockstep::Receive()
+{
+    WinSockUDP* ep = Endpoint();
+    if (!ep || !ep->sock()) return;
+    while (std::unique_ptr<NetPacket> p = ep->sock()->PopRecvPacket()) Take(p);
+}
+
+void NetLockstep::Take(std::unique_ptr<NetPacket>& p)
+{
+    WinSockUDP* ep = Endpoint();
+    if (!ep || !p) return;
+    switch (options_.role) {
+    case Role::Host: ReceiveHost(p, *ep); break;
+    case Role::Client: ReceiveClient(p); break;
+    case Role::Watch: ReceiveWatch(p); break;
+    }
+    ep->ReleasePacket(p);
+}
+
+void NetLockstep::ReceiveHost(std::unique_ptr<NetPacket>& p, WinSockUDP& ep)
+{
+    uint8_t buf[NetPacketMaker::kBufferSize] = {};
+    const GameSetting* gs = GameSetting::GetInstance();
+    switch (NetPacketMaker::GetKind(*p)) {
+    case PACKET_STYLE_INPUT: {
+        // Only the member whose line it is writes it.
+        const NetMemberEntry* m = ep.FindMember(p->peer);
+        InputRecord recs[kRecords];
+        if (m && m->joined && m->memberId >= 1 && m->memberId < kLines &&
+            NetPacketMaker::ReadInput(*p, nullptr, recs, kRecords)) {
+            // A line may run at most the delay and two frames ahead of this machine's own input.
+            log_.PushBlock(recs, kRecords, static_cast<int>(m->memberId), inputFrame_ + Delay() + 2);
+            silence_[m->memberId] = 0;
+        }
+        break;
+    }
+    case PACKET_STYLE_SCENE_READY: {
+        // Answered in every state (the seed stays the same for the whole scene), to members only.
+        const NetMemberEntry* m = ep.FindMember(p->peer);
+        if (!m || !m->joined || m->memberId < 1 || m->memberId >= kLines) break;
+        if (waiting_) ready_[m->memberId] = 1;
+        silence_[m->memberId] = 0;
+        ep.SendTo(p->peer, buf, NetPacketMaker::MakeSceneStart(buf, gs->progress.prevSeed));
+        break;
+    }
+    case PACKET_STYLE_WATCH_SYNC: {
+        const NetMemberEntry* s = ep.FindSpectator(p->peer);
+        net::WatchSync m;
+        if (!s || !s->joined || !NetPacketMaker::ReadWatchSync(*p, nullptr, &m)) break;
+        if (m.sceneId != options_.hostScene) {
+            ep.SendTo(p->peer, buf, NetPacketMaker::MakeKind(buf, PACKET_STYLE_SCENE_MISMATCH));
+            break;
+        }
+        // Only assembled frames: the answer never reaches past what this machine holds.
+        const uint32_t r = std::min(m.frame + kWatchReach, log_.lastAssembled());
+        InputRecord all[kLines * kRecords];
+        for (int line = 0; line < kLines; ++line) log_.GetInputs(all + line * kRecords, kRecords, line, false, r, 0);
+        ep.SendTo(p->peer, buf, NetPacketMaker::MakeInputAll(buf, all, kLines, kRecords));
+        break;
+    }
+    case PACKET_STYLE_LOGIN_WATCH: {
+        const int r = ep.AddSpectator(*p);
+        NetMemberEntry* s = r >= 0 ? ep.FindSpectator(p->peer) : nullptr;
+        if (!s) break;
+        if (r == 0) s->joined = 1;
+        ep.SendTo(p->peer, buf, NetPacketMaker::MakeLoginOk(buf, 0));
+        break;
+    }
+    case PACKET_STYLE_SETUP_REQUEST: {
+        const NetMemberEntry* s = ep.FindSpectator(p->peer);
+        if (!s || !s->joined || !setupBuilder_) break;
+        net::Setup setup = setupBuilder_();
+        setup.sceneId = static_cast<uint32_t>(options_.hostScene);
+        ep.SendTo(p->peer, buf, NetPacketMaker::MakeSetup(buf, setup));
+        break;
+    }
+    default: break;  // released unread
+    }
+}
+
+void NetLockstep::ReceiveClient(std::unique_ptr<NetPacket>& p)
+{
+    // The endpoint takes datagrams from the host alone.
+    switch (NetPacketMaker::GetKind(*p)) {
+    case PACKET_STYLE_INPUT_ALL: {
+        InputRecord all[kLines * kRecords];
+        if (!NetPacketMaker::ReadInputAll(*p, nullptr, all, kLines, kRecords)) break;
+        silence_[0] = 0;
+        const int own = OwnLine();
+        for (int line = 0; line < kLines; ++line)
+            if (line != own && log_.PushBlock(all + line * kRecords, kRecords, line) > 0) notStarted_ = 0;
+        break;
+    }
+    case PACKET_STYLE_SCENE_START: {
+        // The seed is taken once, before the first step: a late or repeated one must not reseed
+        // a scene under way.
+        uint16_t seed = 0;
+        silence_[0] = 0;
+        if (seeded_ || simFrame_ != 0 || !NetPacketMaker::ReadSceneStart(*p, nullptr, &seed)) break;
+        GameRandom::Seed(seed);
+        seeded_ = true;
+        break;
+    }
+    default: break;
+    }
+}
+
+void NetLockstep::ReceiveWatch(std::unique_ptr<NetPacket>& p)
+{
+    switch (NetPacketMaker::GetKind(*p)) {
+    case PACKET_STYLE_INPUT_ALL: {
+        InputRecord all[kLines * kRecords];
+        if (!NetPacketMaker::ReadInputAll(*p, nullptr, all, kLines, kRecords)) break;
+        silence_[0] = 0;
+        for (int line = 0; line < kLines; ++line) log_.PushBlock(all + line * kRecords, kRecords, line);
+        if (all[0].frame >= simFrame_ + kCatchUpLead) catchUp_ = true;
+        break;
+    }
+    case PACKET_STYLE_SCENE_MISMATCH:
+        silence_[0] = 0;
+        mismatch_ = true;
+        break;
+    default: break;
+    }
+}

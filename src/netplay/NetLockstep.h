@@ -1,0 +1,123 @@
+// The network side of one networked scene: its start handshake, the lockstep step with the input
+// delay, and what the scene's role (host, remote player or spectator) sends and takes each tick.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "net/InputLog.h"
+#include "net/NetMessages.h"
+
+class NetPacket;
+class WinSockUDP;
+
+class NetLockstep {
+public:
+    enum class Role : uint8_t { Host, Client, Watch };
+
+    // Silence allowed inside a scene, in ticks of 60 a second. Waiting for the start covers a
+    // peer that still loads the scene, so it allows more.
+    static constexpr uint32_t kStartSilenceTicks = 900;  // 15 s
+    static constexpr uint32_t kRunSilenceTicks = 300;    // 5 s
+    // A spectator that lags by this many frames behind the host's newest takes extra passes.
+    static constexpr uint32_t kCatchUpLead = 5;
+    // How far ahead of a spectator's frame the host's answer reaches.
+    static constexpr uint32_t kWatchReach = 7;
+    // Where a scene goes when the network has failed or a peer has left it.
+    static constexpr int kHostLobby = 16, kClientLobby = 17, kNetMenu = 15, kNetFailed = -1;
+
+    struct Options {
+        Role role = Role::Host;
+        int hostScene = 0;             // the host's id of the scene (kinds 3, 16 and 18 name it)
+        bool everySecondSend = false;  // the event hosts send kind 2 on every second tick
+        bool watchUsesDelay = false;   // a spectator that keeps the input delay's margin
+        bool watchSeedsAtStart = false;  // the event spectators seed again when they start
+        bool seatMapFromOrder = true;  // the between-events screen keeps the identity seat map
+        bool renewSeeds = true;        // ... and the seed the scene before left
+    };
+
+    // The kind 16 answer to a spectator's request, built by the scene at the moment of the reply.
+    using SetupBuilder = std::function<net::Setup()>;
+
+    explicit NetLockstep(const Options& options);
+
+    // The network part of the scene's load: the host's own ready mark, the seat map, the seeds.
+    void Load();
+
+    // The first part of every pass: receives everything waiting. False on a receive error (the
+    // scene returns kNetFailed).
+    static bool RecvAll();
+    // Takes every received message and handles the kinds of the role.
+    void Receive();
+    // Handles one received message (Receive does this for each; the benchmarks feed it directly).
+    void Take(std::unique_ptr<NetPacket>& packet);
+    // One due frame of the start handshake, after Receive: true when the scene starts now. The
+    // messages of the frame are sent.
+    bool WaitTick();
+    // The lockstep step of one simulation pass: the own pad word is logged, the log assembled and
+    // the advance rule applied. True when a step may run; words then holds each seat's input of
+    // the step (all neutral for the scene's first step, which every machine takes alike).
+    bool Step(uint16_t ownWord, std::array<uint16_t, 4>& words);
+    // The messages of one tick (stalled or not), then the flush.
+    void SendFrame();
+
+    // Non-zero once the scene must end at once because a peer fell silent (the report has been
+    // shown): the host goes back to its lobby, a remote player to its lobby, a spectator to the
+    // network menu.
+    int exitScene() const { return exitScene_; }
+    // Spectators: the host's newest frame lies kCatchUpLead or more ahead (taken and cleared).
+    bool TakeCatchUp();
+    // Spectators: the host has left the scene this spectator follows.
+    bool mismatch() const { return mismatch_; }
+
+    void SetSetupBuilder(SetupBuilder builder) { setupBuilder_ = std::move(builder); }
+
+    // The state the Parts name, for the scenes and the tests.
+    Role role() const { return options_.role; }
+    uint32_t simFrame() const { return simFrame_; }
+    uint32_t inputFrame() const { return inputFrame_; }
+    uint8_t stalled() const { return stalled_; }
+    uint8_t notStarted() const { return notStarted_; }
+    bool seeded() const { return seeded_; }
+    bool waiting() const { return waiting_; }
+    const std::array<uint8_t, 4>& ready() const { return ready_; }
+    uint8_t sendToggle() const { return sendToggle_; }
+    InputLog& log() { return log_; }
+    const InputLog& log() const { return log_; }
+    // The input line of this machine's own member number.
+    int OwnLine() const;
+    // The number of machines taking part: the host and the joined members.
+    static int MembersTakingPart(const WinSockUDP& endpoint);
+    // The margin a spectator leaves before it steps again after a stall.
+    uint32_t WatchMargin() const;
+
+private:
+    void ReceiveHost(std::unique_ptr<NetPacket>& p, WinSockUDP& ep);
+    void ReceiveClient(std::unique_ptr<NetPacket>& p);
+    void ReceiveWatch(std::unique_ptr<NetPacket>& p);
+    // Counts one tick of silence for the peers this machine waits on; ends the scene when one has
+    // been silent too long.
+    void TickSilence();
+    void Leave(int scene, const char16_t* text);
+    uint32_t Delay() const;
+
+    Options options_;
+    std::array<uint8_t, 4> ready_{};
+    uint32_t inputFrame_ = 1;
+    uint32_t simFrame_ = 0;
+    uint8_t stalled_ = 1;
+    uint8_t sendToggle_ = 1;
+    uint8_t notStarted_ = 1;  // remote players: no input of the others taken yet
+    bool seeded_ = false;     // the scene's seed is in the generator
+    bool waiting_ = true;     // in the start handshake
+    bool catchUp_ = false;
+    bool mismatch_ = false;
+    int exitScene_ = 0;
+    // Ticks since the scene last heard its own messages from each member (host, by member
+    // number) or from the host (entry 0 on the others). Messages of other phases (the lobby's)
+    // do not count: a host back in its lobby is silent for the scene.
+    std::array<uint32_t, 4> silence_{};
+    InputLog log_;
+    SetupBuilder setupBuilder_;
+};

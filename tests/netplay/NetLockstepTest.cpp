@@ -1,0 +1,533 @@
+// The networked scenes' lockstep over real loopback sockets: the start handshake of each role,
+// the advance rule with its input delay, what each role sends and takes, and a silent peer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "TestSupport.h"
+#include "net/NetPacketMaker.h"
+#include "net/NetSession.h"
+#include "net/WinSockUDP.h"
+#include "netplay/NetLockstep.h"
+#include "netplay/NetRig.h"
+#include "platform/GameRandom.h"
+#include "platform/GameSetting.h"
+
+namespace {
+
+using Role = NetLockstep::Role;
+
+NetLockstep::Options Opts(Role role, int hostScene = 20, bool everySecond = false)
+{
+    NetLockstep::Options o;
+    o.role = role;
+    o.hostScene = hostScene;
+    o.everySecondSend = everySecond;
+    return o;
+}
+
+// One pass as the scenes make it: receive, then the step, then the frame's messages.
+bool Pass(NetLockstep& net, uint16_t word = 0)
+{
+    EXPECT_TRUE(NetLockstep::RecvAll());
+    net.Receive();
+    std::array<uint16_t, 4> words{};
+    const bool stepped = net.Step(word, words);
+    net.SendFrame();
+    return stepped;
+}
+
+// Receives, and flushes the replies at once (the scenes flush them with the frame's messages).
+void Receive(NetLockstep& net)
+{
+    ASSERT_TRUE(NetLockstep::RecvAll());
+    net.Receive();
+    NetSession::GetInstance()->Send();
+}
+
+int Count(const std::vector<int>& kinds, int kind) { return static_cast<int>(std::count(kinds.begin(), kinds.end(), kind)); }
+
+class NetLockstepTest : public ::testing::Test {
+protected:
+    void SetUp() override { net_rig::SetUpSettings(5); }
+    void TearDown() override { net_rig::CloseSession(); }
+
+    // A host with member 1 (the peer) joined, through the start: both ready.
+    void StartHostWithOneMember(NetLockstep& net, FakePeer& m1)
+    {
+        net_rig::OpenHost();
+        net_rig::AddMember(m1, 1);
+        net.Load();
+        m1.SendKind(PACKET_STYLE_SCENE_READY, net_rig::SessionAddress());
+        Receive(net);
+        ASSERT_TRUE(net.WaitTick());
+        m1.Drain();
+        m1.SendInput(0, 0, net_rig::SessionAddress());  // heard from after the start
+        Receive(net);
+    }
+    // A remote player (member 1) of the fake host, seeded: the host's reply to its first ready.
+    void StartClient(NetLockstep& net, FakePeer& host, uint16_t seed = 0x2222)
+    {
+        net_rig::OpenClient(host, 1);
+        net.Load();
+        ASSERT_TRUE(net.WaitTick());
+        auto got = host.Drain();
+        ASSERT_FALSE(got.empty());
+        client_ = got.front()->peer;
+        host.SendSeed(seed, client_);
+        Receive(net);
+    }
+    NetAddress client_;
+};
+
+// ---------------------------------------------------------------- the edge cases
+
+TEST_F(NetLockstepTest, DelayFiveLogsFramesOneToSixBeforeTheFirstStepWhichWaitsForFrameFive)
+{
+    NetLockstep net(Opts(Role::Client));
+    FakePeer host;
+    StartClient(net, host);
+    for (int i = 0; i < 12; ++i) EXPECT_FALSE(Pass(net, 16));
+    EXPECT_EQ(net.log().NewestFrame(1), 6u);
+    EXPECT_EQ(net.simFrame(), 0u);
+
+    const uint32_t four[4] = {4, 0, 4, 4};
+    host.SendInputAll(four, 0, client_);
+    EXPECT_FALSE(Pass(net));
+    EXPECT_EQ(net.log().lastAssembled(), 4u);
+    const uint32_t five[4] = {5, 0, 5, 5};
+    host.SendInputAll(five, 0, client_);
+    EXPECT_TRUE(Pass(net));
+    EXPECT_EQ(net.simFrame(), 1u);
+}
+
+TEST_F(NetLockstepTest, StallAtStepHundredResumesOnlyWhenFrameHundredAndFiveIsAssembled)
+{
+    NetLockstep net(Opts(Role::Host));
+    FakePeer m1;
+    StartHostWithOneMember(net, m1);
+    // The member's line climbs one frame a pass and stops at 99.
+    uint32_t memberFrame = 5;
+    m1.SendInput(memberFrame, 0, net_rig::SessionAddress());
+    for (int i = 0; i < 400 && net.simFrame() < 100; ++i) {
+        Pass(net);
+        if (memberFrame < 99) m1.SendInput(++memberFrame, 0, net_rig::SessionAddress());
+    }
+    ASSERT_EQ(net.simFrame(), 100u);
+    ASSERT_EQ(net.log().lastAssembled(), 99u);
+    EXPECT_FALSE(Pass(net));
+    EXPECT_EQ(net.stalled(), 1);
+    for (uint32_t f = 100; f <= 104; ++f) {
+        m1.SendInput(f, 0, net_rig::SessionAddress());
+        EXPECT_FALSE(Pass(net)) << "frame " << f << " assembled";
+        EXPECT_EQ(net.simFrame(), 100u);
+    }
+    m1.SendInput(105, 0, net_rig::SessionAddress());
+    EXPECT_TRUE(Pass(net));
+    EXPECT_EQ(net.simFrame(), 101u);
+}
+
+TEST_F(NetLockstepTest, EventHostSendsItsInputsOnEverySecondTickStartingWithTheSecond)
+{
+    NetLockstep net(Opts(Role::Host, 106, true));
+    FakePeer m1;
+    StartHostWithOneMember(net, m1);
+    std::vector<int> perTick;
+    for (int i = 0; i < 5; ++i) {
+        net.SendFrame();
+        perTick.push_back(Count(m1.DrainKinds(), PACKET_STYLE_INPUT_ALL));
+    }
+    EXPECT_EQ(perTick, (std::vector<int>{0, 1, 0, 1, 0}));
+
+    NetLockstep plain(Opts(Role::Host, 20));
+    plain.SendFrame();
+    plain.SendFrame();
+    EXPECT_EQ(Count(m1.DrainKinds(), PACKET_STYLE_INPUT_ALL), 2);
+}
+
+TEST_F(NetLockstepTest, HostWithOneRemotePlayerFillsLinesTwoAndThreeAndWaitsForMembersZeroAndOne)
+{
+    NetLockstep net(Opts(Role::Host));
+    FakePeer m1;
+    net_rig::OpenHost();
+    net_rig::AddMember(m1, 1);
+    net.Load();
+    Receive(net);
+    EXPECT_FALSE(net.WaitTick());
+    EXPECT_EQ(net.ready(), (std::array<uint8_t, 4>{1, 0, 0, 0}));
+    m1.SendKind(PACKET_STYLE_SCENE_READY, net_rig::SessionAddress());
+    Receive(net);
+    EXPECT_EQ(net.ready(), (std::array<uint8_t, 4>{1, 1, 0, 0}));
+    EXPECT_TRUE(net.WaitTick());
+
+    for (uint32_t tick = 1; tick <= 4; ++tick) {
+        Pass(net, 0x1F);
+        EXPECT_EQ(net.log().NewestFrame(0), tick);
+        EXPECT_EQ(net.log().NewestFrame(1), 0u) << "the member's own line waits for its messages";
+        EXPECT_EQ(net.log().NewestFrame(2), tick);
+        EXPECT_EQ(net.log().NewestFrame(3), tick);
+    }
+    InputRecord hist[15];
+    net.log().GetHistory(hist, 15, 2);
+    EXPECT_EQ(hist[0].Word(), 0);
+}
+
+TEST_F(NetLockstepTest, HostTakesAReadyReportThatArrivedWhileItWasLoading)
+{
+    FakePeer m1;
+    net_rig::OpenHost();
+    net_rig::AddMember(m1, 1);
+    m1.SendKind(PACKET_STYLE_SCENE_READY, net_rig::SessionAddress());  // waits in the socket
+    NetLockstep net(Opts(Role::Host));
+    net.Load();
+    const uint16_t prevSeed = GameSetting::GetInstance()->progress.prevSeed;
+    Receive(net);
+    EXPECT_EQ(net.ready()[1], 1);
+    auto got = m1.Drain();
+    ASSERT_EQ(got.size(), 1u);
+    uint16_t seed = 0;
+    ASSERT_TRUE(NetPacketMaker::ReadSceneStart(*got[0], nullptr, &seed));
+    EXPECT_EQ(seed, prevSeed);
+    EXPECT_TRUE(net.WaitTick());
+}
+
+// ---------------------------------------------------------------- the start that survives loss
+
+TEST_F(NetLockstepTest, FirstStepTakesNeutralInputsWhateverTheNewestFrames)
+{
+    // The member's line runs ahead with buttons held: frame 0 would mean "the newest" of it.
+    NetLockstep net(Opts(Role::Host));
+    FakePeer m1;
+    StartHostWithOneMember(net, m1);
+    m1.SendInput(9, 0x1F, net_rig::SessionAddress());
+    std::array<uint16_t, 4> words{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    bool stepped = false;
+    for (int i = 0; i < 10 && !stepped; ++i) {
+        Receive(net);
+        stepped = net.Step(0x1F, words);
+    }
+    ASSERT_TRUE(stepped);
+    EXPECT_EQ(net.simFrame(), 1u);
+    EXPECT_EQ(words, (std::array<uint16_t, 4>{0, 0, 0, 0}));
+    // The second step reads frame 1 as logged.
+    ASSERT_TRUE(net.Step(0x1F, words));
+    EXPECT_EQ(words, (std::array<uint16_t, 4>{0x1F, 0x1F, 0, 0}));
+}
+
+TEST_F(NetLockstepTest, RemotePlayerStepsOnlyOnceSeededAndTakesTheSeedOnlyBeforeItsFirstStep)
+{
+    NetLockstep net(Opts(Role::Client));
+    FakePeer host;
+    net_rig::OpenClient(host, 1);
+    net.Load();
+    ASSERT_TRUE(net.WaitTick());
+    client_ = host.Drain().front()->peer;
+    // Every other line assembled far ahead, but no seed yet: no step.
+    const uint32_t ahead[4] = {9, 0, 9, 9};
+    host.SendInputAll(ahead, 0, client_);
+    for (int i = 0; i < 8; ++i) EXPECT_FALSE(Pass(net));
+    EXPECT_EQ(net.notStarted(), 0) << "taken inputs mark the scene started";
+    EXPECT_FALSE(net.seeded());
+    host.SendSeed(0x4321, client_);
+    EXPECT_TRUE(Pass(net));
+    ASSERT_TRUE(net.seeded());
+    GameRandom::Seed(0x4321);
+    const uint32_t expected = GameRandom::State();
+    GameRandom::Seed(0x4321);
+    // A late or repeated seed after the first step leaves the generator alone.
+    host.SendSeed(0x9999, client_);
+    Receive(net);
+    EXPECT_EQ(GameRandom::State(), expected);
+}
+
+TEST_F(NetLockstepTest, ASeedAloneDoesNotEndTheReadyReports)
+{
+    struct Case {
+        const char* name;
+        bool seed, inputs;
+        bool readyGoesOn;
+    };
+    for (const Case& c : {Case{"nothing", false, false, true}, Case{"seed only", true, false, true},
+                          Case{"inputs only", false, true, true}, Case{"seed and inputs", true, true, false}}) {
+        SCOPED_TRACE(c.name);
+        NetLockstep net(Opts(Role::Client));
+        FakePeer host;
+        net_rig::OpenClient(host, 1);
+        net.Load();
+        ASSERT_TRUE(net.WaitTick());
+        client_ = host.Drain().front()->peer;
+        if (c.seed) host.SendSeed(7, client_);
+        const uint32_t one[4] = {1, 0, 1, 1};
+        if (c.inputs) host.SendInputAll(one, 0, client_);
+        for (int tick = 0; tick < 3; ++tick) {
+            Pass(net);
+            EXPECT_EQ(Count(host.DrainKinds(), PACKET_STYLE_SCENE_READY), c.readyGoesOn ? 1 : 0) << "tick " << tick;
+        }
+        EXPECT_EQ(net.notStarted(), c.inputs ? 0 : 1);
+        net_rig::CloseSession();
+    }
+}
+
+TEST_F(NetLockstepTest, HostAnswersReadyFromItsMembersInEveryStateAndNeverFromAStranger)
+{
+    NetLockstep net(Opts(Role::Host));
+    FakePeer m1, stranger;
+    net_rig::OpenHost();
+    net_rig::AddMember(m1, 1);
+    net.Load();
+    stranger.SendKind(PACKET_STYLE_SCENE_READY, net_rig::SessionAddress());
+    Receive(net);
+    EXPECT_EQ(net.ready(), (std::array<uint8_t, 4>{1, 0, 0, 0}));
+    EXPECT_TRUE(stranger.DrainKinds().empty());
+    EXPECT_TRUE(m1.DrainKinds().empty()) << "a stranger's report sends nothing to anyone";
+    EXPECT_FALSE(net.WaitTick());
+
+    m1.SendKind(PACKET_STYLE_SCENE_READY, net_rig::SessionAddress());
+    Receive(net);
+    ASSERT_TRUE(net.WaitTick());
+    m1.Drain();
+    // Started: the member's seed reply was lost, it asks again and is answered.
+    for (int i = 0; i < 3; ++i) Pass(net);
+    m1.Drain();
+    m1.SendKind(PACKET_STYLE_SCENE_READY, net_rig::SessionAddress());
+    Receive(net);
+    EXPECT_EQ(m1.DrainKinds(), std::vector<int>{PACKET_STYLE_SCENE_START});
+    stranger.SendKind(PACKET_STYLE_SCENE_READY, net_rig::SessionAddress());
+    Receive(net);
+    EXPECT_TRUE(stranger.DrainKinds().empty());
+}
+
+TEST_F(NetLockstepTest, InputsAreTakenOnlyFromTheMemberWhoseLineItIs)
+{
+    NetLockstep net(Opts(Role::Host));
+    FakePeer m1, m2, stranger;
+    net_rig::OpenHost();
+    net_rig::AddMember(m1, 1);
+    net_rig::AddMember(m2, 2);
+    net.Load();
+    stranger.SendInput(3, 0x10, net_rig::SessionAddress());
+    m2.SendInput(2, 0x20, net_rig::SessionAddress());
+    Receive(net);
+    EXPECT_EQ(net.log().NewestFrame(1), 0u) << "a stranger writes no line";
+    EXPECT_EQ(net.log().NewestFrame(2), 2u);
+    EXPECT_EQ(net.log().NewestFrame(3), 0u);
+
+    // A remote player keeps its own line to itself, whatever the host's message holds for it.
+    net_rig::CloseSession();
+    NetLockstep client(Opts(Role::Client));
+    FakePeer host;
+    StartClient(client, host);
+    const uint32_t all[4] = {3, 3, 3, 3};
+    host.SendInputAll(all, 0x40, client_);
+    stranger.SendInputAll(all, 0x40, client_);
+    Receive(client);
+    EXPECT_EQ(client.log().NewestFrame(0), 3u);
+    EXPECT_EQ(client.log().NewestFrame(1), 0u);
+}
+
+// ---------------------------------------------------------------- a silent peer
+
+TEST_F(NetLockstepTest, SilentPeerEndsTheSceneAfterTheStatedTime)
+{
+    struct Case {
+        const char* name;
+        Role role;
+        bool started;
+        uint32_t limit;
+        int exit;
+    };
+    for (const Case& c : {Case{"host, member silent while running", Role::Host, true, NetLockstep::kRunSilenceTicks, 16},
+                          Case{"host, member never arrives", Role::Host, false, NetLockstep::kStartSilenceTicks, 16},
+                          Case{"remote player, host silent", Role::Client, true, NetLockstep::kRunSilenceTicks, 17}}) {
+        SCOPED_TRACE(c.name);
+        ErrorRecorder errors;
+        NetLockstep net(Opts(c.role));
+        FakePeer peer;
+        if (c.role == Role::Host) {
+            if (c.started) {
+                StartHostWithOneMember(net, peer);
+            } else {
+                net_rig::OpenHost();
+                net_rig::AddMember(peer, 1);
+                net.Load();
+            }
+        } else {
+            StartClient(net, peer);
+        }
+        for (uint32_t tick = 1; tick < c.limit; ++tick) {
+            if (c.started) Pass(net); else { Receive(net); net.WaitTick(); }
+            ASSERT_EQ(net.exitScene(), 0) << "tick " << tick;
+        }
+        EXPECT_TRUE(errors.texts.empty());
+        if (c.started) Pass(net); else { Receive(net); net.WaitTick(); }
+        EXPECT_EQ(net.exitScene(), c.exit);
+        EXPECT_EQ(errors.texts.size(), 1u);
+        net_rig::CloseSession();
+    }
+}
+
+TEST_F(NetLockstepTest, MessagesOfTheLobbyDoNotKeepAHostAliveForTheScene)
+{
+    ErrorRecorder errors;
+    NetLockstep net(Opts(Role::Client));
+    FakePeer host;
+    StartClient(net, host);
+    for (uint32_t tick = 0; tick < NetLockstep::kRunSilenceTicks && net.exitScene() == 0; ++tick) {
+        host.SendKind(PACKET_STYLE_DISBAND, client_);
+        Pass(net);
+    }
+    EXPECT_EQ(net.exitScene(), NetLockstep::kClientLobby);
+}
+
+// ---------------------------------------------------------------- spectators
+
+TEST_F(NetLockstepTest, HostAnswersASpectatorWithAssembledFramesOnlyAndAnotherSceneWithAMismatch)
+{
+    NetLockstep net(Opts(Role::Host, 22));
+    FakePeer m1, watcher;
+    StartHostWithOneMember(net, m1);
+    uint8_t buf[NetPacketMaker::kBufferSize] = {};
+    watcher.Send(buf, NetPacketMaker::MakeLogin(buf, {}, 0, PACKET_STYLE_LOGIN_WATCH, net::kProtocolVersion),
+                 net_rig::SessionAddress());
+    Receive(net);
+    EXPECT_EQ(watcher.DrainKinds(), std::vector<int>{PACKET_STYLE_LOGIN_OK});
+    // Host at frame 10 assembled: the answer for frame 0 reaches frame 7; for frame 8, frame 10.
+    // The member sends its line every tick, as members do (the host takes a line at most the
+    // delay and two frames ahead of its own).
+    for (int i = 0; i < 12; ++i) {
+        m1.SendInput(10, 0, net_rig::SessionAddress());
+        Pass(net);
+    }
+    ASSERT_GE(net.log().lastAssembled(), 10u);
+    const uint32_t a = net.log().lastAssembled();
+    for (uint32_t f : {0u, 8u}) {
+        std::fill(std::begin(buf), std::end(buf), uint8_t{0});
+        watcher.Send(buf, NetPacketMaker::MakeWatchSync(buf, {f, 22}), net_rig::SessionAddress());
+        Receive(net);
+        auto got = watcher.Drain();
+        ASSERT_EQ(got.size(), 1u);
+        InputRecord all[40];
+        ASSERT_TRUE(NetPacketMaker::ReadInputAll(*got[0], nullptr, all, 4, 10));
+        EXPECT_EQ(all[0].frame, std::min(f + 7, a)) << "from frame " << f;
+    }
+    watcher.Send(buf, NetPacketMaker::MakeWatchSync(buf, {0, 20}), net_rig::SessionAddress());
+    Receive(net);
+    EXPECT_EQ(watcher.DrainKinds(), std::vector<int>{PACKET_STYLE_SCENE_MISMATCH});
+}
+
+TEST_F(NetLockstepTest, SpectatorWithALargeDelayStillResumes)
+{
+    GameSetting::GetInstance()->progress.inputDelay = 10;
+    NetLockstep::Options o = Opts(Role::Watch, 106);
+    o.watchUsesDelay = true;
+    NetLockstep net(o);
+    FakePeer host;
+    net_rig::OpenClient(host, 0);
+    net.Load();
+    ASSERT_TRUE(net.WaitTick());
+    net.SendFrame();
+    client_ = host.Drain().front()->peer;
+    // The host's answers reach seven frames beyond the spectator's.
+    for (int i = 0; i < 40; ++i) {
+        const uint32_t reach[4] = {net.simFrame() + 7, net.simFrame() + 7, net.simFrame() + 7, net.simFrame() + 7};
+        host.SendInputAll(reach, 0, client_);
+        Pass(net);
+    }
+    EXPECT_GT(net.simFrame(), 20u);
+}
+
+TEST_F(NetLockstepTest, SpectatorStepsAtOnceWithoutTheDelayAndWaitsForItWithTheDelay)
+{
+    struct Case {
+        const char* name;
+        bool usesDelay;
+        uint32_t firstStepAt;  // frames assembled when the first step runs
+    };
+    for (const Case& c : {Case{"team select", false, 0}, Case{"an event", true, 5}}) {
+        SCOPED_TRACE(c.name);
+        NetLockstep::Options o = Opts(Role::Watch, c.usesDelay ? 106 : 18);
+        o.watchUsesDelay = c.usesDelay;
+        NetLockstep net(o);
+        FakePeer host;
+        net_rig::OpenClient(host, 0);
+        net.Load();
+        ASSERT_TRUE(net.WaitTick());
+        net.SendFrame();
+        client_ = host.Drain().front()->peer;
+        uint32_t fed = 0;
+        while (fed < 8 && net.simFrame() == 0) {
+            if (!Pass(net)) {
+                ++fed;
+                const uint32_t upTo[4] = {fed, fed, fed, fed};
+                host.SendInputAll(upTo, 0, client_);
+            }
+        }
+        EXPECT_EQ(net.simFrame(), 1u);
+        EXPECT_EQ(net.log().lastAssembled(), c.firstStepAt);
+        net_rig::CloseSession();
+    }
+}
+
+TEST_F(NetLockstepTest, SpectatorCatchesUpFromFiveFramesBehindAndFadesOnAMismatch)
+{
+    NetLockstep net(Opts(Role::Watch, 18));
+    FakePeer host;
+    net_rig::OpenClient(host, 0);
+    net.Load();
+    ASSERT_TRUE(net.WaitTick());
+    net.SendFrame();
+    client_ = host.Drain().front()->peer;
+    const uint32_t four[4] = {4, 4, 4, 4};
+    host.SendInputAll(four, 0, client_);
+    Receive(net);
+    EXPECT_FALSE(net.TakeCatchUp()) << "line 0 at S + 4";
+    const uint32_t five[4] = {5, 5, 5, 5};
+    host.SendInputAll(five, 0, client_);
+    Receive(net);
+    EXPECT_TRUE(net.TakeCatchUp()) << "line 0 at S + 5";
+    EXPECT_FALSE(net.TakeCatchUp()) << "taken once";
+    EXPECT_FALSE(net.mismatch());
+    host.SendKind(PACKET_STYLE_SCENE_MISMATCH, client_);
+    Receive(net);
+    EXPECT_TRUE(net.mismatch());
+}
+
+TEST_F(NetLockstepTest, HostServesJoinedSpectatorsOnlyAndDropsTheSilentOnes)
+{
+    NetLockstep net(Opts(Role::Host, 24));
+    net.SetSetupBuilder([] { return net::Setup{}; });
+    FakePeer m1, watcher, quiet, stranger;
+    StartHostWithOneMember(net, m1);
+    uint8_t buf[NetPacketMaker::kBufferSize] = {};
+    const int login = NetPacketMaker::MakeLogin(buf, {}, 0, PACKET_STYLE_LOGIN_WATCH, net::kProtocolVersion);
+    for (FakePeer* w : {&watcher, &quiet}) w->Send(buf, login, net_rig::SessionAddress());
+    Receive(net);
+    watcher.Drain();
+    quiet.Drain();
+    stranger.SendKind(PACKET_STYLE_SETUP_REQUEST, net_rig::SessionAddress());
+    watcher.SendKind(PACKET_STYLE_SETUP_REQUEST, net_rig::SessionAddress());
+    Receive(net);
+    EXPECT_TRUE(stranger.DrainKinds().empty());
+    auto got = watcher.Drain();
+    ASSERT_EQ(got.size(), 1u);
+    net::Setup s;
+    ASSERT_TRUE(NetPacketMaker::ReadSetup(*got[0], nullptr, &s));
+    EXPECT_EQ(s.sceneId, 24u) << "the set-up names the host's own scene";
+
+    WinSockUDP* ep = NetSession::GetInstance()->endpoint();
+    ASSERT_EQ(ep->spectators.size(), 2u);
+    for (uint32_t tick = 1; tick < WinSockUDP::kSilenceLimit; ++tick) {
+        if (tick % 100 == 0) watcher.SendKind(PACKET_STYLE_SETUP_REQUEST, net_rig::SessionAddress());
+        Pass(net);
+        m1.SendInput(0, 0, net_rig::SessionAddress());
+    }
+    EXPECT_EQ(ep->spectators.size(), 2u);
+    Pass(net);
+    Receive(net);
+    ASSERT_EQ(ep->spectators.size(), 1u);
+    EXPECT_EQ(ep->spectators.front().address, watcher.address());
+    EXPECT_EQ(ep->spectatorCount, 1);
+}
+
+}  // namespace

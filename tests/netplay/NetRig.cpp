@@ -1,0 +1,176 @@
+// A machine under test on the network session and fake peers beside it, all on 127.0.0.1: the
+// peers send and read raw messages, the session's endpoint is the real one.
+#include "netplay/NetRig.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "frame/GameClock.h"
+#include "frame/PartControlClass.h"
+#include "app/SceneFactory.h"
+#include "net/NetPacketMaker.h"
+#include "net/NetSession.h"
+#include "net/WinSockUDP.h"
+#include "netplay/NetLockstep.h"
+#include "platform/GameSetting.h"
+
+FakePeer::FakePeer()
+{
+    EXPECT_TRUE(sock_.Create());
+    EXPECT_TRUE(sock_.BindTo(NetAddress::Loopback(0)));
+    EXPECT_TRUE(sock_.SetNonBlocking(true));
+}
+
+void FakePeer::Send(const uint8_t* payload, int n, NetAddress to)
+{
+    auto p = std::make_unique<NetPacket>(payload, static_cast<size_t>(n));
+    p->peer = to;
+    sock_.PushSendPacket(std::move(p));
+    sock_.SendQueue();
+}
+
+void FakePeer::SendKind(uint8_t kind, NetAddress to)
+{
+    uint8_t buf[NetPacketMaker::kBufferSize] = {};
+    Send(buf, NetPacketMaker::MakeKind(buf, kind), to);
+}
+
+void FakePeer::SendInput(uint32_t newest, uint16_t word, NetAddress to)
+{
+    InputRecord recs[10];
+    for (uint32_t i = 0; i < 10; ++i)
+        if (newest > i) recs[i] = InputRecord::FromWord(newest - i, word);
+    uint8_t buf[NetPacketMaker::kBufferSize] = {};
+    Send(buf, NetPacketMaker::MakeInput(buf, recs, 10), to);
+}
+
+void FakePeer::SendInputAll(const uint32_t newest[4], uint16_t word, NetAddress to)
+{
+    InputRecord recs[40];
+    for (int l = 0; l < 4; ++l)
+        for (uint32_t i = 0; i < 10; ++i)
+            if (newest[l] > i) recs[l * 10 + static_cast<int>(i)] = InputRecord::FromWord(newest[l] - i, word);
+    uint8_t buf[NetPacketMaker::kBufferSize] = {};
+    Send(buf, NetPacketMaker::MakeInputAll(buf, recs, 4, 10), to);
+}
+
+void FakePeer::SendSeed(uint16_t seed, NetAddress to)
+{
+    uint8_t buf[NetPacketMaker::kBufferSize] = {};
+    Send(buf, NetPacketMaker::MakeSceneStart(buf, seed), to);
+}
+
+std::vector<std::unique_ptr<NetPacket>> FakePeer::Drain()
+{
+    for (int i = 0; i < 1000 && sock_.RecvQueue(nullptr) == 1; ++i) {}
+    std::vector<std::unique_ptr<NetPacket>> out;
+    while (auto p = sock_.PopRecvPacket()) out.push_back(std::move(p));
+    return out;
+}
+
+std::vector<int> FakePeer::DrainKinds()
+{
+    std::vector<int> kinds;
+    for (const auto& p : Drain()) kinds.push_back(NetPacketMaker::GetKind(*p));
+    return kinds;
+}
+
+namespace net_rig {
+
+void SetUpSettings(uint32_t delay, uint16_t humans)
+{
+    GameSetting* gs = GameSetting::GetInstance();
+    gs->progress = AthleticProgress::Fresh();
+    gs->progress.inputDelay = delay;
+    gs->progress.seed = 0x1234;
+    gs->humanPlayers = humans;
+    gs->cpuPlayers = static_cast<uint16_t>(4 - humans);
+    gs->seatOrder = {0, 1, 2, 3};
+}
+
+void OpenHost()
+{
+    NetSession* s = NetSession::GetInstance();
+    s->Close();
+    auto host = std::make_unique<WinSockUDPHost>();
+    host->port = 0;
+    ASSERT_TRUE(s->Attach(std::move(host)));
+    ASSERT_EQ(s->Start(), 0);
+    s->memberId = 0;
+}
+
+void AddMember(const FakePeer& peer, uint32_t memberId)
+{
+    NetMemberEntry e;
+    e.address = peer.address();
+    e.inUse = 1;
+    e.joined = 1;
+    e.memberId = memberId;
+    WinSockUDP* ep = NetSession::GetInstance()->endpoint();
+    ep->members.push_back(e);
+    ep->CountMembers();
+}
+
+void OpenClient(const FakePeer& host, uint16_t memberId)
+{
+    NetSession* s = NetSession::GetInstance();
+    s->Close();
+    ASSERT_TRUE(s->Attach(std::make_unique<WinSockUDP>()));
+    ASSERT_EQ(s->Start(), 0);
+    s->endpoint()->AddHost(host.address(), {}, 0);
+    s->endpoint()->members.front().joined = 1;
+    s->memberId = memberId;
+}
+
+NetAddress SessionAddress()
+{
+    return NetAddress::Loopback(NetSession::GetInstance()->endpoint()->sock()->LocalAddress().port);
+}
+
+void CloseSession() { NetSession::GetInstance()->Close(); }
+
+namespace {
+std::atomic<uint32_t> g_now{7000};
+uint32_t FakeNow() { return g_now.load(); }
+void FakeSleep(uint32_t ms) { g_now += ms; }
+}  // namespace
+
+void UseFakeClock(bool on)
+{
+    if (on) GameClock::SetForTest(FakeNow, FakeSleep);
+    else GameClock::SetForTest(nullptr, nullptr);
+}
+
+HostRun RunHostScene(int sceneId, const std::function<NetLockstep*(PartControlClass*)>& netOf,
+                     const std::function<uint16_t(uint32_t)>& memberWord, int maxPasses,
+                     const std::function<void(int pass)>& onPass)
+{
+    HostRun run;
+    FakePeer m1;
+    OpenHost();
+    AddMember(m1, 1);
+    std::unique_ptr<PartControlClass> scene(CreateScene(sceneId));
+    NetLockstep* net = scene ? netOf(scene.get()) : nullptr;
+    EXPECT_NE(net, nullptr) << "scene " << sceneId;
+    if (!net) return run;
+    uint32_t sent = 0;
+    const uint32_t lead = GameSetting::GetInstance()->progress.inputDelay + 1;
+    for (run.passes = 0; run.passes < maxPasses; ++run.passes) {
+        g_now += 17;
+        if (onPass) onPass(run.passes);
+        run.result = scene->Run();
+        run.steps = net->simFrame();
+        if (run.result != 0) break;
+        m1.SendKind(PACKET_STYLE_SCENE_READY, SessionAddress());
+        // The member's own line runs the delay ahead of the host's assembled frames.
+        while (sent < net->log().lastAssembled() + lead) {
+            ++sent;
+            m1.SendInput(sent, memberWord(sent), SessionAddress());
+        }
+        m1.Drain();
+    }
+    return run;
+}
+
+}  // namespace net_rig

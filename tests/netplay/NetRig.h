@@ -1,0 +1,66 @@
+// A machine under test on the network session and fake peers beside it, all on 127.0.0.1: the
+// peers send and read raw messages, the session's endpoint is the real one.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "net/InputRecord.h"
+#include "net/NetPacket.h"
+#include "net/WinSockUDPSocket.h"
+#include "platform/NetAddress.h"
+
+class NetLockstep;
+class PartControlClass;
+
+// A peer beside the machine under test: its own socket on 127.0.0.1.
+class FakePeer {
+public:
+    FakePeer();
+    NetAddress address() const { return sock_.LocalAddress(); }
+    void Send(const uint8_t* payload, int n, NetAddress to);
+    void SendKind(uint8_t kind, NetAddress to);
+    // Ten records of one line, newest `newest` down (frames below 1 cleared), each with `word`.
+    void SendInput(uint32_t newest, uint16_t word, NetAddress to);
+    // Kind 2 whose line l holds frames newest[l] down (0 = a cleared block).
+    void SendInputAll(const uint32_t newest[4], uint16_t word, NetAddress to);
+    void SendSeed(uint16_t seed, NetAddress to);
+    // Everything that has arrived, in order.
+    std::vector<std::unique_ptr<NetPacket>> Drain();
+    // Just the kinds of what has arrived.
+    std::vector<int> DrainKinds();
+
+private:
+    WinSockUDPSocket sock_{0};
+};
+
+namespace net_rig {
+
+// Settings for a networked tournament of four human seats in order, with input delay d.
+void SetUpSettings(uint32_t delay, uint16_t humans = 4);
+// The session's endpoint: a host on a free port (member id 0) ...
+void OpenHost();
+// ... with a joined member entry for a peer.
+void AddMember(const FakePeer& peer, uint32_t memberId);
+// ... or a remote player of member id `memberId` whose host is `host`.
+void OpenClient(const FakePeer& host, uint16_t memberId);
+// Where peers send to reach the machine under test (a client's address is known after it sent).
+NetAddress SessionAddress();
+void CloseSession();
+
+// A host scene from the scene table run pass by pass on a fake clock (GameClock's test clock),
+// with member 1 played by a fake peer whose word for each of its input frames is memberWord(f):
+// what the scene returned (0 when it did not end) and the steps it took.
+struct HostRun {
+    int result = 0;
+    uint32_t steps = 0;
+    int passes = 0;
+};
+HostRun RunHostScene(int sceneId, const std::function<NetLockstep*(PartControlClass*)>& netOf,
+                     const std::function<uint16_t(uint32_t)>& memberWord, int maxPasses,
+                     const std::function<void(int pass)>& onPass = {});
+// The fake clock the scene runs use (installed by UseFakeClock, removed by its end).
+void UseFakeClock(bool on);
+
+}  // namespace net_rig
