@@ -9,6 +9,7 @@
 #include "app/FrameTimer.h"
 #include "app/GameClock.h"
 #include "chara/CharaManager.h"
+#include "chara/CharaSheetCache.h"
 #include "platform/DInputData.h"
 #include "platform/DeviceTexture.h"
 #include "platform/ErrorReport.h"
@@ -132,6 +133,8 @@ int PartTitleClass::Run()
 
 int PartTitleClass::Load()
 {
+    // No tournament goes on (one left from the pause menu ends here too).
+    CharaSheetCache::GetInstance()->Empty();
     ScreenTarget::GetInstance()->Create(kScreenW, kScreenH);
     LoadPictures();
 
