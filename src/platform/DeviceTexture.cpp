@@ -21,6 +21,63 @@ std::vector<unsigned> g_dropped;
 constexpr uint32_t kMaxSide = 8192;
 // Texels of one band of an upload (64 kB).
 constexpr uint32_t kBandTexels = 16384;
+// Textures freed on the drawing thread, kept for the next texture of the same size that is filled
+// whole (a scene made again makes the same pictures): the driver neither allocates nor clears that
+// storage again. At most kSpareBytes, the oldest let go first; drawing thread only.
+struct Spare {
+    unsigned name;
+    uint32_t width, height;
+};
+constexpr uint64_t kSpareBytes = 5u << 20;
+std::vector<Spare> g_spares;
+uint64_t g_spareBytes = 0;
+void* g_sparesContext = nullptr;
+
+uint64_t Bytes(uint32_t width, uint32_t height) { return 4ull * width * height; }
+
+// Spares of a device that is gone name nothing any more.
+void CheckSparesContext()
+{
+    void* context = D3DDeviceData::GetInstance()->context();
+    if (context == g_sparesContext) return;
+    g_spares.clear();
+    g_spareBytes = 0;
+    g_sparesContext = context;
+}
+
+unsigned TakeSpare(uint32_t width, uint32_t height)
+{
+    CheckSparesContext();
+    for (size_t i = 0; i < g_spares.size(); ++i) {
+        if (g_spares[i].width != width || g_spares[i].height != height) continue;
+        const unsigned name = g_spares[i].name;
+        g_spares.erase(g_spares.begin() + static_cast<ptrdiff_t>(i));
+        g_spareBytes -= Bytes(width, height);
+        return name;
+    }
+    return 0;
+}
+
+// Keeps the texture as a spare, or deletes it when it is larger than the whole allowance.
+void KeepSpare(unsigned name, uint32_t width, uint32_t height)
+{
+    CheckSparesContext();
+    const uint64_t bytes = Bytes(width, height);
+    while (!g_spares.empty() && g_spareBytes + bytes > kSpareBytes) {
+        GLuint old = g_spares.front().name;
+        g_spareBytes -= Bytes(g_spares.front().width, g_spares.front().height);
+        g_spares.erase(g_spares.begin());
+        glDeleteTextures(1, &old);
+    }
+    if (bytes > kSpareBytes) {
+        GLuint n = name;
+        glDeleteTextures(1, &n);
+        return;
+    }
+    g_spares.push_back(Spare{name, width, height});
+    g_spareBytes += bytes;
+}
+
 }  // namespace
 
 unsigned DeviceTexture::MakeName(uint32_t width, uint32_t height, const uint32_t* argb)
@@ -28,6 +85,9 @@ unsigned DeviceTexture::MakeName(uint32_t width, uint32_t height, const uint32_t
     if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return 0;
     if (!D3DDeviceData::GetInstance()->IsDrawingThread()) return 0;
     FreeDropped();
+    // A texture filled whole by the caller can take the storage of one freed before.
+    if (argb == nullptr)
+        if (const unsigned spare = TakeSpare(width, height)) return spare;
     for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
     }
     GLuint name = 0;
@@ -154,8 +214,7 @@ DeviceTexture::~DeviceTexture()
     }
     if (D3DDeviceData::GetInstance()->IsDrawingThread()) {
         RenderClass::GetInstance()->Flush();  // queued draws may still read it
-        GLuint n = name_;
-        glDeleteTextures(1, &n);
+        KeepSpare(name_, width_, height_);
         RenderClass::GetInstance()->ForgetTextureBinding();
     } else {
         std::lock_guard<std::mutex> lock(g_droppedMutex);
