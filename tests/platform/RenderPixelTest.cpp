@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "BmpWriter.h"
 #include "Canvas.h"
@@ -240,6 +241,14 @@ TEST_F(RenderPixel, TexturesMadeAndFreedBetweenDrawsLeaveTheDrawnOneBound)
     EXPECT_EQ(At(16, 10), 0xFF0000FFu);
     EXPECT_EQ(At(18, 10), 0xFF00FF00u);
     EXPECT_EQ(At(10, 10), 0xFFFF0000u);  // drawn before the fill
+
+    // A blank texture made where one of its size was just freed is blank all the same.
+    delete DeviceTexture::Create(3, 2, std::vector<uint32_t>(6, 0xFF123456).data());
+    DeviceTexture* blank = nullptr;
+    ASSERT_TRUE(r->CreateTex(3, 2, &blank, 0));
+    owned.push_back(blank);
+    EXPECT_EQ(blank->Read().pixels, std::vector<uint32_t>(6, 0u));
+    EXPECT_FALSE(blank->opaque());
 }
 
 TEST_F(RenderPixel, CullingAndMirroring)
