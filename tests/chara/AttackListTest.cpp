@@ -95,7 +95,7 @@ TEST_F(AttackListTest, LongChainsKeepTheirOrderAndEveryIdItsOwnHits)
     EXPECT_EQ(n, added.size());
 
     for (uint16_t id : {1, 1025, 2049, 3073, 9}) EXPECT_FALSE(list->IsActive(id)) << id;
-    added[2998]->RecordHit(1);  // the last of id 2049 but one
+    added[2996]->RecordHit(1);  // one of id 2049, near the end
     pair->next->RecordHit(0);   // brought along by another attack
     EXPECT_FALSE(list->IsActive(1));
     EXPECT_FALSE(list->IsActive(1025));
