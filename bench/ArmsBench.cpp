@@ -1,4 +1,5 @@
-// A busy melee frame of the weapon list: 200 thrown and lying weapons updated and hit-checked.
+// A busy melee frame of the weapon list: 200 thrown and lying weapons updated and hit-checked (50
+// and 100 as well: per weapon, a frame should not cost more in a longer list).
 #include <benchmark/benchmark.h>
 
 #include "arms/ArmsList.h"
@@ -15,7 +16,7 @@ static void BM_WeaponListFrame(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         list->Clear();
-        for (int i = 0; i < 200; i++) {
+        for (int i = 0; i < state.range(0); i++) {
             auto o = list->Create(static_cast<uint16_t>(i % 8), 0, 0);
             o->x = static_cast<float>(i * 7 % 1400);
             o->y = -40.0f;
@@ -35,5 +36,6 @@ static void BM_WeaponListFrame(benchmark::State& state)
         }
     }
     list->Clear();
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 60);
 }
-BENCHMARK(BM_WeaponListFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeaponListFrame)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);

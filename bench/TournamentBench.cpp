@@ -74,12 +74,13 @@ double ThreadCpuSeconds()
 // computer teams, from team select to the staff roll (which waits for a decide that no computer
 // gives). Target: under 2 s, over 750 times real time. The benchmark's wall time includes waiting
 // at the end for the portrait loader, whose reads are paced by real sleeps; pass_wall_s is the
-// wall time of the passes themselves, pass_cpu_s their game-thread CPU time (per tournament).
+// wall time of the passes themselves, pass_cpu_s their game-thread CPU time (per tournament), and
+// longest_pass_ms the longest pass (a load pass).
 static void BM_WholeTournament(benchmark::State& state)
 {
     if (!Device()) return state.SkipWithError("no offscreen device");
     int passes = 0;
-    double passWall = 0, passCpu = 0;
+    double passWall = 0, passCpu = 0, longest = 0, longestCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Clean();
@@ -104,11 +105,16 @@ static void BM_WholeTournament(benchmark::State& state)
         passes = r.passes;
         for (double t : r.passSeconds) passWall += t;
         for (double t : r.passCpuSeconds) passCpu += t;
+        for (double t : r.passSeconds) longest = std::max(longest, t);
+        for (double t : r.passCpuSeconds) longestCpu = std::max(longestCpu, t);
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["passes"] = passes;
     state.counters["pass_wall_s"] = passWall / runs;
     state.counters["pass_cpu_s"] = passCpu / runs;
+    // The longest pass of the runs (a scene's load), wall and game-thread CPU time.
+    state.counters["longest_pass_ms"] = 1e3 * longest;
+    state.counters["longest_pass_cpu_ms"] = 1e3 * longestCpu;
     if (passWall > 0) state.counters["x_real_time_passes_wall"] = static_cast<double>(passes) / 60.0 * runs / passWall;
     state.counters["x_real_time"] =
         benchmark::Counter(static_cast<double>(passes) / 60.0 * static_cast<double>(state.iterations()),

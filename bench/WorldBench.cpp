@@ -53,3 +53,29 @@ static void BM_EffectListFrames(benchmark::State& state)
     m->Clear();
 }
 BENCHMARK(BM_EffectListFrames);
+
+// Filling the list with n live effects at scattered depths, as a crowded melee does over a few
+// seconds; per effect, the time of an add should not grow with the list.
+static void BM_EffectListAdds(benchmark::State& state)
+{
+    EffectManager* m = EffectManager::GetInstance();
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        m->Clear();
+        uint32_t seed = 12345;
+        state.ResumeTiming();
+        for (int i = 0; i < n; ++i) {
+            auto* e = new EffectData;
+            seed = seed * 1103515245u + 12345u;
+            e->pos[2] = static_cast<float>((seed >> 16) % 400);
+            e->life = 10000;
+            m->Add(e);
+        }
+        // One pass over the crowd, as each frame makes.
+        m->Update();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    m->Clear();
+}
+BENCHMARK(BM_EffectListAdds)->Arg(250)->Arg(500)->Arg(1000);

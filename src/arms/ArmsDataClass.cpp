@@ -22,6 +22,7 @@ ArmsDataClass::~ArmsDataClass() = default;
 
 void ArmsDataClass::Unlink()
 {
+    if (!next) ArmsList::GetInstance()->Leaving(this, prev);
     if (prev) prev->next = next;
     if (next) next->prev = prev;
     prev = nullptr;

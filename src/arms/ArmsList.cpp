@@ -102,14 +102,7 @@ constexpr CellRow kWeaponCells[] = {
 
 }  // namespace
 
-ArmsList::ArmsList() : head_(std::make_unique<ArmsDataClass>()) {}
-
-ArmsDataClass* ArmsList::Last() const
-{
-    ArmsDataClass* n = head_.get();
-    while (n->next) n = n->next;
-    return n;
-}
+ArmsList::ArmsList() : head_(std::make_unique<ArmsDataClass>()), tail_(head_.get()) {}
 
 void ArmsList::Add(std::unique_ptr<ArmsDataClass> object)
 {
@@ -121,6 +114,7 @@ void ArmsList::Add(std::unique_ptr<ArmsDataClass> object)
     last->next = o;
     o->prev = last;
     o->next = nullptr;
+    tail_ = o;
     o->texture = texture_.get();
     o->bounces = 0;
     o->flightFrames = 0;
@@ -352,4 +346,5 @@ void ArmsList::Clear()
         o = n;
     }
     head_->next = nullptr;
+    tail_ = head_.get();
 }

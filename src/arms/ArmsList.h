@@ -75,9 +75,16 @@ public:
 private:
     friend class Singleton<ArmsList>;
     ArmsList();
-    ArmsDataClass* Last() const;
+    ArmsDataClass* Last() const { return tail_; }
+    // A node leaves its chain (ArmsDataClass::Unlink): when it was the last one, the one before it is.
+    friend class ArmsDataClass;
+    void Leaving(const ArmsDataClass* node, ArmsDataClass* before)
+    {
+        if (node == tail_) tail_ = before != nullptr ? before : head_.get();
+    }
 
     std::unique_ptr<ArmsDataClass> head_;
+    ArmsDataClass* tail_ = nullptr;  // the chain's last node (the sentinel when it is empty)
     std::unique_ptr<ArmsTexture> texture_;
     uint16_t counter_ = 0;
 };

@@ -32,6 +32,7 @@ public:
     bool HasHit() const { return bodiesHit[0] != kNoEntry; }
 
     AttackData* next = nullptr;   // owned rest of the chain
+    AttackData* sameBucket = nullptr;  // the attack list's index (not owned, not game state)
     float x1 = 0.0f, y1 = 0.0f, z1 = 0.0f;
     float x2 = 0.0f, y2 = 0.0f, z2 = 0.0f;
     uint16_t ownerTeam = kNoOwner;

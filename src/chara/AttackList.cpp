@@ -1,6 +1,9 @@
 // Attack list: ids, ownership of the pass's attacks and the resolution walk.
 #include "chara/AttackList.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "chara/CharaData.h"
 #include "chara/MotionEntry.h"
 
@@ -17,15 +20,29 @@ void AttackList::Add(AttackData* attack)
     if (attack == nullptr) return;
     if (head_ == nullptr) {
         head_ = attack;
-        return;
+    } else {
+        if (attack == head_) return;
+        // From the last attack known on: the chain may have grown behind it.
+        AttackData* last = tail_ != nullptr ? tail_ : head_;
+        while (last->next != nullptr) last = last->next;
+        if (last == attack) return;
+        last->next = attack;
     }
-    head_->Append(attack);
+    // The attack may bring a chain of its own: every one of them is listed.
+    for (AttackData* a = attack; a != nullptr; a = a->next) {
+        AttackData*& bucket = buckets_[a->attackId % kBuckets];
+        a->sameBucket = bucket;
+        bucket = a;
+        tail_ = a;
+    }
 }
 
 void AttackList::Clear()
 {
+    std::fill(std::begin(buckets_), std::end(buckets_), nullptr);
     delete head_;
     head_ = nullptr;
+    tail_ = nullptr;
 }
 
 void AttackList::Reset()
@@ -36,7 +53,7 @@ void AttackList::Reset()
 
 bool AttackList::IsActive(uint16_t id) const
 {
-    for (const AttackData* a = head_; a != nullptr; a = a->next)
+    for (const AttackData* a = buckets_[id % kBuckets]; a != nullptr; a = a->sameBucket)
         if (a->attackId == id && a->HasHit()) return true;
     return false;
 }

@@ -41,6 +41,12 @@ private:
     friend class Singleton<AttackList>;
     AttackList() = default;
 
+    // The listed attacks by id, for IsActive: a bucket of the id's low bits holds the attacks of
+    // every id that shares them, chained through AttackData::sameBucket.
+    static constexpr uint32_t kBuckets = 1024;
+
     AttackData* head_ = nullptr;
+    AttackData* tail_ = nullptr;  // the last attack of the chain, where the next one is appended
+    AttackData* buckets_[kBuckets] = {};
     uint16_t counter_ = 0;
 };

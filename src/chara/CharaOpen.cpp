@@ -4,7 +4,9 @@
 #include <string>
 
 #include "chara/CharaCells.h"
+#include "chara/CharaSheetCache.h"
 #include "chara/CharaSheetTable.h"
+#include "platform/DeviceTexture.h"
 #include "platform/ErrorReport.h"
 #include "platform/PackFile.h"
 #include "platform/RenderClass.h"
@@ -90,26 +92,47 @@ bool CharaOpen::GetTex(int charaId, int palette, TexData* left, TexData* right, 
         return false;
     }
     const char* pack = LargeSheetPack(charaId, eventScene);
-    std::vector<uint8_t> leftBytes, rightBytes, paletteBytes, rgba;
-    bool ok = ReadMember(pack, LargeSheetName(charaId, member, eventScene, false), leftBytes);
-    ok = ReadMember(pack, LargeSheetName(charaId, member, eventScene, true), rightBytes) && ok;
-    // The palette is read even when the sheets keep their own colours.
-    const bool havePalette = ReadMember(kColourPack, PaletteName(charaId, member, palette), paletteBytes) &&
-                             ConvertPalette(paletteBytes, rgba);
-    if (recolour != 0 && !havePalette) ok = false;
-
+    const std::string names[2] = {LargeSheetName(charaId, member, eventScene, false),
+                                  LargeSheetName(charaId, member, eventScene, true)};
+    const std::string paletteName = PaletteName(charaId, member, palette);
     const uint32_t w = static_cast<uint32_t>(kLargeSheetSize + info->extraWidth);
     const uint32_t h = static_cast<uint32_t>(kLargeSheetSize + info->extraHeight);
     CellRect cells[kLargeSheetCells];
     LayLargeSheetGrid(cells, kLargeSheetCells, info->cellWidth, info->cellHeight);
-    const std::vector<uint8_t>* pal = recolour != 0 ? &rgba : nullptr;
     TexData* sets[2] = {left, right};
-    std::vector<uint8_t>* bytes[2] = {&leftBytes, &rightBytes};
+
+    // A sheet made earlier in the tournament from the same member, palette and size is drawn from
+    // the same texture: the members are read and the sheets made only when one of them is missing.
+    CharaSheetCache* cache = CharaSheetCache::GetInstance();
+    std::string keys[2];
+    std::shared_ptr<DeviceTexture> made[2];
     for (int s = 0; s < 2; ++s) {
-        if (ok && MakeSheet(*sets[s], *bytes[s], pal, w, h, kLargeSheetCells))
-            SetCells(*sets[s], cells, kGridCells);
-        else
+        keys[s] = recolour != 0 ? CharaSheetCache::Key(pack, names[s], paletteName, w, h)
+                                : CharaSheetCache::Key(pack, names[s], "", 0, 0);
+        made[s] = cache->Find(keys[s]);
+    }
+    bool ok = true;
+    std::vector<uint8_t> bytes[2], paletteBytes, rgba;
+    if (made[0] == nullptr || made[1] == nullptr) {
+        ok = ReadMember(pack, names[0], bytes[0]);
+        ok = ReadMember(pack, names[1], bytes[1]) && ok;
+        // The palette is read even when the sheets keep their own colours.
+        const bool havePalette = ReadMember(kColourPack, paletteName, paletteBytes) && ConvertPalette(paletteBytes, rgba);
+        if (recolour != 0 && !havePalette) ok = false;
+    }
+    const std::vector<uint8_t>* pal = recolour != 0 ? &rgba : nullptr;
+    for (int s = 0; s < 2; ++s) {
+        if (ok && made[s] != nullptr) {
+            sets[s]->Release();
+            sets[s]->InitRect(kLargeSheetCells);
+            sets[s]->Share(made[s]);
+            ok = sets[s]->GetSize();
+        } else if (ok && MakeSheet(*sets[s], bytes[s], pal, w, h, kLargeSheetCells)) {
+            cache->Keep(keys[s], sets[s]->MakeShared());
+        } else {
             ok = false;
+        }
+        if (ok) SetCells(*sets[s], cells, kGridCells);
     }
     if (!ok) {
         left->Release();

@@ -2,6 +2,7 @@
 #include "platform/BmpDecoder.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/ByteReader.h"
 
@@ -76,8 +77,8 @@ uint32_t BmpDecoder::RoundUpPow2(uint32_t v)
     return p;
 }
 
-BmpDecoder::Error BmpDecoder::Decode(std::span<const uint8_t> bytes, uint32_t colourKey, uint32_t width,
-                                     uint32_t height, DecodedImage& out)
+BmpDecoder::Error BmpDecoder::Open(std::span<const uint8_t> bytes, uint32_t colourKey, uint32_t width,
+                                   uint32_t height, Picture& out)
 {
     Header h;
     if (Error e = ReadHeader(bytes, h); e != Error::None) return e;
@@ -86,8 +87,8 @@ BmpDecoder::Error BmpDecoder::Decode(std::span<const uint8_t> bytes, uint32_t co
     const uint32_t rows = static_cast<uint32_t>(topDown ? -static_cast<int64_t>(h.height) : h.height);
 
     // Colour table, between the info header and the pixels.
-    uint32_t colours[256] = {};
     uint32_t tableSize = 0;
+    std::fill(std::begin(out.colours), std::end(out.colours), 0u);
     if (h.bitCount <= 8) {
         uint32_t most = 1u << h.bitCount;
         tableSize = h.clrUsed == 0 ? most : h.clrUsed;
@@ -97,7 +98,7 @@ BmpDecoder::Error BmpDecoder::Decode(std::span<const uint8_t> bytes, uint32_t co
         if (tableEnd > bytes.size() || tableEnd > h.offBits) return Error::PaletteOutside;
         for (uint32_t i = 0; i < tableSize; ++i) {
             const uint8_t* p = bytes.data() + tableStart + 4ull * i;
-            colours[i] = 0xFF000000u | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+            out.colours[i] = 0xFF000000u | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
         }
     }
     const uint64_t stride = ((static_cast<uint64_t>(w) * h.bitCount + 31) / 32) * 4;
@@ -105,21 +106,42 @@ BmpDecoder::Error BmpDecoder::Decode(std::span<const uint8_t> bytes, uint32_t co
         stride * rows > bytes.size() - h.offBits)
         return Error::PixelsOutside;
 
-    out.width = width ? width : RoundUpPow2(w);
-    out.height = height ? height : RoundUpPow2(rows);
-    out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0u);
     // The colour key (never 0: every decoded colour is opaque) becomes transparent black; for an
     // indexed picture it is applied to the table once. An index past a short table reads
     // transparent black.
     if (colourKey != 0)
         for (uint32_t i = 0; i < tableSize; ++i)
-            if (colours[i] == colourKey) colours[i] = 0;
-    const uint32_t cw = std::min(w, out.width), ch = std::min(rows, out.height);
-    for (uint32_t y = 0; y < ch; ++y) {
-        uint32_t fileRow = topDown ? y : rows - 1 - y;
-        const uint8_t* row = bytes.data() + h.offBits + stride * fileRow;
-        uint32_t* dst = out.pixels.data() + static_cast<size_t>(y) * out.width;
-        switch (h.bitCount) {
+            if (out.colours[i] == colourKey) out.colours[i] = 0;
+    out.bytes = bytes;
+    out.width = width ? width : RoundUpPow2(w);
+    out.height = height ? height : RoundUpPow2(rows);
+    out.pictureWidth = w;
+    out.pictureRows = rows;
+    out.bitCount = h.bitCount;
+    out.offBits = h.offBits;
+    out.fileStride = stride;
+    out.topDown = topDown;
+    out.alpha = h.alpha;
+    out.colourKey = colourKey;
+    return Error::None;
+}
+
+void BmpDecoder::DecodeRows(const Picture& p, uint32_t first, uint32_t count, uint32_t* out, size_t outStride)
+{
+    const uint32_t cw = std::min(p.pictureWidth, p.width), ch = std::min(p.pictureRows, p.height);
+    const uint32_t* colours = p.colours;
+    const uint32_t colourKey = p.colourKey;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t y = first + i;
+        uint32_t* dst = out + outStride * i;
+        if (y >= ch) {
+            // Below the picture: only padding.
+            std::fill_n(dst, p.width, 0u);
+            continue;
+        }
+        const uint32_t fileRow = p.topDown ? y : p.pictureRows - 1 - y;
+        const uint8_t* row = p.bytes.data() + p.offBits + p.fileStride * fileRow;
+        switch (p.bitCount) {
         case 1:
             for (uint32_t x = 0; x < cw; ++x) dst[x] = colours[(row[x / 8] >> (7 - x % 8)) & 1];
             break;
@@ -137,7 +159,7 @@ BmpDecoder::Error BmpDecoder::Decode(std::span<const uint8_t> bytes, uint32_t co
             break;
         default: {
             // Without an alpha mask the fourth byte is not alpha: every pixel is opaque.
-            const uint32_t opaque = h.alpha ? 0u : 0xFF000000u;
+            const uint32_t opaque = p.alpha ? 0u : 0xFF000000u;
             for (uint32_t x = 0; x < cw; ++x, row += 4) {
                 const uint32_t c = opaque | (uint32_t{row[3]} << 24) | (uint32_t{row[2]} << 16) |
                                    (uint32_t{row[1]} << 8) | row[0];
@@ -146,7 +168,21 @@ BmpDecoder::Error BmpDecoder::Decode(std::span<const uint8_t> bytes, uint32_t co
             break;
         }
         }
+        // Right of the picture: padding.
+        std::fill(dst + cw, dst + p.width, 0u);
     }
+}
+
+BmpDecoder::Error BmpDecoder::Decode(std::span<const uint8_t> bytes, uint32_t colourKey, uint32_t width,
+                                     uint32_t height, DecodedImage& out)
+{
+    Picture p;
+    if (Error e = Open(bytes, colourKey, width, height, p); e != Error::None) return e;
+    out.width = p.width;
+    out.height = p.height;
+    // Every texel is written below: a buffer used before is taken as it is (no clearing pass).
+    out.pixels.resize(static_cast<size_t>(out.width) * out.height);
+    DecodeRows(p, 0, p.height, out.pixels.data(), p.width);
     return Error::None;
 }
 

@@ -28,6 +28,24 @@ public:
     static Error Decode(std::span<const uint8_t> bytes, uint32_t colourKey, uint32_t width, uint32_t height,
                         DecodedImage& out);
 
+    // The same in two steps, for a loader that writes the rows straight into a texture a band at a
+    // time: Open checks the picture and fixes the output size (as Decode does), DecodeRows writes
+    // output rows first .. first + count - 1 (`stride` texels apart), padding included.
+    struct Picture {
+        std::span<const uint8_t> bytes;
+        uint32_t width = 0, height = 0;  // the output's size
+        uint32_t pictureWidth = 0, pictureRows = 0;
+        uint32_t bitCount = 0, offBits = 0;
+        uint64_t fileStride = 0;
+        bool topDown = false;
+        bool alpha = false;  // 32 bits whose fourth byte is alpha
+        uint32_t colourKey = 0;
+        uint32_t colours[256] = {};  // the table, the colour key already applied
+    };
+    static Error Open(std::span<const uint8_t> bytes, uint32_t colourKey, uint32_t width, uint32_t height,
+                      Picture& out);
+    static void DecodeRows(const Picture& picture, uint32_t first, uint32_t count, uint32_t* out, size_t stride);
+
     enum class PaletteError { None, NotIndexed, TableOutside };
     // Overwrites the 256-entry colour table of an 8-bit picture with `palette` (256 entries of red,
     // green, blue, alpha), stored blue, green, red, alpha as the file keeps them. NotIndexed: not

@@ -19,43 +19,167 @@ std::vector<unsigned> g_dropped;
 // The largest texture this game makes is 1024 square; larger requests are refused before the device
 // is asked, so that a broken picture header cannot ask for gigabytes.
 constexpr uint32_t kMaxSide = 8192;
+// Texels of one band of an upload (64 kB).
+constexpr uint32_t kBandTexels = 16384;
+// Textures freed on the drawing thread, kept for the next texture of the same size that is filled
+// whole (a scene made again makes the same pictures): the driver neither allocates nor clears that
+// storage again. At most kSpareBytes, the oldest let go first; drawing thread only.
+struct Spare {
+    unsigned name;
+    uint32_t width, height;
+};
+constexpr uint64_t kSpareBytes = 5u << 20;
+std::vector<Spare> g_spares;
+uint64_t g_spareBytes = 0;
+void* g_sparesContext = nullptr;
+
+uint64_t Bytes(uint32_t width, uint32_t height) { return 4ull * width * height; }
+
+// Spares of a device that is gone name nothing any more.
+void CheckSparesContext()
+{
+    void* context = D3DDeviceData::GetInstance()->context();
+    if (context == g_sparesContext) return;
+    g_spares.clear();
+    g_spareBytes = 0;
+    g_sparesContext = context;
+}
+
+unsigned TakeSpare(uint32_t width, uint32_t height)
+{
+    CheckSparesContext();
+    for (size_t i = 0; i < g_spares.size(); ++i) {
+        if (g_spares[i].width != width || g_spares[i].height != height) continue;
+        const unsigned name = g_spares[i].name;
+        g_spares.erase(g_spares.begin() + static_cast<ptrdiff_t>(i));
+        g_spareBytes -= Bytes(width, height);
+        return name;
+    }
+    return 0;
+}
+
+// Keeps the texture as a spare, or deletes it when it is larger than the whole allowance.
+void KeepSpare(unsigned name, uint32_t width, uint32_t height)
+{
+    CheckSparesContext();
+    const uint64_t bytes = Bytes(width, height);
+    while (!g_spares.empty() && g_spareBytes + bytes > kSpareBytes) {
+        GLuint old = g_spares.front().name;
+        g_spareBytes -= Bytes(g_spares.front().width, g_spares.front().height);
+        g_spares.erase(g_spares.begin());
+        glDeleteTextures(1, &old);
+    }
+    if (bytes > kSpareBytes) {
+        GLuint n = name;
+        glDeleteTextures(1, &n);
+        return;
+    }
+    g_spares.push_back(Spare{name, width, height});
+    g_spareBytes += bytes;
+}
+
 }  // namespace
 
-DeviceTexture* DeviceTexture::Create(uint32_t width, uint32_t height, const uint32_t* argb)
+unsigned DeviceTexture::MakeName(uint32_t width, uint32_t height, const uint32_t* argb)
 {
-    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return nullptr;
-    if (!D3DDeviceData::GetInstance()->IsDrawingThread()) return nullptr;
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return 0;
+    if (!D3DDeviceData::GetInstance()->IsDrawingThread()) return 0;
     FreeDropped();
+    // A texture filled whole by the caller can take the storage of one freed before.
+    if (argb == nullptr)
+        if (const unsigned spare = TakeSpare(width, height)) return spare;
     for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
     }
     GLuint name = 0;
     glGenTextures(1, &name);
-    if (!name) return nullptr;
+    if (!name) return 0;
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    std::vector<uint32_t> zero;
-    if (!argb) {
-        zero.assign(static_cast<size_t>(width) * height, 0u);
-        argb = zero.data();
-    }
     // The base format GL_RGBA lets the driver store the texels as they come (BGRA bytes): with the
     // sized GL_RGBA8 the software rasteriser swizzles every texel on upload, about ten times slower.
+    // Without texels the storage is only made; the caller fills every texel.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_BGRA,
                  GL_UNSIGNED_INT_8_8_8_8_REV, argb);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
+    RenderClass::GetInstance()->ForgetTextureBinding();
     if (glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &name);
-        return nullptr;
+        return 0;
     }
+    return name;
+}
+
+bool DeviceTexture::AllOpaque(const uint32_t* argb, size_t count)
+{
+    uint32_t all = 0xFFFFFFFFu;
+    for (size_t i = 0; i < count; ++i) all &= argb[i];
+    return (all >> 24) == 0xFF;
+}
+
+void DeviceTexture::Upload(const RowSource& rows)
+{
+    // One band buffer for every upload of the drawing thread: it stays in the cache and is never
+    // faulted in afresh.
+    static std::vector<uint32_t> band;
+    const uint32_t bandRows = std::max<uint32_t>(1, kBandTexels / width_);
+    band.resize(static_cast<size_t>(bandRows) * width_);
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    bool opaque = true;
+    for (uint32_t y = 0; y < height_; y += bandRows) {
+        const uint32_t n = std::min(bandRows, height_ - y);
+        rows(y, n, band.data());
+        opaque = opaque && AllOpaque(band.data(), static_cast<size_t>(n) * width_);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, static_cast<GLint>(y), static_cast<GLsizei>(width_),
+                        static_cast<GLsizei>(n), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, band.data());
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    RenderClass::GetInstance()->ForgetTextureBinding();
+    opaque_ = opaque;
+}
+
+DeviceTexture* DeviceTexture::Create(uint32_t width, uint32_t height, const uint32_t* argb)
+{
+    if (!argb) return Create(width, height, [width](uint32_t, uint32_t count, uint32_t* out) {
+        std::fill_n(out, static_cast<size_t>(count) * width, 0u);
+    });
+    const unsigned name = MakeName(width, height, argb);
+    if (!name) return nullptr;
     DeviceTexture* t = new DeviceTexture();
     t->name_ = name;
     t->width_ = width;
     t->height_ = height;
+    t->opaque_ = AllOpaque(argb, static_cast<size_t>(width) * height);
     return t;
+}
+
+DeviceTexture* DeviceTexture::Create(uint32_t width, uint32_t height, const RowSource& rows)
+{
+    const unsigned name = MakeName(width, height, nullptr);
+    if (!name) return nullptr;
+    DeviceTexture* t = new DeviceTexture();
+    t->name_ = name;
+    t->width_ = width;
+    t->height_ = height;
+    t->Upload(rows);
+    if (glGetError() != GL_NO_ERROR) {
+        delete t;
+        return nullptr;
+    }
+    return t;
+}
+
+bool DeviceTexture::Fill(const RowSource& rows)
+{
+    if (!name_ || slot_.id >= 0 || !D3DDeviceData::GetInstance()->IsDrawingThread()) return false;
+    RenderClass::GetInstance()->Flush();  // queued draws see the texels they were queued with
+    Upload(rows);
+    return glGetError() == GL_NO_ERROR;
 }
 
 DeviceTexture* DeviceTexture::CreateShared(uint32_t width, uint32_t height, const uint32_t* argb)
@@ -90,8 +214,8 @@ DeviceTexture::~DeviceTexture()
     }
     if (D3DDeviceData::GetInstance()->IsDrawingThread()) {
         RenderClass::GetInstance()->Flush();  // queued draws may still read it
-        GLuint n = name_;
-        glDeleteTextures(1, &n);
+        KeepSpare(name_, width_, height_);
+        RenderClass::GetInstance()->ForgetTextureBinding();
     } else {
         std::lock_guard<std::mutex> lock(g_droppedMutex);
         g_dropped.push_back(name_);
@@ -105,7 +229,9 @@ void DeviceTexture::FreeDropped()
         std::lock_guard<std::mutex> lock(g_droppedMutex);
         names.swap(g_dropped);
     }
-    if (!names.empty()) glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
+    if (names.empty()) return;
+    glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
+    RenderClass::GetInstance()->ForgetTextureBinding();
 }
 
 bool DeviceTexture::Fill(const DecodedImage& image)
@@ -126,6 +252,8 @@ bool DeviceTexture::Fill(const DecodedImage& image)
                     static_cast<GLsizei>(fw), static_cast<GLsizei>(fh), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                     texels.data());
     glBindTexture(GL_TEXTURE_2D, 0);
+    RenderClass::GetInstance()->ForgetTextureBinding();
+    opaque_ = border == 0 && AllOpaque(texels.data(), texels.size());
     return glGetError() == GL_NO_ERROR;
 }
 

@@ -1,6 +1,7 @@
 // A texture on the drawing device: ARGB texels of a fixed size. Made and filled on the drawing thread.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "platform/DecodedImage.h"
 #include "platform/GlyphAtlas.h"
@@ -15,6 +16,11 @@ public:
     static DeviceTexture* CreateShared(uint32_t width, uint32_t height, const uint32_t* argb);
     // A texture holding the picture.
     static DeviceTexture* Create(const DecodedImage& image) { return Create(image.width, image.height, image.pixels.data()); }
+    // Writes `count` rows from `first` on, row after row, `width` texels each.
+    using RowSource = std::function<void(uint32_t first, uint32_t count, uint32_t* out)>;
+    // A texture of width x height filled a band of rows at a time through one buffer that every
+    // upload reuses: no whole copy of the picture is made (drawing thread; null when refused).
+    static DeviceTexture* Create(uint32_t width, uint32_t height, const RowSource& rows);
     // Frees the texture. Off the drawing thread the device object is freed at the next draw.
     ~DeviceTexture();
     DeviceTexture(const DeviceTexture&) = delete;
@@ -22,6 +28,8 @@ public:
 
     // Writes the picture at the top-left corner and clears the rest of the texture.
     bool Fill(const DecodedImage& image);
+    // Writes every texel a band at a time (a texture of its own only, not a shared one).
+    bool Fill(const RowSource& rows);
     // Copies the other texture's texels over this one's top-left corner (no filtering).
     bool CopyFrom(const DeviceTexture& source);
     // Reads every texel back, rows from the top (tests and screenshots).
@@ -32,6 +40,8 @@ public:
     // The device texture to bind (a shared page for a shared texture).
     unsigned name() const { return name_; }
     bool shared() const { return slot_.id >= 0; }
+    // Every texel has alpha 255 (as last filled): an opaque draw of it discards nothing.
+    bool opaque() const { return opaque_; }
     // Turns texture coordinates over this texture into those of the device texture.
     void MapUV(float& u, float& v) const
     {
@@ -53,8 +63,12 @@ public:
 
 private:
     DeviceTexture() = default;
+    static unsigned MakeName(uint32_t width, uint32_t height, const uint32_t* argb);
+    void Upload(const RowSource& rows);
+    static bool AllOpaque(const uint32_t* argb, size_t count);
     unsigned name_ = 0;
     uint32_t width_ = 0, height_ = 0;
     bool flippedV_ = false;
+    bool opaque_ = false;
     GlyphAtlas::Slot slot_;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/D3DDeviceData.h"
+#include "platform/RenderClass.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ bool AddPage()
                  GL_UNSIGNED_INT_8_8_8_8_REV, zero.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
+    RenderClass::GetInstance()->ForgetTextureBinding();
     Page page;
     page.name = name;
     for (uint32_t i = kSlotsPerPage; i-- > 0;) page.free.push_back(i);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <thread>
 
 #include "platform/BmpDecoder.h"
@@ -40,8 +41,12 @@ void main()
 )";
 
 // Stage 0: colour = op(texture, diffuse), alpha = texture * diffuse; alpha 0 is discarded (alpha
-// test greater than 0), so it neither draws nor writes depth. No texture reads white.
-const char* kFragmentShader = R"(#version 330 core
+// test greater than 0), so it neither draws nor writes depth. No texture reads white. The second
+// program leaves the test out, for opaque draws whose every fragment passes it: without a discard
+// the software rasteriser takes its fast path for opaque triangles.
+const char* kFragmentVersion = "#version 330 core\n";
+const char* kFragmentTested = "#define ALPHA_TEST 1\n";
+const char* kFragmentShader = R"(
 in vec4 vColour;
 in vec2 vUV;
 uniform sampler2D uTex;
@@ -64,15 +69,18 @@ void main()
     else if (uColourOp == 10) rgb = max(t.rgb - d.rgb, vec3(0.0));
     else rgb = t.rgb * d.rgb;
     float a = t.a * d.a;
+#ifdef ALPHA_TEST
     if (a < 0.5 / 255.0) discard;
+#endif
     fragColour = vec4(rgb, a);
 }
 )";
 
-GLuint Compile(GLenum kind, const char* source)
+GLuint Compile(GLenum kind, const char* source, const char* head = "", const char* define = "")
 {
     GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
+    const char* parts[3] = {head, define, source};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -135,27 +143,32 @@ bool RenderClass::EnsureDevice()
     // A new context: make the device objects for it.
     batch_.clear();
     runs_.clear();
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (!vs || !fs) return false;
-    GLuint prog = glCreateProgram();
-    glAttachShader(prog, vs);
-    glAttachShader(prog, fs);
-    glLinkProgram(prog);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(prog, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        glDeleteProgram(prog);
-        return false;
+    for (int opaque = 0; opaque < 2; ++opaque) {
+        GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
+        GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, kFragmentVersion, opaque ? "" : kFragmentTested);
+        if (!vs || !fs) return false;
+        GLuint prog = glCreateProgram();
+        glAttachShader(prog, vs);
+        glAttachShader(prog, fs);
+        glLinkProgram(prog);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint linked = 0;
+        glGetProgramiv(prog, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            glDeleteProgram(prog);
+            return false;
+        }
+        Program& p = programs_[opaque];
+        p.name = prog;
+        p.uTarget = glGetUniformLocation(prog, "uTarget");
+        p.uUseTex = glGetUniformLocation(prog, "uUseTex");
+        p.uColourOp = glGetUniformLocation(prog, "uColourOp");
+        glUseProgram(prog);
+        glUniform1i(glGetUniformLocation(prog, "uTex"), 0);
     }
-    program_ = prog;
-    uTarget_ = glGetUniformLocation(prog, "uTarget");
-    uUseTex_ = glGetUniformLocation(prog, "uUseTex");
-    uColourOp_ = glGetUniformLocation(prog, "uColourOp");
-    glUseProgram(prog);
-    glUniform1i(glGetUniformLocation(prog, "uTex"), 0);
+    program_ = programs_[0].name;
+    glUseProgram(program_);
     GLuint vao = 0, vbo = 0;
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
@@ -163,6 +176,8 @@ bool RenderClass::EnsureDevice()
     vbo_ = vbo;
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    vboVertices_ = 0;
+    vboUsed_ = 0;
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex), reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
@@ -178,6 +193,7 @@ bool RenderClass::EnsureDevice()
     glFrontFace(GL_CW);  // clockwise on screen (y down) is the front
     glCullFace(GL_BACK);
     glActiveTexture(GL_TEXTURE0);
+    boundTexture_ = kUnknownBinding;
     if (!statesSet_) InitRenderState();
     BindTarget(0, static_cast<uint32_t>(dev->backBufferWidth()), static_cast<uint32_t>(dev->backBufferHeight()));
     ApplyState(state_, true);
@@ -228,10 +244,19 @@ void RenderClass::ApplyState(const DrawState& s, bool force)
             glCullFace(s.cull == kCullCCW ? GL_BACK : GL_FRONT);
         }
     }
-    if (force || s.colourOp != d.colourOp) glUniform1i(uColourOp_, static_cast<GLint>(s.colourOp));
-    // Texture uploads bind their own textures, so the draw's texture is bound every time.
-    glBindTexture(GL_TEXTURE_2D, s.texture);
-    if (force || s.texture != d.texture) glUniform1i(uUseTex_, s.texture ? 1 : 0);
+    const bool newProgram = force || s.opaque != d.opaque;
+    const Program& p = programs_[s.opaque ? 1 : 0];
+    if (newProgram) {
+        program_ = p.name;
+        glUseProgram(p.name);
+    }
+    // Each program keeps its own uniforms: a switch sets them all.
+    if (newProgram || s.colourOp != d.colourOp) glUniform1i(p.uColourOp, static_cast<GLint>(s.colourOp));
+    if (s.texture != boundTexture_) {
+        glBindTexture(GL_TEXTURE_2D, s.texture);
+        boundTexture_ = s.texture;
+    }
+    if (newProgram || s.texture != d.texture) glUniform1i(p.uUseTex, s.texture ? 1 : 0);
     if (force || s.filter != d.filter || s.address != d.address) glBindSampler(0, Sampler(s.filter, s.address));
     deviceState_ = s;
 }
@@ -252,7 +277,11 @@ void RenderClass::BindTarget(unsigned framebuffer, uint32_t w, uint32_t h)
     }
     glViewport(0, 0, vw, vh);
     viewHeight_ = static_cast<uint32_t>(vh);
-    glUniform2f(uTarget_, static_cast<float>(w), static_cast<float>(h));
+    for (const Program& p : programs_) {
+        glUseProgram(p.name);
+        glUniform2f(p.uTarget, static_cast<float>(w), static_cast<float>(h));
+    }
+    glUseProgram(program_);
     framebuffer_ = framebuffer;
     targetW_ = w;
     targetH_ = h;
@@ -379,11 +408,15 @@ void RenderClass::ComputeSpriteQuad(const SpriteDesc& desc, float x, float y, fl
     for (int i = 0; i < 4; ++i) SetVertex(&out[i], px[i], py[i], MapDepth(pz[i], farDepth), us[i], vs[i], desc.colour);
 }
 
-void RenderClass::Queue(const ScreenVertex* fan, uint32_t count, unsigned texture, bool noCull)
+void RenderClass::Queue(const ScreenVertex* fan, uint32_t count, unsigned texture, bool noCull, bool opaqueTexels)
 {
     if (count < 3 || discardDraws_ || !EnsureDevice()) return;
     DrawState s = state_;
     s.texture = texture;
+    // Opaque drawing of texels that are all opaque, with opaque vertex colours, discards nothing
+    // (border addressing reads transparent texels outside the texture).
+    s.opaque = s.blend == 0 && opaqueTexels && s.address != kAddressBorder;
+    for (uint32_t i = 0; s.opaque && i < count; ++i) s.opaque = (fan[i].diffuse >> 24) == 0xFF;
     // A draw that must not be culled keeps the cull state (and so its run): it is turned to face
     // the viewer instead. Clockwise on screen (y down) has a positive area.
     bool reverse = false;
@@ -416,11 +449,27 @@ void RenderClass::Flush()
     }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(ScreenVertex)), batch_.data(),
-                 GL_STREAM_DRAW);
+    // One buffer for every flush: each batch is written behind the last one without waiting for
+    // the draws that read it, and the storage is renewed only when the buffer is full.
+    const uint32_t n = static_cast<uint32_t>(batch_.size());
+    if (vboUsed_ + n > vboVertices_) {
+        if (n > vboVertices_) vboVertices_ = std::max<uint32_t>(n, kVertexBufferVertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboVertices_ * sizeof(ScreenVertex)), nullptr,
+                     GL_STREAM_DRAW);
+        vboUsed_ = 0;
+    }
+    void* dst = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(vboUsed_ * sizeof(ScreenVertex)),
+                                 static_cast<GLsizeiptr>(n * sizeof(ScreenVertex)),
+                                 GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    if (dst != nullptr) {
+        std::copy_n(batch_.data(), n, static_cast<ScreenVertex*>(dst));
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+    }
+    const uint32_t base = vboUsed_;
+    vboUsed_ += n;
     for (const Run& run : runs_) {
         ApplyState(run.state, false);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(base + run.first), static_cast<GLsizei>(run.count));
     }
     batch_.clear();
     runs_.clear();
@@ -435,7 +484,7 @@ void RenderClass::DrawSprite(const SpriteDesc* desc, DeviceTexture* texture, flo
     ComputeSpriteQuad(*desc, x, y, z, transform, mode, v, farDepth);
     if (texture)
         for (ScreenVertex& c : v) texture->MapUV(c.u, c.v);
-    Queue(v, 4, texture ? texture->name() : 0, (mode & kMirrorX) != 0);
+    Queue(v, 4, texture ? texture->name() : 0, (mode & kMirrorX) != 0, texture == nullptr || texture->opaque());
 }
 
 void RenderClass::DrawRect(float x, float y, float w, float h, uint32_t colour, float z)
@@ -447,7 +496,7 @@ void RenderClass::DrawRect(float x, float y, float w, float h, uint32_t colour, 
     SetVertex(&v[1], x + w, y, d, 0, 0, colour);
     SetVertex(&v[2], x + w, y + h, d, 0, 0, colour);
     SetVertex(&v[3], x, y + h, d, 0, 0, colour);
-    Queue(v, 4, 0, false);
+    Queue(v, 4, 0, false, true);
 }
 
 void RenderClass::DrawPolygon(const float* points, const uint32_t* colours, uint32_t count)
@@ -459,7 +508,7 @@ void RenderClass::DrawPolygon(const float* points, const uint32_t* colours, uint
         if (z == 0.0f) z = 0.01f;
         SetVertex(&v[i], points[3 * i], points[3 * i + 1], 1.0f - z / farDepth, 0, 0, colours[i]);
     }
-    Queue(v.data(), count, 0, false);
+    Queue(v.data(), count, 0, false, true);
 }
 
 void RenderClass::Clear(uint32_t flags, uint32_t colour, float depth)
@@ -524,12 +573,17 @@ void RenderClass::SetTexOpenRetry(uint32_t attempts, uint32_t sleepMs)
 
 bool RenderClass::UploadTex(const DecodedImage& image, DeviceTexture** out)
 {
+    return UploadWithRetry([&image] { return DeviceTexture::Create(image); }, out);
+}
+
+bool RenderClass::UploadWithRetry(const std::function<DeviceTexture*()>& make, DeviceTexture** out)
+{
     if (!out) return false;
     *out = nullptr;
     // Only the device can fail here (a decoded picture does not change between tries).
     bool canDraw = D3DDeviceData::GetInstance()->IsDrawingThread();
     for (uint32_t i = 0; canDraw && i < retryAttempts_; ++i) {
-        *out = DeviceTexture::Create(image);
+        *out = make();
         if (*out) return true;
         if (retrySleepMs_ && i + 1 < retryAttempts_)
             std::this_thread::sleep_for(std::chrono::milliseconds(retrySleepMs_));
@@ -543,12 +597,17 @@ bool RenderClass::TexMemOpen(const uint8_t* bytes, uint32_t size, DeviceTexture*
 {
     if (!out) return false;
     *out = nullptr;
-    DecodedImage image;
-    if (!DecodeTex(bytes, size, colourKey, width, height, image)) {
+    // The rows go from the member straight into the texture, a band at a time.
+    BmpDecoder::Picture picture;
+    if (!bytes || BmpDecoder::Open(std::span<const uint8_t>(bytes, size), colourKey, width, height, picture) !=
+                      BmpDecoder::Error::None) {
         ErrorReport::Show(u"テクスチャ読み込み失敗(メモリ）::TexMemOpen");
         return false;
     }
-    return UploadTex(image, out);
+    const DeviceTexture::RowSource rows = [&picture](uint32_t first, uint32_t count, uint32_t* out) {
+        BmpDecoder::DecodeRows(picture, first, count, out, picture.width);
+    };
+    return UploadWithRetry([&] { return DeviceTexture::Create(picture.width, picture.height, rows); }, out);
 }
 
 bool RenderClass::LoadTexSurfaceMem(uint8_t* bytes, uint32_t size, DeviceTexture* texture, uint32_t colourKey,
@@ -570,9 +629,24 @@ bool RenderClass::LoadTexSurfaceMem(uint8_t* bytes, uint32_t size, DeviceTexture
             return false;
         }
     }
-    DecodedImage decoded;
-    if (BmpDecoder::Decode(image, colourKey, texture->width(), texture->height(), decoded) != BmpDecoder::Error::None ||
-        !texture->Fill(decoded)) {
+    BmpDecoder::Picture picture;
+    bool ok = BmpDecoder::Open(image, colourKey, texture->width(), texture->height(), picture) ==
+              BmpDecoder::Error::None;
+    const DeviceTexture::RowSource rows = [&picture](uint32_t first, uint32_t count, uint32_t* out) {
+        BmpDecoder::DecodeRows(picture, first, count, out, picture.width);
+    };
+    if (ok && texture->shared()) {
+        // A texture on a shared page takes the whole picture at once.
+        DecodedImage decoded;
+        decoded.width = picture.width;
+        decoded.height = picture.height;
+        decoded.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
+        rows(0, picture.height, decoded.pixels.data());
+        ok = texture->Fill(decoded);
+    } else if (ok) {
+        ok = texture->Fill(rows);
+    }
+    if (!ok) {
         ErrorReport::Show(u"サーフェイス書き込み失敗。::LoadTexSurfaceMem");
         return false;
     }

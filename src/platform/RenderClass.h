@@ -3,6 +3,7 @@
 // (the one that holds the device's context); consecutive draws with one state share a draw call.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -97,6 +98,9 @@ public:
 
     // How often a failed upload is tried before it is reported, and the pause between the tries.
     void SetTexOpenRetry(uint32_t attempts, uint32_t sleepMs);
+    // The texture bound for drawing may have changed (an upload, a read, a deletion): the next
+    // draw binds its own again.
+    void ForgetTextureBinding() { boundTexture_ = kUnknownBinding; }
 
     uint32_t textureFormat = 0;  // 21 (A8R8G8B8) once the states are set
     float farDepth = 1000.0f;
@@ -113,13 +117,16 @@ private:
         uint32_t cull = kCullCCW;
         uint32_t colourOp = kOpModulate;
         bool zwrite = true;
+        bool opaque = false;  // drawn by the program without the alpha test
         bool operator==(const DrawState&) const = default;
     };
 
     bool EnsureDevice();
+    // Makes a texture, trying again as the device may need, with the message of a last failure.
+    bool UploadWithRetry(const std::function<DeviceTexture*()>& make, DeviceTexture** out);
     void ApplyState(const DrawState& s, bool force);
     void BindTarget(unsigned framebuffer, uint32_t w, uint32_t h);
-    void Queue(const ScreenVertex* fan, uint32_t count, unsigned texture, bool noCull);
+    void Queue(const ScreenVertex* fan, uint32_t count, unsigned texture, bool noCull, bool opaqueTexels);
     unsigned Sampler(uint32_t filter, uint32_t address);
 
     // Queued draws: runs of triangles sharing one state, in draw order, over one vertex array
@@ -138,8 +145,16 @@ private:
     std::vector<Run> runs_;
 
     void* context_ = nullptr;  // the context the device objects below belong to
+    struct Program {
+        unsigned name = 0;
+        int uTarget = -1, uUseTex = -1, uColourOp = -1;
+    };
+    Program programs_[2];  // with the alpha test, and without it (opaque draws)
     unsigned program_ = 0, vao_ = 0, vbo_ = 0;
-    int uTarget_ = -1, uUseTex_ = -1, uColourOp_ = -1;
+    static constexpr uint32_t kVertexBufferVertices = 65536;
+    uint32_t vboVertices_ = 0, vboUsed_ = 0;  // the vertex buffer's size and its part written
+    static constexpr unsigned kUnknownBinding = ~0u;
+    unsigned boundTexture_ = kUnknownBinding;
     unsigned samplers_[3][5] = {};
     unsigned framebuffer_ = 0;  // current target; 0 = back buffer
     uint32_t targetW_ = 852, targetH_ = 480;

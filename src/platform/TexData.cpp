@@ -30,10 +30,32 @@ bool TexData::GetSize()
     return true;
 }
 
+void TexData::LetGoOfTexture()
+{
+    if (shared_ != nullptr) {
+        shared_.reset();  // the texture goes with its last holder
+    } else {
+        delete texture;
+    }
+    texture = nullptr;
+}
+
+void TexData::Share(std::shared_ptr<DeviceTexture> shared)
+{
+    LetGoOfTexture();
+    shared_ = std::move(shared);
+    texture = shared_.get();
+}
+
+const std::shared_ptr<DeviceTexture>& TexData::MakeShared()
+{
+    if (shared_ == nullptr && texture != nullptr) shared_.reset(texture);
+    return shared_;
+}
+
 void TexData::Release()
 {
-    delete texture;
-    texture = nullptr;
+    LetGoOfTexture();
     if (rectCount) {
         delete[] rect;
         rect = nullptr;

@@ -1,6 +1,7 @@
 // A texture with its table of sprite cells (source rectangles in texels).
 #pragma once
 #include <cstdint>
+#include <memory>
 
 class DeviceTexture;
 
@@ -23,10 +24,20 @@ public:
     bool GetSize();
     // Frees the texture and the cell table.
     void Release();
+    // Takes a texture that others may draw from too (a cached picture): it is freed with its last
+    // holder. Any texture held before is let go.
+    void Share(std::shared_ptr<DeviceTexture> shared);
+    const std::shared_ptr<DeviceTexture>& shared() const { return shared_; }
+    // Turns the texture the set owns into one it shares, and gives it (null without a texture).
+    const std::shared_ptr<DeviceTexture>& MakeShared();
 
     uint32_t rectCount = 0;
     uint32_t width = 0;   // texels of the texture (not of the picture it was made from)
     uint32_t height = 0;
-    DeviceTexture* texture = nullptr;  // owned
+    DeviceTexture* texture = nullptr;  // owned, or one of the holders of shared()
     TexRect* rect = nullptr;           // owned, rectCount entries
+
+private:
+    void LetGoOfTexture();
+    std::shared_ptr<DeviceTexture> shared_;
 };

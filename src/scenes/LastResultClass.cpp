@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "chara/CharaManager.h"
+#include "chara/CharaSheetCache.h"
 #include "chara/CharaOpen.h"
 #include "frame/FrameTimer.h"
 #include "frame/GameClock.h"
@@ -45,6 +46,8 @@ LastResultClass::~LastResultClass()
     // Effects made here point at the parts set: none may outlive it.
     EffectManager::GetInstance()->Clear();
     parts_->Release();
+    // The tournament is over: its sheets go with their last holders.
+    CharaSheetCache::GetInstance()->Empty();
 }
 
 int LastResultClass::Run()

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "chara/CharaManager.h"
+#include "chara/CharaSheetCache.h"
 #include "frame/FrameTimer.h"
 #include "frame/GameClock.h"
 #include "platform/DInputData.h"
@@ -131,6 +132,8 @@ int PartTitleClass::Run()
 
 int PartTitleClass::Load()
 {
+    // No tournament goes on (one left from the pause menu ends here too).
+    CharaSheetCache::GetInstance()->Empty();
     ScreenTarget::GetInstance()->Create(kScreenW, kScreenH);
     LoadPictures();
 

@@ -1,6 +1,8 @@
 // The effect list and the shared effect pictures.
 #include "world/EffectManager.h"
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "platform/PackFile.h"
@@ -32,14 +34,78 @@ void EffectManager::Add(EffectData* effect) { Add(std::unique_ptr<EffectData>(ef
 void EffectManager::Add(std::unique_ptr<EffectData> effect)
 {
     if (!effect) return;
-    float z = effect->pos[2];
-    auto it = list_.begin();
-    while (it != list_.end() && (*it)->pos[2] < z) ++it;
-    list_.insert(it, std::move(effect));
+    const float z = effect->pos[2];
+    // The place is before the first effect, in list order, whose depth is not less than z (the
+    // list need not be sorted: effects move in depth). Peers must agree on this order exactly.
+    if (updating_) {
+        auto it = list_.begin();
+        while (it != list_.end() && (*it)->pos[2] < z) ++it;
+        list_.insert(it, std::move(effect));
+        return;
+    }
+    for (size_t k = 0; k < spans_.size(); ++k) {
+        Span& span = spans_[k];
+        if (span.bound < z) continue;  // every effect of the span is less deep than z
+        auto it = span.first;
+        for (uint32_t i = 0; i < span.count; ++i, ++it) {
+            if ((*it)->pos[2] < z) continue;
+            auto placed = list_.insert(it, std::move(effect));
+            if (i == 0) span.first = placed;
+            ++span.count;
+            span.bound = Bound(span.bound, z);
+            if (span.count > 2 * kSpanLength) SplitSpan(k);
+            return;
+        }
+    }
+    auto placed = list_.insert(list_.end(), std::move(effect));
+    if (spans_.empty() || spans_.back().count >= kSpanLength) {
+        spans_.push_back(Span{placed, 1, Bound(-std::numeric_limits<float>::infinity(), z)});
+    } else {
+        ++spans_.back().count;
+        spans_.back().bound = Bound(spans_.back().bound, z);
+    }
+}
+
+float EffectManager::Bound(float bound, float depth)
+{
+    if (std::isnan(depth)) return std::numeric_limits<float>::infinity();
+    return depth > bound ? depth : bound;
+}
+
+void EffectManager::SplitSpan(size_t k)
+{
+    Span& span = spans_[k];
+    Span second;
+    second.count = span.count - kSpanLength;
+    second.bound = -std::numeric_limits<float>::infinity();
+    float bound = -std::numeric_limits<float>::infinity();
+    auto it = span.first;
+    for (uint32_t i = 0; i < span.count; ++i, ++it) {
+        if (i == kSpanLength) second.first = it;
+        if (i < kSpanLength)
+            bound = Bound(bound, (*it)->pos[2]);
+        else
+            second.bound = Bound(second.bound, (*it)->pos[2]);
+    }
+    span.count = kSpanLength;
+    span.bound = bound;
+    spans_.insert(spans_.begin() + static_cast<ptrdiff_t>(k) + 1, second);
+}
+
+void EffectManager::MakeSpans()
+{
+    spans_.clear();
+    for (auto it = list_.begin(); it != list_.end(); ++it) {
+        if (spans_.empty() || spans_.back().count == kSpanLength)
+            spans_.push_back(Span{it, 0, -std::numeric_limits<float>::infinity()});
+        ++spans_.back().count;
+        spans_.back().bound = Bound(spans_.back().bound, (*it)->pos[2]);
+    }
 }
 
 void EffectManager::Update()
 {
+    updating_ = true;
     auto it = list_.begin();
     while (it != list_.end()) {
         auto following = std::next(it);
@@ -50,6 +116,8 @@ void EffectManager::Update()
             it = following;
         }
     }
+    updating_ = false;
+    MakeSpans();
 }
 
 void EffectManager::DrawPass(float cameraX, float cameraY, bool overlay) const
@@ -64,7 +132,11 @@ void EffectManager::Draw(float cameraX, float cameraY) const { DrawPass(cameraX,
 
 void EffectManager::DrawFrom(float cameraX, float cameraY) const { DrawPass(cameraX, cameraY, true); }
 
-void EffectManager::Clear() { list_.clear(); }
+void EffectManager::Clear()
+{
+    list_.clear();
+    spans_.clear();
+}
 
 bool EffectManager::InitTexTable(int32_t n)
 {

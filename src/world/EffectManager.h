@@ -53,9 +53,26 @@ private:
     friend class Singleton<EffectManager>;
     EffectManager() = default;
 
+    using List = std::list<std::unique_ptr<EffectData>>;
+
     void DrawPass(float cameraX, float cameraY, bool overlay) const;
+    // The list's effects in spans of consecutive ones, each span with a depth that none of its
+    // effects exceeds (infinity when one is not a number): an add looks for its place span by span
+    // and walks only the span that can hold it. Made again after every pass, where depths change;
+    // an add during the pass walks the list itself.
+    struct Span {
+        List::iterator first;
+        uint32_t count = 0;
+        float bound = 0.0f;
+    };
+    static constexpr uint32_t kSpanLength = 32;
+    void MakeSpans();
+    static float Bound(float bound, float depth);
+    void SplitSpan(size_t span);
 
     std::unique_ptr<EffectSet[]> sets_;
     int32_t setCount_ = 0;
-    std::list<std::unique_ptr<EffectData>> list_;
+    List list_;
+    std::vector<Span> spans_;
+    bool updating_ = false;
 };

@@ -163,6 +163,46 @@ TEST_F(ArmsListTest, FindInRectIncludesXAndZEdgesExcludesYEdgesAndSkips)
     EXPECT_EQ(list->FindInRect(r, 0, 8, 1, 1), b);
 }
 
+// The end of the chain, where adds go and the backward passes start, follows every way the last
+// object leaves it: removed by its update, picked up, taken by an add of its own, the list cleared.
+TEST_F(ArmsListTest, AddsAndBackwardPassesFindTheEndAfterTheLastObjectLeaves)
+{
+    AddProbe("a");
+    AddProbe("gone", false);
+    list->Update();
+    AddProbe("b");
+    g_log.clear();
+    list->CheckAttacked();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a:b", "a:a"}));
+
+    Probe* c = AddProbe("c");
+    auto taken = list->PickUp(0, 0, 0, true);  // the last candidate: c
+    ASSERT_EQ(taken.get(), c);
+    AddProbe("d");
+    Probe* e = AddProbe("e");
+    // An object added again moves to the end (it leaves its place first).
+    list->Add(std::unique_ptr<ArmsDataClass>(list->GetAt(1)));
+    g_log.clear();
+    list->CheckAttacked();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a:a", "a:e", "a:d", "a:b"}));
+    list->Add(std::unique_ptr<ArmsDataClass>(e));  // and so does one from the middle
+    list->Add(std::unique_ptr<ArmsDataClass>(e));  // the last one, added again, stays last
+    g_log.clear();
+    list->CheckOwnHit();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"o:b", "o:d", "o:a", "o:e"}));
+    g_log.clear();
+    list->CheckAttacked();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a:e", "a:a", "a:d", "a:b"}));
+
+    list->Clear();
+    g_log.clear();
+    list->CheckAttacked();
+    EXPECT_TRUE(g_log.empty());
+    AddProbe("f");
+    EXPECT_EQ(static_cast<Probe*>(list->First())->name, "f");
+    EXPECT_EQ(list->Count(), 1);
+}
+
 TEST_F(ArmsListTest, PickUpTakesTheLaterCandidateOutOfTheChain)
 {
     Probe* a = AddProbe("a");

@@ -75,6 +75,47 @@ TEST_F(AttackListTest, FindAndIsActive)
     EXPECT_FALSE(list->IsActive(5));
 }
 
+// Long chains keep their order of adds (chains brought along included), and whether an id is
+// active follows the hits of every attack of that id, even among ids that differ by a multiple of
+// 1024, until the list is cleared.
+TEST_F(AttackListTest, LongChainsKeepTheirOrderAndEveryIdItsOwnHits)
+{
+    std::vector<AttackData*> added;
+    for (int i = 0; i < 3000; ++i) added.push_back(Add(static_cast<uint16_t>(1 + (i % 3) * 1024), 0, 1));
+    auto* pair = new AttackData;
+    pair->attackId = 9;
+    pair->next = new AttackData;
+    pair->next->attackId = 1 + 3 * 1024;
+    list->Add(pair);
+    added.push_back(pair);
+    added.push_back(pair->next);
+    added.push_back(Add(1, 0, 1));
+    size_t n = 0;
+    for (const AttackData* a = list->Head(); a != nullptr; a = a->next, ++n) ASSERT_EQ(a, added[n]) << n;
+    EXPECT_EQ(n, added.size());
+
+    for (uint16_t id : {1, 1025, 2049, 3073, 9}) EXPECT_FALSE(list->IsActive(id)) << id;
+    added[2996]->RecordHit(1);  // one of id 2049, near the end
+    pair->next->RecordHit(0);   // brought along by another attack
+    EXPECT_FALSE(list->IsActive(1));
+    EXPECT_FALSE(list->IsActive(1025));
+    EXPECT_TRUE(list->IsActive(2049));
+    EXPECT_TRUE(list->IsActive(3073));
+    EXPECT_FALSE(list->IsActive(9));
+    EXPECT_FALSE(list->IsActive(4097));
+    added.back()->RecordHit(3);
+    EXPECT_TRUE(list->IsActive(1));
+
+    list->Clear();
+    EXPECT_FALSE(list->IsActive(2049));
+    AttackData* fresh = Add(2049, 0, 1);
+    EXPECT_EQ(list->Head(), fresh);
+    EXPECT_FALSE(list->IsActive(2049));
+    fresh->RecordHit(2);
+    EXPECT_TRUE(list->IsActive(2049));
+    EXPECT_EQ(fresh->next, nullptr);
+}
+
 TEST_F(AttackListTest, ResolveWalkOrderRingAndBoxes)
 {
     CharaData rec;

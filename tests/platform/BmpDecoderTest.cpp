@@ -120,6 +120,40 @@ TEST(BmpDecoder, SizesKeysAndPadding)
     EXPECT_EQ(BmpDecoder::RoundUpPow2(512), 512u);
 }
 
+// A decode into a buffer that held another picture, and one band of rows at a time into a buffer
+// of leftovers, write every texel: the picture's as decoded, the padding transparent black.
+TEST(BmpDecoder, ReusedBuffersAndBandsClearOnlyAndAllThePadding)
+{
+    Canvas pic(5, 3, 8, 2);
+    pic.Set(4, 2, 7);
+    const std::vector<uint8_t> bmp = BmpWriter::Write(pic);
+    DecodedImage whole;
+    ASSERT_EQ(BmpDecoder::Decode(bmp, 0, 8, 4, whole), BmpDecoder::Error::None);
+
+    DecodedImage reused;
+    reused.pixels.assign(200, 0xDEADBEEFu);
+    ASSERT_EQ(BmpDecoder::Decode(bmp, 0, 8, 4, reused), BmpDecoder::Error::None);
+    EXPECT_EQ(reused.pixels, whole.pixels);
+    EXPECT_EQ(reused.at(5, 0), 0u);
+    EXPECT_EQ(reused.at(0, 3), 0u);
+    EXPECT_NE(reused.at(4, 2), 0u);
+
+    BmpDecoder::Picture p;
+    ASSERT_EQ(BmpDecoder::Open(bmp, 0, 8, 4, p), BmpDecoder::Error::None);
+    EXPECT_EQ(p.width, 8u);
+    EXPECT_EQ(p.height, 4u);
+    for (uint32_t band : {1u, 3u}) {
+        std::vector<uint32_t> rows(static_cast<size_t>(p.width) * p.height, 0xDEADBEEFu);
+        for (uint32_t y = 0; y < p.height; y += band) {
+            std::vector<uint32_t> scratch(static_cast<size_t>(band) * p.width, 0xDEADBEEFu);
+            const uint32_t n = std::min(band, p.height - y);
+            BmpDecoder::DecodeRows(p, y, n, scratch.data(), p.width);
+            std::copy_n(scratch.begin(), static_cast<size_t>(n) * p.width, rows.begin() + static_cast<ptrdiff_t>(y) * p.width);
+        }
+        EXPECT_EQ(rows, whole.pixels) << "bands of " << band;
+    }
+}
+
 TEST(BmpDecoder, RejectsBrokenHeaders)
 {
     Canvas pic(4, 4, 8, 0);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "BmpWriter.h"
 #include "Canvas.h"
@@ -171,6 +172,83 @@ TEST_F(RenderPixel, AlphaZeroTexelsNeitherDrawNorWriteDepth)
     r->DrawRect(10, 10, 2, 2, 0x00FF0000, 500);
     EXPECT_EQ(At(10, 10), kBackground);
     r->SetBlendMode(1);
+}
+
+// Opaque drawing of opaque pictures goes without the alpha test, and draws exactly as with it; a
+// transparent texel, a transparent vertex colour or a border read outside the picture still
+// discards, draw by draw within one frame.
+TEST_F(RenderPixel, OpaqueDrawsDiscardOnlyWhatTheAlphaTestWould)
+{
+    r->SetBlendMode(0);
+    DeviceTexture* solid = Tex(2, 2, {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0});
+    DeviceTexture* holed = Tex(2, 1, {0x00FFFFFF, 0xFF808080});
+    EXPECT_TRUE(solid->opaque());
+    EXPECT_FALSE(holed->opaque());
+    Sprite(solid, 10, 10, 900);
+    Sprite(holed, 20, 10, 900);
+    Sprite(solid, 30, 10, 900, 0, nullptr, 0, 0, 0x00FFFFFF);  // transparent colour
+    Sprite(solid, 40, 10, 900, 0, nullptr, 0, 0, 0x01FFFFFF);  // the faintest that passes
+    r->SetTexAddress(0, RenderClass::kAddressBorder);
+    Sprite(solid, 50, 10, 900, 0, nullptr, 4, 2);  // the right half reads the border
+    r->SetTexAddress(0, RenderClass::kAddressClamp);
+    r->DrawRect(60, 10, 2, 2, 0xFF00FF00, 900);
+    r->DrawRect(70, 10, 2, 2, 0x00FF0000, 900);
+    EXPECT_EQ(At(10, 10), 0xFF102030u);
+    EXPECT_EQ(At(11, 11), 0xFFA0B0C0u);
+    EXPECT_EQ(At(20, 10), kBackground);
+    EXPECT_EQ(At(21, 10), 0xFF808080u);
+    EXPECT_EQ(At(30, 10), kBackground);
+    EXPECT_EQ(At(40, 10), 0x01102030u);
+    EXPECT_EQ(At(51, 11), 0xFFA0B0C0u);
+    EXPECT_EQ(At(52, 10), kBackground);
+    EXPECT_EQ(At(53, 11), kBackground);
+    EXPECT_EQ(At(60, 10), 0xFF00FF00u);
+    EXPECT_EQ(At(70, 10), kBackground);
+    // A discarded fragment writes no depth either: a far draw behind shows through.
+    Sprite(solid, 30, 10, 100);
+    EXPECT_EQ(At(30, 10), 0xFF102030u);
+    // A picture filled again with a transparent texel is no longer opaque.
+    DecodedImage again;
+    again.width = again.height = 2;
+    again.pixels = {0xFF000000, 0x00000000, 0xFF000000, 0xFF000000};
+    ASSERT_TRUE(solid->Fill(again));
+    EXPECT_FALSE(solid->opaque());
+    Clear(kBackground);
+    Sprite(solid, 10, 10, 900);
+    EXPECT_EQ(At(11, 10), kBackground);
+    r->SetBlendMode(1);
+}
+
+// A texture made, filled or freed between two draws of another leaves that one's binding right:
+// the draw after it still reads its own texels.
+TEST_F(RenderPixel, TexturesMadeAndFreedBetweenDrawsLeaveTheDrawnOneBound)
+{
+    DeviceTexture* red = Tex(1, 1, {0xFFFF0000});
+    Sprite(red, 10, 10, 900);
+    EXPECT_EQ(At(10, 10), 0xFFFF0000u);
+    DeviceTexture* blue = Tex(1, 1, {0xFF0000FF});
+    Sprite(red, 12, 10, 900);
+    EXPECT_EQ(At(12, 10), 0xFFFF0000u);
+    delete DeviceTexture::Create(1, 1, nullptr);
+    Sprite(red, 14, 10, 900);
+    EXPECT_EQ(At(14, 10), 0xFFFF0000u);
+    Sprite(blue, 16, 10, 900);
+    DecodedImage green;
+    green.width = green.height = 1;
+    green.pixels = {0xFF00FF00};
+    ASSERT_TRUE(red->Fill(green));
+    Sprite(red, 18, 10, 900);
+    EXPECT_EQ(At(16, 10), 0xFF0000FFu);
+    EXPECT_EQ(At(18, 10), 0xFF00FF00u);
+    EXPECT_EQ(At(10, 10), 0xFFFF0000u);  // drawn before the fill
+
+    // A blank texture made where one of its size was just freed is blank all the same.
+    delete DeviceTexture::Create(3, 2, std::vector<uint32_t>(6, 0xFF123456).data());
+    DeviceTexture* blank = nullptr;
+    ASSERT_TRUE(r->CreateTex(3, 2, &blank, 0));
+    owned.push_back(blank);
+    EXPECT_EQ(blank->Read().pixels, std::vector<uint32_t>(6, 0u));
+    EXPECT_FALSE(blank->opaque());
 }
 
 TEST_F(RenderPixel, CullingAndMirroring)

@@ -2,6 +2,7 @@
 // choice over an animation's durations, and the fades of the effect kinds.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "FakeEffectWorld.h"
@@ -279,4 +280,66 @@ TEST_F(EffectList, DebrisBouncesOnTheFloor)
     EXPECT_FLOAT_EQ(e->vel[0], 1.8f);
     EXPECT_FLOAT_EQ(e->pos[1], 87.0f);
     h->Release();
+}
+
+namespace {
+
+// An effect that drifts in depth each pass by its own step, so that the list stops being sorted.
+class DriftingEffect : public EffectData {
+public:
+    explicit DriftingEffect(float step) : step_(step) {}
+    bool Update() override
+    {
+        pos[2] += step_;
+        return true;
+    }
+
+private:
+    float step_;
+};
+
+// Where the rule puts an effect of depth z: before the first, in list order, whose depth is not
+// less than z.
+size_t RulePlace(const std::vector<float>& depths, float z)
+{
+    size_t i = 0;
+    while (i < depths.size() && depths[i] < z) ++i;
+    return i;
+}
+
+}  // namespace
+
+// Hundreds of effects, added between passes in which they drift up and down in depth (some by
+// not-a-number), land exactly where the rule says in the list as it stands, however long it is.
+TEST_F(EffectList, CrowdedListKeepsTheRuleOfItsOrderWhileDepthsMove)
+{
+    std::vector<float> depths;  // the list as the rule builds it
+    std::vector<int16_t> tags;
+    std::vector<float> steps;
+    uint32_t seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    int16_t tag = 0;
+    for (int pass = 0; pass < 12; ++pass) {
+        for (int k = 0; k < 70; ++k) {
+            float z = static_cast<float>(next() % 300);
+            if (next() % 97 == 0) z = std::nanf("");
+            if (next() % 5 == 0 && !depths.empty()) z = depths[next() % depths.size()];  // ties
+            const float step = static_cast<float>(static_cast<int>(next() % 9) - 4);
+            auto* e = new DriftingEffect(step);
+            e->pos[2] = z;
+            e->setIndex = ++tag;
+            const size_t at = RulePlace(depths, z);
+            depths.insert(depths.begin() + static_cast<ptrdiff_t>(at), z);
+            tags.insert(tags.begin() + static_cast<ptrdiff_t>(at), tag);
+            steps.insert(steps.begin() + static_cast<ptrdiff_t>(at), step);
+            m->Add(e);
+        }
+        ASSERT_EQ(Tags(), tags) << "after the adds of pass " << pass;
+        m->Update();
+        for (size_t i = 0; i < depths.size(); ++i) depths[i] += steps[i];
+    }
+    EXPECT_EQ(m->Effects().size(), 840u);
 }

@@ -4,21 +4,26 @@
 // and "full" (the default rules from team select to the staff roll, one seat that only confirms
 // and three computer teams); "drawn" plays "full" from the title through its menus to the end of the
 // staff roll with every frame drawn, and reports the peak resident memory and the longest pass on
-// standard error; "title" is the same run with nothing drawn.
+// standard error; "title" is the same run with nothing drawn; "shots" writes pictures of short drawn
+// runs through every kind of scene into a folder (hs_tournament seed shots DIR).
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "StateHash.h"
 #include "app/SceneFactory.h"
 #include "app/TournamentDriver.h"
 #include "chara/CharaManager.h"
 #include "chara/CharaParam.h"
+#include "platform/DeviceTexture.h"
 #include "platform/ErrorReport.h"
 #include "platform/GameSetting.h"
 #include "platform/OffscreenDevice.h"
 #include "platform/PadBits.h"
+#include "platform/ScreenTarget.h"
+#include "platform/TexData.h"
 
 namespace {
 
@@ -70,6 +75,85 @@ long StatusKb(const char* field)
     return 0;
 }
 
+// Writes the screen target's picture as a binary PPM (the shots plan).
+void WriteShot(const std::string& path)
+{
+    TexData* target = ScreenTarget::GetInstance()->target();
+    if (target == nullptr || target->texture == nullptr) return;
+    DecodedImage img = target->texture->Read();
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return;
+    std::fprintf(f, "P6\n%u %u\n255\n", img.width, img.height);
+    for (uint32_t y = img.height; y-- > 0;)  // a render target's rows are stored from the bottom
+        for (uint32_t x = 0; x < img.width; ++x) {
+            const uint32_t c = img.at(x, y);
+            const unsigned char rgb[3] = {static_cast<unsigned char>(c >> 16), static_cast<unsigned char>(c >> 8),
+                                          static_cast<unsigned char>(c)};
+            std::fwrite(rgb, 1, 3, f);
+        }
+    std::fclose(f);
+}
+
+// The shots plan: short drawn runs through every kind of scene, the screen target's picture written
+// at chosen passes into `dir`, so that two builds can be compared picture by picture.
+int Shots(const std::string& dir)
+{
+    struct Segment {
+        const char* name;
+        int start, stop, passes;
+        std::vector<int> at;
+    };
+    const Segment segments[] = {
+        {"title", SceneId::kTitle, 99, 1700, {60, 300, 700, 1250, 1400, 1650}},
+        {"tournament", 3, 99, 2300, {100, 300, 380, 420, 520, 700, 1200, 2200}},
+        {"tinkon", 7, 11, 700, {150, 400, 690}},
+        {"melee", 8, 11, 700, {150, 400, 690}},
+        {"results", 11, 99, 900, {60, 200, 400, 800}},
+        {"staffroll", 13, 99, 500, {60, 250, 480}},
+    };
+    for (const Segment& seg : segments) {
+        TournamentDriver::Options o;
+        o.seed = 3;
+        o.humans = 1;
+        o.draw = TournamentDriver::Draw::On;
+        o.startScene = seg.start;
+        o.stopScene = seg.stop;
+        o.maxPasses = seg.passes;
+        const std::string name = seg.name;
+        if (name == "title") {
+            int titleStart = -1;
+            o.sceneScript = [titleStart](int, int pass, int scene) mutable -> uint16_t {
+                if (scene != SceneId::kTitle) return TournamentDriver::ConfirmAndStep(0, pass);
+                if (titleStart < 0) titleStart = pass;
+                return TitleWord(pass - titleStart);
+            };
+        } else if (name == "tournament") {
+            o.script = TournamentDriver::ConfirmAndStep;
+            o.setup = [] { GameSetting::GetInstance()->rules = RuleBlock::Defaults(); };
+        } else {
+            o.humans = name == "tinkon" || name == "melee" ? 0 : 1;
+            o.setup = LastMeleeRound;
+            if (name == "tinkon") o.setup = [] {
+                LastMeleeRound();
+                GameSetting* gs = GameSetting::GetInstance();
+                gs->rules.eventOrder = {7, 8, 0, 0};
+                gs->rules.SetEventDefaults(0, 7);
+                gs->progress.eventIndex = 0;
+            };
+        }
+        int pass = 0;
+        o.hasher = [&pass, &seg, &dir, &name] {
+            for (int a : seg.at)
+                if (a == pass) WriteShot(dir + "/" + name + "-" + std::to_string(pass) + ".ppm");
+            ++pass;
+            return 0ull;
+        };
+        TournamentDriver::Result r = TournamentDriver::Run(o);
+        std::printf("%s: %d passes, scenes %s\n", seg.name, r.passes, r.Trail().c_str());
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -78,10 +162,11 @@ int main(int argc, char** argv)
     const std::string plan = argc > 2 ? argv[2] : "melee";
     ErrorReport::SetSink([](const std::u16string&) {});
     // The drawn plan draws as the game does, with the software device's own threads.
-    if (!OffscreenDevice::Open(plan == "drawn")) {
+    if (!OffscreenDevice::Open(plan == "drawn" || plan == "shots")) {
         std::fprintf(stderr, "hs_tournament: no offscreen device (SDL_VIDEODRIVER=offscreen)\n");
         return 2;
     }
+    if (plan == "shots") return Shots(argc > 3 ? argv[3] : ".");
     TournamentDriver::Options o;
     o.seed = seed;
     o.draw = TournamentDriver::Draw::Off;
