@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/GameClock.h"
 #include "chara/CharaManager.h"
+#include "frame/GameClock.h"
 #include "platform/DInputData.h"
 #include "platform/DeviceTexture.h"
 #include "platform/DikScancode.h"
