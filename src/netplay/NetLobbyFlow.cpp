@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/GameClock.h"
+#include "frame/GameClock.h"
 #include "net/NetSession.h"
 #include "net/WinSockUDP.h"
 #include "platform/GameSetting.h"

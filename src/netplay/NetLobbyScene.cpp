@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "app/FrameTimer.h"
-#include "app/GameClock.h"
+#include "frame/FrameTimer.h"
+#include "frame/GameClock.h"
 #include "netplay/NetLobbyHost.h"
 #include "netplay/NetMenuNotice.h"
 #include "netplay/NetModeClass.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <memory>
 
-#include "app/PartControlClass.h"
+#include "frame/PartControlClass.h"
 #include "net/NetMessages.h"
 #include "netplay/NetLobbyFlow.h"
 #include "netplay/NetPlayScreen.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/FrameTimer.h"
+#include "frame/FrameTimer.h"
 #include "netplay/NetMenuNotice.h"
 #include "netplay/NetPlayArt.h"
 #include "platform/DInputData.h"

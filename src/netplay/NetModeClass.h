@@ -3,7 +3,7 @@
 #pragma once
 #include <memory>
 
-#include "app/PartControlClass.h"
+#include "frame/PartControlClass.h"
 #include "netplay/NetModeMenu.h"
 #include "netplay/NetPlayScreen.h"
 #include "platform/KeyConfigRecord.h"
