@@ -80,8 +80,8 @@ void NetLobbyScene::Draw()
     screen_.HighlightBar(f.cursorY());
     if (38 * t - 577 > 38) {
         const float x = netplay_art::kLobbyValueX;
-        screen_.Digit(10, x, 66);  // the minus of the handicap
-        screen_.Digit(rules.handicap % 10, x + 17, 66);
+        screen_.TitleDigit(title_art::kMinus, x, 66);
+        screen_.TitleDigit(rules.handicap % 10, x + 17, 66);
         const uint8_t flags[5] = {rules.freePick, rules.allowDuplicates, rules.memberSelectTimer,
                                   rules.altMember0Params, rules.shuffleSeats};
         for (int k = 0; k < 5; ++k)

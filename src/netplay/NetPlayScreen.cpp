@@ -161,6 +161,11 @@ float NetPlayScreen::Number(const std::u16string& digits, float x, float y, uint
     return at - x;
 }
 
+void NetPlayScreen::TitleDigit(int d, float x, float y, uint32_t colour)
+{
+    Draw(pictures_[kTitleParts], title_art::Digit(d), x, y, colour);
+}
+
 void NetPlayScreen::Word(int word, float x, float y, uint32_t colour)
 {
     Draw(pictures_[kTitleParts], title_art::Word(word), x, y, colour);

@@ -35,6 +35,8 @@ public:
     void Digit(int d, float x, float y, uint32_t colour = 0xFFFFFFFF);
     // A number's digits from x; the width drawn.
     float Number(const std::u16string& digits, float x, float y, uint32_t colour = 0xFFFFFFFF);
+    // A digit of the title's strip (its minus and colon too).
+    void TitleDigit(int d, float x, float y, uint32_t colour = 0xFFFFFFFF);
     void Word(int word, float x, float y, uint32_t colour = 0xFFFFFFFF);
     void MessagePanel(int line, int pop, float x, float y);
     // A player card: frame, icon (a character's face), the name of slot `name` at half size.
