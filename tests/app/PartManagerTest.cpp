@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/GameClock.h"
-#include "app/PartControlClass.h"
 #include "app/PartManager.h"
+#include "frame/GameClock.h"
+#include "frame/PartControlClass.h"
 #include "platform/TexData.h"
 #include "world/StageData.h"
 
