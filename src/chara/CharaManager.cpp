@@ -396,7 +396,7 @@ void DrawHeldArms(ArmsDataClass* arms, CharaCamera camera) { arms->Draw(camera, 
 }  // namespace
 
 bool CharaManager::DrawBodySprite(const CharaData& rec, CharaCamera camera, uint32_t colour,
-                                  const Transform2D* transform, float dx, float dy)
+                                  const Transform2D* transform, float dx, float dy, float depthShift)
 {
     if (camera == nullptr) camera = kNoCamera;
     SpriteDesc desc;
@@ -408,8 +408,8 @@ bool CharaManager::DrawBodySprite(const CharaData& rec, CharaCamera camera, uint
     const CharaStatus& s = rec.status;
     if (s.colourOp != 0) r->SetColorOp(0, s.colourOp);
     if (rec.transform != nullptr) r->SetTexFilter(0, RenderClass::kFilterLinear);
-    r->DrawSprite(&desc, texture, s.x - camera[0] + ox + dx + 8.0f, s.z + s.y - camera[1] + oy + dy + 24.0f, s.z,
-                  transform, RenderClass::kCentreX | RenderClass::kBottom);
+    r->DrawSprite(&desc, texture, s.x - camera[0] + ox + dx + 8.0f, s.z + s.y - camera[1] + oy + dy + 24.0f,
+                  s.z + depthShift, transform, RenderClass::kCentreX | RenderClass::kBottom);
     if (s.colourOp != 0) r->SetColorOp(0, RenderClass::kOpModulate);
     if (rec.transform != nullptr) r->SetTexFilter(0, RenderClass::kFilterPoint);
     return true;

@@ -44,10 +44,11 @@ public:
     void DrawChara(CharaData& record, CharaActionClass& action, CharaCamera camera, int index, int group);
     void DrawCharaShadow(CharaData& record, CharaActionClass& action, CharaCamera camera, int index, int group);
     // The body's current cell drawn as bodies are: the sheet by facing, linear filtering while the
-    // body has a transform, its colour operation while drawing; at its point moved by (dx, dy), in
-    // `colour`, with `transform`. False when there is nothing to draw (a missing sheet reported once).
+    // body has a transform, its colour operation while drawing; at its point moved by (dx, dy) and
+    // by the cell's own offset, `depthShift` off its depth, in `colour`, with `transform`. False
+    // when there is nothing to draw (a missing sheet reported once).
     static bool DrawBodySprite(const CharaData& record, CharaCamera camera, uint32_t colour,
-                               const Transform2D* transform, float dx, float dy);
+                               const Transform2D* transform, float dx, float dy, float depthShift = 0.0f);
     int DrawHud(CharaCamera camera, int index);
 
     // The bodies a draw layer visits, far to near (index, group): sorted by depth, except in

@@ -6,7 +6,9 @@
 
 #include "arms/ArmsList.h"
 #include "arms/ItemList.h"
+#include "chara/AttackData.h"
 #include "chara/AttackList.h"
+#include "chara/CharaActionClass.h"
 #include "chara/CharaManager.h"
 #include "frame/FrameTimer.h"
 #include "frame/GameClock.h"
@@ -242,6 +244,30 @@ void PartAthletic4::Simulate(int outCount)
             s.vitality -= kTimeUpDrain;
             cm->SetStatus(s, i);
         }
+        KnockDownDrained();
+    }
+}
+
+void PartAthletic4::KnockDownDrained()
+{
+    // Only a knock-down takes a body out of the round, and the drain hits nobody: without this,
+    // bodies that nobody strikes would stand on with no vitality left and the round never end.
+    // An emptied body open to a plain hit is thrown back by an attack of no one's, as a wall
+    // throws back a dash, and goes out where it lands. One already flying from a hit, lying down,
+    // under armour or carried is left as it is until it is open again.
+    CharaManager* cm = CharaManager::GetInstance();
+    for (int i = 0; i < 4; ++i) {
+        CharaData* rec = cm->GetData(i);
+        CharaActionClass* action = cm->GetAction(i);
+        if (rec == nullptr || action == nullptr) continue;
+        const CharaStatus& s = rec->status;
+        if (s.active == 0 || s.vitality > 0.0f) continue;
+        if (s.defenceMode != 0 || s.superArmour != 0 || s.state == kStateCarried) continue;
+        AttackData attack;
+        attack.knockBackX = 1.0f;
+        attack.knockBackY = -4.1f;
+        attack.attackFacing = s.facing == 0 ? 1 : 0;
+        action->StateBlownAway(*rec, cm->MainRecords(), kStateBlownAway, &attack);
     }
 }
 

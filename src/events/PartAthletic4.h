@@ -57,6 +57,8 @@ public:
 private:
     void Simulate(int outCount);
     void SettleSurvivors(int& outCount);
+    // After the time limit: a body the drain has emptied goes down as if hit.
+    void KnockDownDrained();
     void DrawReady();
     void DrawMain();
     void DrawPlayfield(bool main);

@@ -79,7 +79,9 @@ bool HelwyAction::DrawTopLayer(CharaData& record, CharaCamera camera)
                                                             static_cast<float>(s.colour >> 24) / 30.0f));
     RenderClass* r = RenderClass::GetInstance();
     r->SetBlendMode(2);
-    CharaManager::DrawBodySprite(record, camera, alpha << 24 | 0x10C010u, &t, 0.0f, 0.0f);
+    // Just behind the body's own depth: it glows around the figure and does not cover it. The cell's
+    // own offset is kept, so that the aura stays centred on the figure in a frame drawn off its feet.
+    CharaManager::DrawBodySprite(record, camera, alpha << 24 | 0x10C010u, &t, 0.0f, 0.0f, -0.1f);
     r->SetBlendMode(1);
     return false;
 }

@@ -75,6 +75,8 @@ void LisrecAction::DrawImage(CharaData& record, CharaCamera camera, uint8_t faci
     s.x = x;
     s.y = y;
     s.z = z;
+    // Drawn as a body standing there would be, the cell's offset included: a mirror image then
+    // mirrors the figure exactly about the take-off point, and a double lines up with its pose.
     CharaManager::DrawBodySprite(record, camera, colour, record.transform.get(), 0.0f, 0.0f);
     s = kept;
 }

@@ -27,6 +27,9 @@ public:
     NetModeRecord netMode{};                            // the NetMode.dat image
     uint16_t humanPlayers = 1;
     uint16_t cpuPlayers = 3;
+    // The human seats a count stands for, 0 to 4: seats 0 .. n-1 are played by people, the rest by
+    // the computer (0 leaves every seat to the computer).
+    static int HumanSeats(int humans) { return humans < 0 ? 0 : humans > kPlayers ? kPlayers : humans; }
     std::array<uint16_t, kPlayers> seatOrder{};         // seat -> player whose record it uses
     std::array<KeyConfigRecord, kPlayers> seatKeys{};   // the record in force for each seat
     AthleticProgress progress{};

@@ -80,7 +80,7 @@ bool CharaSelectClass::StepFrame(int* next, uint16_t pads[4])
     }
     GameSetting* gs = GameSetting::GetInstance();
     KeyConfigRecord* seats = gs->GetPlayerKeys();
-    for (int i = 0; i < 4; ++i) pads[i] = i < gs->humanPlayers ? GetPadBits(&seats[i]) : menu::kButton1;
+    for (int i = 0; i < 4; ++i) pads[i] = i < menu_.humans() ? GetPadBits(&seats[i]) : menu::kButton1;
     menu_.ApplyTimeOut(pads);
     return true;
 }

@@ -3,12 +3,13 @@
 
 #include <cmath>
 
+#include "platform/GameSetting.h"
+
 void MemberSelectMenu::Begin(const Rules& rules, bool bonusNotice)
 {
     *this = MemberSelectMenu();
     rules_ = rules;
-    if (rules_.humans < 1) rules_.humans = 1;
-    if (rules_.humans > kTeams) rules_.humans = kTeams;
+    rules_.humans = GameSetting::HumanSeats(rules_.humans);
     bonusNotice_ = bonusNotice ? 1 : 0;
 }
 
@@ -25,8 +26,8 @@ bool MemberSelectMenu::Step(const uint16_t pads[kTeams], bool pauseOpen, TeamRec
 {
     sounds_.Clear();
     if (pauseOpen) {
-        // Buttons 1 and 4 as held, so that the key that closes the menu gives no edge.
-        prevInput_.fill(0x90);
+        // Buttons 1, 2 and 4 as held, so that the key that closes the menu gives no edge.
+        prevInput_.fill(menu::kHeldWhilePaused);
     } else {
         if (bonusNotice_) {
             if (fadeIn_ >= 30) {

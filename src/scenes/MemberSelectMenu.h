@@ -16,7 +16,7 @@ public:
     static constexpr int kNoticeLength = 120;
 
     struct Rules {
-        int humans = 1;           // teams 0 .. humans-1 are chosen by their seats
+        int humans = 1;           // teams 0 .. humans-1 are chosen by their seats (0 to 4)
         bool timerOn = false;
         int eventScene = 6;       // picks the computer line-up's formula
         int rounds = 1;           // rounds of the current event
@@ -54,6 +54,8 @@ public:
     // The x of entry i of an event order of n events, right-aligned at the screen's edge.
     static float EventOrderX(int i, int n) { return static_cast<float>(620 + 77 * (3 - n + i)); }
 
+    // The human teams as the seat rules count them; the scene reads the seats' pads for these only.
+    int humans() const { return rules_.humans; }
     int cursor(int t) const { return cursor_[t]; }
     bool decided(int t) const { return decided_[t] != 0; }
     int decidedTime(int t) const { return decidedTime_[t]; }

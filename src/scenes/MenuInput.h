@@ -8,6 +8,9 @@ namespace menu {
 // Bits of the input word the menus read.
 constexpr uint16_t kUp = 1, kDown = 2, kLeft = 4, kRight = 8;
 constexpr uint16_t kButton1 = 16, kButton2 = 32, kButton3 = 64, kButton4 = 128, kPause = 256;
+// The buttons a select scene takes as held while its pause menu is open, so that the key that
+// closes the menu (button 1 on "continue", button 2, or button 4 still down) gives no edge.
+constexpr uint16_t kHeldWhilePaused = kButton1 | kButton2 | kButton4;
 
 // Sound-effect slots of the menus.
 constexpr int kSeMove = 0, kSeDecide = 1, kSeCancel = 2;

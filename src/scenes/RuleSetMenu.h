@@ -40,8 +40,9 @@ public:
         return next;
     }
     int row() const { return row_; }
-    // Input is skipped while the pause menu is open; the edges start afresh after it.
-    void Hold(uint16_t pads) { previous_ = pads; }
+    // Input is skipped while the pause menu is open; the edges start afresh after it, and the
+    // buttons that close it count as held, so that "continue" is no decision here.
+    void Hold(uint16_t pads) { previous_ = static_cast<uint16_t>(pads | menu::kHeldWhilePaused); }
 
 private:
     int row_ = 0;

@@ -9,9 +9,11 @@ void TeamPicker::Begin(const Rules& rules, TeamRecord* teams)
 {
     *this = TeamPicker();
     rules_ = rules;
-    humans_ = ClampHumans(rules.humans);
+    humans_ = GameSetting::HumanSeats(rules.humans);
     rules_.humans = humans_;
     teams_ = teams;
+    // Free picks without a human team start with the computer teams at once.
+    cpuPhase_ = rules_.freePick && humans_ == 0;
     owner_.fill(kFree);
     if (teams_) {
         for (int t = 0; t < kTeams; ++t)
@@ -295,7 +297,7 @@ void TeamPicker::SetMemberStats(TeamRecord* teams)
 void TeamPicker::ApplyHandicap(TeamRecord* teams, int handicap, int humans)
 {
     if (handicap == 0 || humans >= kTeams) return;
-    for (int t = ClampHumans(humans); t < kTeams; ++t)
+    for (int t = GameSetting::HumanSeats(humans); t < kTeams; ++t)
         for (CharaParam& m : teams[t].members)
             for (int k = 0; k < 8; ++k) m.ratings[k] = std::max(0, m.ratings[k] - handicap);
 }

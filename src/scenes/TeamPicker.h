@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "chara/TeamRecord.h"
+#include "platform/GameSetting.h"
 #include "scenes/MenuInput.h"
 
 class TeamPicker {
@@ -21,8 +22,8 @@ public:
     struct Rules {
         bool freePick = false;
         bool allowDuplicates = false;
-        // Human teams 0 .. humans-1; anything outside 1..4 is taken as the nearest of them, so the
-        // snake order never names a team outside 0..3.
+        // Human teams 0 .. humans-1; anything outside 0..4 is taken as the nearest of them, so the
+        // snake order never names a team outside 0..3. With none, the computer phase is all there is.
         int humans = 1;
     };
 
@@ -41,8 +42,13 @@ public:
     // One frame of the selection rules with the current team's pad bits and the undo player's pad
     // bits. Sound requests of the frame are in sounds().
     FrameEvents Step(uint16_t cursorBits, uint16_t undoBits);
-    // While the pause menu is open: held buttons give no edge once it closes.
-    void HoldInput() { prevCursor_ = 0x90; }
+    // While the pause menu is open: held buttons give no edge once it closes, neither a pick nor
+    // an undo.
+    void HoldInput()
+    {
+        prevCursor_ = menu::kHeldWhilePaused;
+        prevUndo_ = menu::kHeldWhilePaused;
+    }
     // Once a frame after the selection: the preview timer grows to its end.
     void TickPreview()
     {
@@ -85,7 +91,6 @@ public:
     static void SetMemberStats(TeamRecord* teams);
     // Every member of the computer teams loses the handicap from its ratings 0-7, not below 0.
     static void ApplyHandicap(TeamRecord* teams, int handicap, int humans);
-    static int ClampHumans(int humans) { return humans < 1 ? 1 : humans > kTeams ? kTeams : humans; }
 
 private:
     void MoveCursor(uint16_t edge, FrameEvents& ev);

@@ -41,12 +41,12 @@ public:
     const TeamPicker& picker() const { return picker_; }
     int fadeOut() const { return fadeOut_; }
     int finishTimer() const { return finishTimer_; }
+    // The pause menu is shown: the selection waits.
+    bool PauseOpen() const;
 
 protected:
     // The end of the scene: portraits released, the alternate ratings and the handicap applied.
     void EndActions();
-    // The pause menu is shown: the selection waits.
-    bool PauseOpen() const;
     void AddPortrait(int cell);
     void PlaySounds();
     void Draw();

@@ -1,6 +1,7 @@
-// Four computer players play Tinkon rounds through the event scene, on both layouts: they hunt the
-// red wands, carry them to their lanes and destroy targets; a second round from the same seed gives
-// the same hash every pass.
+// Four computer players play Tinkon rounds through the event scene, on both layouts, their members
+// picked as team select picks them (full vitality): they hunt the red wands, carry them to their
+// lanes and destroy most targets over three seeds; a second round from the same seed gives the same
+// hash every pass.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,10 +16,13 @@
 #include "events/PartAthletic3.h"
 #include "platform/GameRandom.h"
 #include "platform/GameSetting.h"
+#include "scenes/TeamPicker.h"
 #include "world/EffectManager.h"
 #include "world/StageHolder.h"
 
 namespace {
+
+constexpr int kMostOfTwelve = 9;
 
 struct TinkonRound {
     std::vector<uint64_t> hashes;
@@ -41,7 +45,7 @@ protected:
         GameSetting::GetInstance()->humanPlayers = 1;
     }
 
-    TinkonRound Play(uint16_t round)
+    TinkonRound Play(uint16_t round, uint32_t seed)
     {
         GameSetting* gs = GameSetting::GetInstance();
         gs->rules = RuleBlock::Defaults();
@@ -56,15 +60,14 @@ protected:
         AttackList::GetInstance()->Reset();
         const CharaId ids[4] = {CharaName::Tavra, CharaName::Kessa, CharaName::Berolt, CharaName::Zag};
         for (int t = 0; t < 4; ++t) {
-            SetCharaParam(cm->teams[t].members[0], ids[t], -1, 0);
-            cm->teams[t].members[0].team = static_cast<int16_t>(t);
+            cm->teams[t].members[0] = TeamPicker::PickedMember(ids[t], t);
             cm->teams[t].memberInPlay = 0;
         }
         StageHolder::GetInstance()->Release();
         h.reset();
         h = std::make_unique<EventHarness>(false);
         PartAthletic3& s = h->Make<PartAthletic3>();
-        GameRandom::Seed(4242u + round);
+        GameRandom::Seed(seed);
         TinkonRound r;
         for (int t = 0; t < 60 * 60 * 4 && r.scene == 0; ++t) {
             r.scene = h->Tick(EventHarness::Clock::SkipDraw);
@@ -86,12 +89,21 @@ protected:
     std::unique_ptr<EventHarness> h;
 };
 
-TEST_P(CPUTinkonEvent, ComputerPlayersDestroyTargetsAlikeTwice)
+TEST_P(CPUTinkonEvent, ComputerPlayersDestroyMostTargetsAndPlayAlikeTwice)
 {
-    const TinkonRound first = Play(GetParam());
-    EXPECT_NE(first.scene, 0) << "the round did not end";
-    EXPECT_GE(first.destroyed, 1) << "no target was destroyed in " << first.passes << " passes";
-    const TinkonRound second = Play(GetParam());
+    const uint16_t layout = GetParam();
+    TinkonRound first;
+    int destroyed = 0;
+    for (uint32_t k = 0; k < 3; ++k) {
+        const TinkonRound r = Play(layout, 4242u + layout + 100u * k);
+        EXPECT_NE(r.scene, 0) << "the round of seed " << k << " did not end";
+        destroyed += r.destroyed;
+        if (k == 0) first = r;
+    }
+    // Bodies that stay in play the whole round break most of the twelve targets of three rounds
+    // (11 of 12 on each layout with these seeds).
+    EXPECT_GE(destroyed, kMostOfTwelve) << "targets destroyed on layout " << layout;
+    const TinkonRound second = Play(layout, 4242u + layout);
     ASSERT_EQ(second.hashes.size(), first.hashes.size());
     for (size_t i = 0; i < first.hashes.size(); ++i)
         ASSERT_EQ(first.hashes[i], second.hashes[i]) << "the rounds part at pass " << i;

@@ -16,6 +16,7 @@
 #include "platform/GameSetting.h"
 #include "platform/OffscreenDevice.h"
 #include "platform/ScreenTarget.h"
+#include "scenes/TeamPicker.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ CharaManager* EventHarness::TavraTeams()
     cm->Setup();
     AttackList::GetInstance()->Reset();
     for (int t = 0; t < 4; ++t) {
-        SetCharaParam(cm->teams[t].members[0], CharaName::Tavra, -1, 0);
+        cm->teams[t].members[0] = TeamPicker::PickedMember(CharaName::Tavra, t);  // with its vitality
         cm->teams[t].memberInPlay = 0;
     }
     return cm;

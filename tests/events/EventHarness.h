@@ -70,7 +70,8 @@ public:
     // `eventIndex` (0 first) with the round multiplier 1.
     static void FreshTournament(int eventIndex);
     // Then the computer-only teams: no human seat, the manager set up, the attack list empty and
-    // Tavra the member in play of every team. Returns the manager.
+    // Tavra, picked as team select picks (full vitality), the member in play of every team.
+    // Returns the manager.
     static CharaManager* TavraTeams();
 
 private:

@@ -4,6 +4,7 @@
 // passes.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -354,6 +355,38 @@ TEST_F(Melee, TheTimeLimitDrainsVitalityFromZeroOn)
     h->Tick();
     EXPECT_FLOAT_EQ(S(0).vitality, v - 0.07f);
     EXPECT_EQ(m.timeLeft, 0);
+}
+
+// Four idle seats after the time limit: nobody is hit, yet the drain empties the bodies one after
+// another and each goes down and out, the first emptied first; the last one standing is settled with
+// placement 4, and the round ends.
+TEST_F(Melee, AfterTheTimeLimitIdleBodiesGoOutAsTheDrainEmptiesThemAndTheRoundEnds)
+{
+    GameSetting::GetInstance()->rules.timeLimit[2] = 30;
+    PartAthletic4& m = Start();
+    CountIn(m);
+    m.timeLeft = 1;
+    for (int i = 0; i < 4; ++i) S(i).vitality = 3.5f * static_cast<float>(i + 1);  // 100, 200, 300, 400 passes
+    h->Tick();
+    ASSERT_EQ(m.timeLeft, 0);
+    // Each is out within 60 passes of the pass its vitality reaches 0 (thrown, down, gone).
+    std::array<int, 4> outAt{-1, -1, -1, -1};
+    for (int pass = 1; pass <= 600 && m.endCounter == 0; ++pass) {
+        ASSERT_EQ(h->Tick(), 0);
+        for (int i = 0; i < 4; ++i)
+            if (outAt[static_cast<size_t>(i)] < 0 && S(i).active == 0) outAt[static_cast<size_t>(i)] = pass;
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(outAt[static_cast<size_t>(i)], 100 * (i + 1) - 1) << "body " << i;
+        EXPECT_LE(outAt[static_cast<size_t>(i)], 100 * (i + 1) + 60) << "body " << i;
+        EXPECT_EQ(S(i).placement, i + 1) << "body " << i;
+    }
+    EXPECT_EQ(outAt[3], -1) << "the last one standing is settled, not knocked out";
+    for (int i = 0; i < 70; ++i) ASSERT_EQ(h->Tick(), 0);
+    EXPECT_EQ(S(3).active, 0);
+    EXPECT_EQ(S(3).placement, 4);
+    // The results wait at most 1800 passes for the seats, then the round fades out.
+    EXPECT_NE(h->RunUntilLeave(2400), 0) << "the round does not end";
 }
 
 TEST_F(Melee, NoTimeLimitNoDrain)

@@ -198,7 +198,7 @@ TEST(MemberSelectMenu, TheBonusNoticeTakesPasses31To151BeforeAnyChoice)
     EXPECT_EQ(s.m.timer(), 1799);
 }
 
-TEST(MemberSelectMenu, ThePauseMenuStopsEverythingAndHoldsButtonsOneAndFour)
+TEST(MemberSelectMenu, ThePauseMenuStopsEverythingAndHoldsButtonsOneTwoAndFour)
 {
     Screen s(1, true);
     s.RunTo(40);
@@ -207,9 +207,52 @@ TEST(MemberSelectMenu, ThePauseMenuStopsEverythingAndHoldsButtonsOneAndFour)
     s.Pass(0, true);
     EXPECT_EQ(s.m.timer(), timer);
     EXPECT_EQ(s.m.shownFrames(), shown);
-    EXPECT_EQ(s.m.prevInput(0), 0x90);
+    EXPECT_EQ(s.m.prevInput(0), kB1 | kB2 | kB4);
     s.Pass(kB1);  // button 1 still held from closing the menu: no edge
     EXPECT_FALSE(s.m.decided(0));
+}
+
+// A decided team whose player closes the pause menu with button 2 stays decided.
+TEST(MemberSelectMenu, ClosingThePauseMenuWithButtonTwoKeepsADecision)
+{
+    Screen s(1);
+    s.RunTo(40);
+    s.Pass(kB1);
+    ASSERT_TRUE(s.m.decided(0));
+    s.Pass(0, true);
+    s.Pass(0, true);
+    s.Pass(kB2);  // the pass in which the menu closed on this press
+    EXPECT_TRUE(s.m.decided(0));
+    s.Pass(0);
+    s.Pass(kB2);  // a press of its own cancels
+    EXPECT_FALSE(s.m.decided(0));
+}
+
+// No human seat: every seat holds button 1 as the scene gives it, all four teams are computer teams
+// and decide in pass 31, the fade starts 30 passes later (pass 61) and the hand-over is due 11
+// passes after that (pass 72).
+TEST(MemberSelectMenu, WithNoHumanSeatAllFourDecideAndTheSceneHandsOver)
+{
+    Screen s(0);
+    EXPECT_EQ(s.m.humans(), 0);
+    s.RunTo(31);
+    EXPECT_FALSE(s.Pass(kB1));
+    EXPECT_EQ(s.sounds, (std::vector<int>{1, 1, 1, 1}));
+    for (int t = 0; t < 4; ++t) EXPECT_TRUE(s.m.decided(t)) << t;
+    int pass = 31;
+    bool done = false;
+    while (!done && pass < 200) {
+        done = s.Pass(kB1);
+        ++pass;
+        if (pass == 60) {
+            EXPECT_EQ(s.m.fadeOut(), 0);
+        }
+        if (pass == 61) {
+            EXPECT_EQ(s.m.fadeOut(), 26);  // set to 1 and grown in the same pass
+        }
+    }
+    EXPECT_TRUE(done);
+    EXPECT_EQ(pass, 72);
 }
 
 TEST(MemberSelectMenu, HandOverMarksTheChosenMembersRounds)

@@ -55,3 +55,19 @@ TEST(RuleSetMenu, TheSecondRowResetsToFiveAndTheThirdGoesToMemberSelect)
     Tap(m2, menu::kRight, other, 7);
     EXPECT_EQ(other, RuleBlock::Defaults());
 }
+
+// Button 1 on the pause menu's "continue" closes it; in that pass it is no decision of the last row.
+TEST(RuleSetMenu, TheButtonThatClosesThePauseMenuDecidesNothing)
+{
+    RuleBlock rules = RuleBlock::Defaults();
+    RuleSetMenu m;
+    Tap(m, menu::kDown, rules, 0);
+    Tap(m, menu::kDown, rules, 0);
+    ASSERT_EQ(m.row(), 2);
+    menu::SoundRequests s;
+    m.Hold(0);  // the menu open, nothing held
+    EXPECT_EQ(m.Step(menu::kButton1, rules, 0, s), 0);
+    EXPECT_TRUE(s.slots().empty());
+    m.Step(0, rules, 0, s);
+    EXPECT_EQ(m.Step(menu::kButton1, rules, 0, s), 5);
+}

@@ -108,6 +108,25 @@ TEST_F(SelectScenes, MemberSelectHandsTheChosenMembersOverAndStartsTheRace)
     }
 }
 
+// With no human seat (./play --humans=0) member select decides for all four teams and starts the
+// event by itself, 72 passes in.
+TEST_F(SelectScenes, MemberSelectWithNoHumanSeatStartsTheEventByItself)
+{
+    gs->humanPlayers = 0;
+    gs->progress.round = 0;
+    int result = 0, pass = 0;
+    {
+        CharaSelectClass s;
+        for (; pass < 300 && result == 0; ++pass) {
+            g_now += 17;
+            result = s.Run();
+        }
+        EXPECT_EQ(s.menu().humans(), 0);
+    }
+    EXPECT_EQ(result, 6);
+    EXPECT_EQ(pass, 73) << "the load, then 72 passes";
+}
+
 TEST_F(SelectScenes, TheLastRoundOfABonusEventDoublesTheScoreAndShowsTheNotice)
 {
     gs->progress.eventIndex = 2;  // the melee, 4 rounds by default

@@ -106,9 +106,11 @@ TEST(TeamPicker, SnakeOrderForOneToFourPlayersThenTheComputerTeams)
         {2, {0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3}},
         {3, {0, 1, 2, 2, 1, 0, 0, 1, 2, 2, 1, 0, 0, 1, 2, 3, 3, 3, 3, 3}},
         {4, {0, 1, 2, 3, 3, 2, 1, 0, 0, 1, 2, 3, 3, 2, 1, 0, 0, 1, 2, 3}},
-        // Player counts from a damaged or hostile record: never a team outside 0..3.
+        // No human seat: the computer teams one after the other.
         {0, {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3}},
+        // A player count from a damaged or hostile record: never a team outside 0..3.
         {9, {0, 1, 2, 3, 3, 2, 1, 0, 0, 1, 2, 3, 3, 2, 1, 0, 0, 1, 2, 3}},
+        {-3, {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3}},
     };
     for (const Case& c : cases) {
         Picking k(true, false, c.humans);
@@ -349,6 +351,35 @@ TEST(TeamPicker, HandicapLowersTheComputerTeamsRatingsNotBelowZero)
     for (int t = 0; t < 4; ++t) EXPECT_EQ(all[t].members[2], before[t].members[2]);
 }
 
+// With no human seat every team is a computer team: free picks are the computer phase from the
+// first pick on (so holding button 4 can fill them all), undo walks back to team 0's first member,
+// and the handicap reaches team 0 as well.
+TEST(TeamPicker, NoHumanSeatMakesEveryTeamAComputerTeam)
+{
+    Picking k(true, false, 0);
+    EXPECT_EQ(k.p.humans(), 0);
+    EXPECT_TRUE(k.p.cpuPhase());
+    for (int cell = 0; cell < 6; ++cell) k.PickCell(cell);
+    EXPECT_EQ(k.p.team(), 1);
+    EXPECT_EQ(k.p.memberIndex(), 1);
+    EXPECT_TRUE(k.p.cpuPhase());
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(k.Tap(kB2).undone) << i;
+    EXPECT_EQ(k.p.pickCount(), 0);
+    EXPECT_EQ(k.p.team(), 0);
+    EXPECT_TRUE(k.p.cpuPhase());
+    EXPECT_FALSE(k.Tap(kB2).undone);
+    Picking rows(false, false, 0);
+    EXPECT_FALSE(rows.p.cpuPhase()) << "the computer phase is free picking's";
+
+    std::array<TeamRecord, 4> teams{};
+    for (int t = 0; t < 4; ++t)
+        for (int m = 0; m < 5; ++m) teams[t].members[m] = TeamPicker::PickedMember(5 * t + m, t);
+    const std::array<TeamRecord, 4> before = teams;
+    TeamPicker::ApplyHandicap(teams.data(), 2, 0);
+    for (int t = 0; t < 4; ++t)
+        EXPECT_EQ(teams[t].members[0].ratings[0], std::max(0, before[t].members[0].ratings[0] - 2)) << t;
+}
+
 TEST(TeamPicker, AlternateRatingsReplaceMemberZerosFirstEightOnly)
 {
     std::array<TeamRecord, 4> teams{};
@@ -399,4 +430,27 @@ TEST(TeamPicker, HoldingButtonFourForTheComputerTeamsRowsFillsThemAll)
     EXPECT_FALSE(h.p.ComputerTurn());
     EXPECT_FALSE(h.p.randomAll());
     EXPECT_EQ(h.p.pickCount(), 5);
+}
+
+// While the pause menu is open buttons 1, 2 and 4 count as held on both pads, so the key that closes
+// it (button 1 on "continue", button 2) neither picks nor undoes in the pass that closes it.
+TEST(TeamPicker, ThePauseMenusClosingKeyNeitherPicksNorUndoes)
+{
+    for (const bool freePick : {false, true}) {
+        Picking k(freePick);
+        k.PickCell(freePick ? 7 : 5);
+        const int count = k.p.pickCount();
+        ASSERT_EQ(count, freePick ? 1 : 5);
+        for (const uint16_t closing : {kB2, kB1, kB4}) {
+            k.p.HoldInput();
+            const TeamPicker::FrameEvents ev = k.p.Step(closing, closing);
+            EXPECT_FALSE(ev.undone) << freePick << " " << closing;
+            EXPECT_FALSE(ev.pickAttempt) << freePick << " " << closing;
+            EXPECT_EQ(k.p.pickCount(), count) << freePick << " " << closing;
+            k.p.Step(0, 0);
+        }
+        // Pressed again after a release, button 2 undoes as ever.
+        EXPECT_TRUE(k.Tap(kB2).undone) << freePick;
+        EXPECT_EQ(k.p.pickCount(), 0) << freePick;
+    }
 }

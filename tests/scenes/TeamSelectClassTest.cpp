@@ -252,6 +252,28 @@ TEST_F(TeamSelectScene, ThePauseMenuHoldsTheSelectionAndItsQuitLeavesForTheTitle
     Key(kZ, false);
 }
 
+// X closes the pause menu; in the pass that closes it the X still held is no undo, in row mode (the
+// whole last row) and in free mode (the last pick) alike.
+TEST_F(TeamSelectScene, ClosingThePauseMenuWithXUndoesNoPick)
+{
+    for (const uint8_t freePick : {uint8_t{0}, uint8_t{1}}) {
+        gs->rules.freePick = freePick;
+        TeamSelectClass s;
+        Frames(s, 3);
+        Tap(s, kZ);
+        const int count = s.picker().pickCount();
+        ASSERT_EQ(count, freePick ? 1 : 5);
+        constexpr int kB = 48;
+        Tap(s, kB);
+        ASSERT_TRUE(s.PauseOpen());
+        Tap(s, kX);
+        EXPECT_FALSE(s.PauseOpen());
+        EXPECT_EQ(s.picker().pickCount(), count) << "free " << int(freePick);
+        Tap(s, kX);  // a press of its own undoes
+        EXPECT_EQ(s.picker().pickCount(), 0) << "free " << int(freePick);
+    }
+}
+
 TEST_F(TeamSelectScene, TheSpecialCellShowsItsPortraitSeeThroughWithTheExtraPortraitAbove)
 {
     TeamSelectClass s;
