@@ -3,10 +3,12 @@
 
 #include "arms/ArmsList.h"
 #include "chara/AttackList.h"
+#include "chara/CharaManager.h"
 #include "platform/GameRandom.h"
 
 static void BM_WeaponListFrame(benchmark::State& state)
 {
+    CharaManager::GetInstance();  // the body table sets up the game's world that the weapons ask
     ArmsList* list = ArmsList::GetInstance();
     AttackList* attacks = AttackList::GetInstance();
     GameRandom::Seed(1);

@@ -159,7 +159,7 @@ void StateHash::Body(const CharaData& r)
     Value(r.heldArms != nullptr);
     if (r.heldArms != nullptr) Arms(*r.heldArms);
     Value(r.cpuPlayer != nullptr);
-    if (r.cpuPlayer != nullptr) Cpu(*r.cpuPlayer);
+    if (r.cpuPlayer != nullptr) Cpu(static_cast<const CPUClass&>(*r.cpuPlayer));  // every controller is one
     Value(r.motionTable != nullptr);
     Value(r.transform != nullptr);
     if (r.transform != nullptr) Transform(*r.transform);

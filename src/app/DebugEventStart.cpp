@@ -4,12 +4,12 @@
 #include <charconv>
 #include <string>
 
-#include "app/PartControlClass.h"
 #include "app/PartManager.h"
 #include "app/SceneFactory.h"
 #include "chara/CharaManager.h"
 #include "chara/CharaParam.h"
 #include "events/PartAthletic1.h"
+#include "frame/PartControlClass.h"
 #include "platform/GameSetting.h"
 
 namespace debug_event {

@@ -1,8 +1,8 @@
 // The game thread's loop: a pass of the scene machine, or a pause while the main thread works.
 #include "app/GameThread.h"
 
-#include "app/GameClock.h"
 #include "app/PartManager.h"
+#include "frame/GameClock.h"
 #include "platform/D3DDeviceData.h"
 
 void GameThread()

@@ -1,10 +1,10 @@
 // The scene machine: one scene at a time, created, run once per pass, and freed when it names the next.
 #include "app/PartManager.h"
 
-#include "app/GameClock.h"
-#include "app/PartControlClass.h"
 #include "app/SceneFactory.h"
 #include "cpu/RaceCPUData.h"
+#include "frame/GameClock.h"
+#include "frame/PartControlClass.h"
 #include "net/NetSession.h"
 #include "world/StageHolder.h"
 

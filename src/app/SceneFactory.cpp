@@ -1,10 +1,10 @@
 // The table of scene ids and their classes: each scene adds its line as it is built.
 #include "app/SceneFactory.h"
 
-#include "app/PartControlClass.h"
 #include "events/PartAthletic1.h"
 #include "events/PartAthletic3.h"
 #include "events/PartAthletic4.h"
+#include "frame/PartControlClass.h"
 #include "scenes/CharaSelectClass.h"
 #include "scenes/EpilogueClass.h"
 #include "scenes/InterAthleticClass.h"

@@ -7,13 +7,13 @@
 #include <ctime>
 #include <memory>
 
-#include "app/FrameTimer.h"
-#include "app/GameClock.h"
-#include "app/PartControlClass.h"
 #include "app/PartManager.h"
 #include "app/SceneFactory.h"
 #include "arms/ArmsList.h"
 #include "chara/CharaManager.h"
+#include "frame/FrameTimer.h"
+#include "frame/GameClock.h"
+#include "frame/PartControlClass.h"
 #include "platform/DInputData.h"
 #include "platform/DikScancode.h"
 #include "platform/GameRandom.h"

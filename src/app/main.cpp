@@ -7,13 +7,15 @@
 
 #include "app/AppWindow.h"
 #include "app/DebugEventStart.h"
-#include "app/FrameTimer.h"
 #include "app/GameThread.h"
 #include "app/PartManager.h"
 #include "arms/ArmsList.h"
 #include "arms/ItemList.h"
 #include "chara/AttackList.h"
 #include "chara/CharaManager.h"
+#include "frame/FrameTimer.h"
+#include "frame/PartControlClass.h"
+#include "net/NetSession.h"
 #include "platform/D3DDeviceData.h"
 #include "platform/DInputData.h"
 #include "platform/DSoundData.h"
@@ -23,7 +25,6 @@
 #include "platform/RenderClass.h"
 #include "platform/ScreenTarget.h"
 #include "platform/SoundManager.h"
-#include "net/NetSession.h"
 #include "world/EffectManager.h"
 
 namespace {
@@ -58,6 +59,8 @@ int main(int argc, char** argv)
     // RaceCPUData::GetInstance();   17
     NetSession::GetInstance();     // 18
     // TextInputData and StageHolder are made on first use.
+    // A scene's quit closes the window.
+    PartControlClass::SetQuitRequest([] { AppWindow::GetInstance()->RequestQuit(); });
 
     // 2-4. The window. On X11 its class is the game's own.
     setenv("SDL_VIDEO_X11_WMCLASS", AppWindow::kClassName, 0);

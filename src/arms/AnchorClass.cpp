@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "arms/ArmsList.h"
-#include "chara/HitRect.h"
+#include "world/TruncToInt.h"
 
 AnchorClass::AnchorClass()
 {

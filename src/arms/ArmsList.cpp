@@ -16,6 +16,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/GameRandom.h"
 #include "platform/PackFile.h"
+#include "platform/WeaponKinds.h"
 
 namespace {
 
@@ -54,7 +55,20 @@ const KindRow* FindRow(uint16_t kind)
     return nullptr;
 }
 
-int VariantCount(const KindRow& r) { return r.variants == 0 ? 1 : r.variants; }
+constexpr int VariantCount(const KindRow& r) { return r.variants == 0 ? 1 : r.variants; }
+
+// The kinds a peer's set-up may name are exactly the rows, with their variant counts.
+constexpr bool RowsAreTheWeaponKinds()
+{
+    if (std::size(kKindRows) != std::size(kWeaponKinds)) return false;
+    for (size_t i = 0; i < std::size(kKindRows); ++i) {
+        const KindRow& r = kKindRows[i];
+        if (r.kind != kWeaponKinds[i].kind || VariantCount(r) != kWeaponKinds[i].variants)
+            return false;
+    }
+    return true;
+}
+static_assert(RowsAreTheWeaponKinds(), "the weapon rows and the kinds of the set-up differ");
 
 std::unique_ptr<ArmsDataClass> MakeKind(uint16_t kind)
 {
@@ -214,8 +228,7 @@ void ArmsList::CheckAttacked()
 
 bool ArmsList::IsValidWeapon(uint16_t kind, int16_t variant)
 {
-    const KindRow* r = FindRow(kind);
-    return r && variant >= 0 && variant < VariantCount(*r);
+    return IsWeaponKind(kind, variant);
 }
 
 std::unique_ptr<ArmsDataClass> ArmsList::Create(uint16_t kind, uint8_t useGivenVariant, int16_t variant)

@@ -1,313 +1,38 @@
-// The game's world as the weapons see it, and the world installed in its place (by tests).
+// The weapons' window on the game: the installed world, the game's, or none.
 #include "arms/ArmsWorld.h"
 
-#include "chara/AttackList.h"
-#include "chara/CharaManager.h"
-#include "chara/HitRect.h"
-#include "moves/DelvraAction.h"
-#include "platform/GameSetting.h"
-#include "platform/RenderClass.h"
-#include "platform/SoundManager.h"
-#include "platform/TexData.h"
-#include "world/CharaEffect.h"
-#include "world/EffectManager.h"
-#include "world/StageHolder.h"
+#include "world/TruncToInt.h"
 
 namespace {
 
-// The world of a running game: the current stage, the attack list, the effect manager, the sound bank,
-// the body table and the renderer.
-class GameArmsWorld : public ArmsWorld {
+// Before the body table exists there is no game: no stage, no attacks, no bodies, nothing drawn.
+class NoGame : public ArmsWorld {
 public:
-    static bool Copy(const TexRect* r, ArmsCell& out)
-    {
-        if (!r) return false;
-        out = ArmsCell{r->x, r->y, r->w, r->h};
-        return true;
-    }
-    static Transform2D ToTransform2D(const ArmsTransform& a)
-    {
-        Transform2D t;
-        t.scaleX = a.scaleX;
-        t.scaleY = a.scaleY;
-        t.angle = a.angle;
-        t.pivotX = a.pivotX;
-        t.pivotY = a.pivotY;
-        t.offsetX = a.offsetX;
-        t.offsetY = a.offsetY;
-        t.orderFlags = a.order;
-        t.pivotFlags = a.pivotFlags;
-        t.tilt = a.tilt;
-        return t;
-    }
-
-    // Puts the probe to the current stage and takes back the velocity the test left.
-    template <class Test>
-    static bool Ask(ArmsQuery& q, Test test)
-    {
-        StageMoveQuery s;
-        s.x = q.x;
-        s.y = q.y;
-        s.z = q.z;
-        s.vx = q.vx;
-        s.vy = q.vy;
-        s.vz = q.vz;
-        s.radius = q.radius;
-        s.height = q.height;
-        s.fullHeight = q.wallTest;
-        s.footOffset = q.floorOffset;
-        bool result = test(s);
-        q.vx = s.vx;
-        q.vy = s.vy;
-        q.vz = s.vz;
-        return result;
-    }
-
-    bool HitWalls(ArmsQuery& q) override
-    {
-        return Ask(q, [](StageMoveQuery& s) { return StageHolder::GetInstance()->HitWalls(s); });
-    }
-    bool MissesFloor(ArmsQuery& q) override
-    {
-        return Ask(q, [](StageMoveQuery& s) { return StageHolder::GetInstance()->IsOnFloor(s); });
-    }
-    bool LandOnTriangle(ArmsQuery& q, uint16_t* flags) override
-    {
-        return Ask(q, [flags](StageMoveQuery& s) { return StageHolder::GetInstance()->LandOnTriangle(s, flags); });
-    }
-    bool HitType10Box(ArmsQuery& q) override
-    {
-        return Ask(q, [](StageMoveQuery& s) { return StageHolder::GetInstance()->HitType10Box(s); });
-    }
-    void PostAttack(const ArmsAttack& a) override;
-    void ForEachAttack(const std::function<bool(ArmsAttackView&)>& visit) override;
-    bool IsAttackActive(uint16_t id) override { return AttackList::GetInstance()->IsActive(id); }
-    uint16_t NextAttackId() override { return AttackList::GetInstance()->NextId(); }
-    void SetEffect(uint32_t type, float x, float y, float z, uint8_t facing, int32_t colour, int32_t variant,
-                   int32_t last) override
-    {
-        EffectManager::GetInstance()->SetEffect(type, x, y, z, facing, colour, variant, last);
-    }
-    void AddEffect(const ArmsEffect& e) override;
-    const EffectSet* CommonSheets() override { return EffectManager::GetInstance()->Sets(); }
-    void PlaySE(int slot) override { SoundManager::GetInstance()->PlaySE(slot, 0); }
-    void LightOwnerTreasure(uint16_t ownerBody, int entry) override;
-    int StageVariant() override
-    {
-        const GameSetting* gs = GameSetting::GetInstance();
-        const uint16_t e = gs->progress.eventIndex, r = gs->progress.round;
-        return e < RuleBlock::kSlots && r < RuleBlock::kMaxRounds ? gs->rules.roundVariant[e][r] : 0;
-    }
-    ArmsBody GetBody(int index) override;
-    void SetBody(int index, const ArmsBody& body) override;
-    bool MakeTexture(const std::vector<uint8_t>& bmp, uint32_t colourKey, ArmsTexture& out) override;
-    bool SheetAnimCell(const EffectSet* sheet, int animation, int timer, ArmsCell& out) override
-    {
-        return sheet && Copy(sheet->CellAt(animation, static_cast<uint16_t>(timer)), out);
-    }
-    bool SheetCell(const EffectSet* sheet, int cell, ArmsCell& out) override
-    {
-        return sheet && Copy(sheet->Cell(cell), out);
-    }
-    void DrawSprite(const ArmsSprite& s) override;
-    void SetBlendMode(uint32_t mode) override { RenderClass::GetInstance()->SetBlendMode(mode); }
-    void SetTexFilter(uint32_t filter) override { RenderClass::GetInstance()->SetTexFilter(0, filter); }
-    void SetColourOp(uint32_t op) override { RenderClass::GetInstance()->SetColorOp(0, op); }
+    bool HitWalls(ArmsQuery&) override { return false; }
+    bool MissesFloor(ArmsQuery&) override { return true; }
+    bool LandOnTriangle(ArmsQuery&, uint16_t*) override { return false; }
+    bool HitType10Box(ArmsQuery&) override { return false; }
+    void PostAttack(const ArmsAttack&) override {}
+    void ForEachAttack(const std::function<bool(ArmsAttackView&)>&) override {}
+    bool IsAttackActive(uint16_t) override { return false; }
+    uint16_t NextAttackId() override { return 0; }
+    void SetEffect(uint32_t, float, float, float, uint8_t, int32_t, int32_t, int32_t) override {}
+    void AddEffect(const ArmsEffect&) override {}
+    const EffectSet* CommonSheets() override { return nullptr; }
+    void PlaySE(int) override {}
+    void LightOwnerTreasure(uint16_t, int) override {}
+    ArmsBody GetBody(int) override { return ArmsBody{}; }
+    void SetBody(int, const ArmsBody&) override {}
+    bool MakeTexture(const std::vector<uint8_t>&, uint32_t, ArmsTexture&) override { return false; }
+    bool SheetAnimCell(const EffectSet*, int, int, ArmsCell&) override { return false; }
+    bool SheetCell(const EffectSet*, int, ArmsCell&) override { return false; }
+    void DrawSprite(const ArmsSprite&) override {}
+    void SetBlendMode(uint32_t) override {}
+    void SetTexFilter(uint32_t) override {}
+    void SetColourOp(uint32_t) override {}
 };
 
-void GameArmsWorld::PostAttack(const ArmsAttack& a)
-{
-    auto* d = new AttackData();
-    d->x1 = a.x1;
-    d->y1 = a.y1;
-    d->z1 = a.z1;
-    d->x2 = a.x2;
-    d->y2 = a.y2;
-    d->z2 = a.z2;
-    d->ownerTeam = a.ownerTeam;
-    d->ownerSubBody = a.ownerSub;
-    d->attackId = a.attackId;
-    d->damage = a.damage;
-    d->counterBonus = a.stun;
-    d->strength = a.strength;
-    d->launch = a.launch;
-    d->flyingKind = a.blowKind;
-    d->hitRule = a.hitRule;
-    d->victimDefenceMode = a.victimDefence;
-    d->knockBackX = a.knockX;
-    d->knockBackY = a.knockY;
-    d->attackFacing = a.facing;
-    d->effectKind = a.effectKind;
-    d->hitSound = a.hitSound;
-    d->shotFlag = a.objectFlag;
-    d->pushFromCentre = a.pushFromCentre;
-    d->poisonTime = a.poisonTime;
-    d->holdTime = a.downFrames;
-    d->lockKeys[0] = a.linkedId;
-    d->counterProof = a.noCounter;
-    d->fumbleTime = a.vulnerableTime;
-    d->boostVictim = a.boostVictim;
-    d->heavyStun = a.heavyStun;
-    d->bounceSpeed = a.bounceSpeed;
-    AttackList::GetInstance()->Add(d);
-}
-
-void GameArmsWorld::ForEachAttack(const std::function<bool(ArmsAttackView&)>& visit)
-{
-    for (AttackData* d = AttackList::GetInstance()->Head(); d; d = d->next) {
-        ArmsAttackView v;
-        v.x1 = d->x1;
-        v.y1 = d->y1;
-        v.z1 = d->z1;
-        v.x2 = d->x2;
-        v.y2 = d->y2;
-        v.z2 = d->z2;
-        v.ownerTeam = d->ownerTeam;
-        v.attackId = d->attackId;
-        v.strength = d->strength;
-        v.knockX = d->knockBackX;
-        v.facing = d->attackFacing;
-        v.takeOver = d->sendsBack;
-        v.breakFlag = d->breaksObject;
-        v.pushFromCentre = d->pushFromCentre;
-        v.deflected = d->struckMark;
-        for (int k = 0; k < 3; ++k) v.bodiesHit[k] = d->bodiesHit[k];
-        bool goOn = visit(v);
-        d->struckMark = v.deflected;
-        if (!goOn) break;
-    }
-}
-
-bool GameArmsWorld::MakeTexture(const std::vector<uint8_t>& bmp, uint32_t colourKey, ArmsTexture& out)
-{
-    auto tex = std::make_shared<TexData>();
-    if (!RenderClass::GetInstance()->TexMemOpen(bmp.data(), static_cast<uint32_t>(bmp.size()), &tex->texture, colourKey,
-                                                nullptr, 0, 0))
-        return false;
-    if (!tex->GetSize()) return false;
-    out.width = tex->width;
-    out.height = tex->height;
-    out.native = tex;
-    return true;
-}
-
-void GameArmsWorld::DrawSprite(const ArmsSprite& s)
-{
-    const TexData* tex = nullptr;
-    if (s.texture) {
-        tex = static_cast<const TexData*>(s.texture->native.get());
-    } else if (s.sheet) {
-        tex = s.sheet->tex.get();
-    } else {
-        tex = s.picture;
-    }
-    if (!tex) return;
-    SpriteDesc d;
-    d.texWidth = tex->width;
-    d.texHeight = tex->height;
-    d.x = s.source.x;
-    d.y = s.source.y;
-    d.w = s.source.w;
-    d.h = s.source.h;
-    d.colour = s.colour;
-    Transform2D t;
-    if (s.transform) t = ToTransform2D(*s.transform);
-    RenderClass::GetInstance()->DrawSprite(&d, tex->texture, s.screenX, s.screenY, s.depth,
-                                           s.transform ? &t : nullptr, s.mode);
-}
-
-void GameArmsWorld::AddEffect(const ArmsEffect& e)
-{
-    auto c = std::make_unique<CharaEffect>();
-    c->setTable = e.sheet;
-    c->setIndex = e.sheetIndex;
-    c->animIndex = e.animation;
-    c->mirror = e.mirror;
-    c->animClock = static_cast<uint16_t>(e.animTime);
-    c->drawFlags = e.drawFlags;
-    c->blend = e.blendMode;
-    c->life = e.life;
-    c->fadeStart = e.fadeStart;
-    c->overlay = e.topLayer;
-    c->delay = e.delay;
-    c->seSlot = e.soundFrame < 0 ? -1 : static_cast<int16_t>(e.soundSlot);
-    c->seFrame = e.soundFrame;
-    c->scaleStep[0] = e.scaleSpeedX;
-    c->scaleStep[1] = e.scaleSpeedY;
-    c->spin = e.spin;
-    c->pos[0] = e.x;
-    c->pos[1] = e.y;
-    c->pos[2] = e.z;
-    c->Xform() = ToTransform2D(e.transform);
-    c->color = e.colour;
-    c->fadeDepth = e.alpha;
-    c->vel[0] = e.vx;
-    c->vel[1] = e.vy;
-    c->vel[2] = e.vz;
-    c->accel[0] = e.ax;
-    c->accel[1] = e.ay;
-    c->accel[2] = e.az;
-    c->scaleMax[0] = e.scaleMaxX;
-    c->scaleMax[1] = e.scaleMaxY;
-    c->scaleAccel[0] = e.scaleAccelX;
-    c->scaleAccel[1] = e.scaleAccelY;
-    c->colorFadeDepth = e.fadeLevel;
-    c->fadeIn = e.fadeIn;
-    c->fadeInPeak = e.fadeInLevel;
-    EffectManager::GetInstance()->Add(std::move(c));
-}
-
-void GameArmsWorld::LightOwnerTreasure(uint16_t ownerBody, int entry)
-{
-    if (ownerBody >= CharaManager::kBodies) return;
-    auto* delvra = dynamic_cast<DelvraAction*>(CharaManager::GetInstance()->GetAction(ownerBody, -1));
-    if (delvra != nullptr) delvra->LightTreasure(entry);
-}
-
-ArmsBody GameArmsWorld::GetBody(int index)
-{
-    ArmsBody b;
-    const CharaData* rec = CharaManager::GetInstance()->GetData(index);
-    if (!rec) return b;
-    CharaStatus st;
-    rec->GetStatus(st);
-    CharaParam pa;
-    rec->GetParam(pa);
-    b.present = true;
-    b.inPlay = st.active;
-    b.x = st.x;
-    b.y = st.y;
-    b.z = st.z;
-    b.pendingPoints = st.pendingPoints;
-    for (int i = 0; i < 4; i++) b.stats[i] = st.stats[i];
-    b.flashColour = st.tintColour;
-    b.flashTimer = static_cast<int16_t>(st.tintTimer);
-    b.gauge = st.gauge;
-    b.gaugeRaised = st.gaugeRaised;
-    b.team = pa.team;
-    b.charaId = static_cast<uint16_t>(pa.charaId);
-    for (int i = 0; i < 9; i++) b.ratings[i] = pa.ratings[i];
-    return b;
-}
-
-void GameArmsWorld::SetBody(int index, const ArmsBody& b)
-{
-    CharaManager* cm = CharaManager::GetInstance();
-    if (!cm->GetData(index)) return;
-    CharaStatus st;
-    cm->GetStatus(st, index);
-    st.x = b.x;
-    st.y = b.y;
-    st.z = b.z;
-    st.pendingPoints = b.pendingPoints;
-    for (int i = 0; i < 4; i++) st.stats[i] = b.stats[i];
-    st.tintColour = b.flashColour;
-    st.tintTimer = static_cast<uint16_t>(b.flashTimer);
-    st.gauge = b.gauge;
-    st.gaugeRaised = b.gaugeRaised;
-    cm->SetStatus(st, index);
-}
-
+ArmsWorld* g_game = nullptr;
 ArmsWorld* g_installed = nullptr;
 
 }  // namespace
@@ -321,8 +46,10 @@ bool ArmsAttackView::Overlaps(const ArmsRect& r, float z) const
 
 ArmsWorld& ArmsWorld::Get()
 {
-    static GameArmsWorld game;
-    return g_installed ? *g_installed : game;
+    static NoGame none;
+    if (g_installed) return *g_installed;
+    return g_game ? *g_game : none;
 }
 
+void ArmsWorld::SetGameWorld(ArmsWorld* world) { g_game = world; }
 void ArmsWorld::Install(ArmsWorld* world) { g_installed = world; }

@@ -195,8 +195,10 @@ public:
     // Texture stage 0 colour operation: 4 modulate, 7 add.
     virtual void SetColourOp(uint32_t op) = 0;
 
-    // The world the weapons use; never null.
+    // The installed world, else the game's, else a world without a game; never null.
     static ArmsWorld& Get();
-    // Installs another world (a test's); null restores the game's own.
+    // The game's world (the body table sets it up when it is made).
+    static void SetGameWorld(ArmsWorld* world);
+    // Installs a world (a test's) over the game's; null restores the game's.
     static void Install(ArmsWorld* world);
 };

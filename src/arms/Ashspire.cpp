@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "arms/ArmsList.h"
-#include "chara/HitRect.h"
 #include "platform/GameRandom.h"
+#include "world/TruncToInt.h"
 
 namespace {
 

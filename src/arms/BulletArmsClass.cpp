@@ -5,8 +5,8 @@
 
 #include "arms/ItemList.h"
 #include "arms/ShinkouItemClass.h"
-#include "chara/HitRect.h"
 #include "platform/GameRandom.h"
+#include "world/TruncToInt.h"
 
 bool BulletArmsClass::Move()
 {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "chara/HitRect.h"
 #include "platform/GameRandom.h"
+#include "world/TruncToInt.h"
 
 GreatpoleClass::GreatpoleClass()
 {

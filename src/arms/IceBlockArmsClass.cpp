@@ -6,8 +6,8 @@
 
 #include "arms/ArmsList.h"
 #include "arms/OharaiClass.h"
-#include "chara/HitRect.h"
 #include "platform/GameRandom.h"
+#include "world/TruncToInt.h"
 
 IceBlockArmsClass::IceBlockArmsClass()
 {

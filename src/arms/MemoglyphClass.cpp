@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "arms/ArmsList.h"
-#include "chara/HitRect.h"
 #include "platform/GameRandom.h"
+#include "world/TruncToInt.h"
 
 MemoglyphClass::MemoglyphClass()
 {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "arms/ArmsList.h"
-#include "chara/HitRect.h"
+#include "world/TruncToInt.h"
 
 namespace {
 

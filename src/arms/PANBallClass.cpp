@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "chara/HitRect.h"
+#include "world/TruncToInt.h"
 
 void PANBallClass::StartRollTimer()
 {

@@ -1,7 +1,7 @@
 // The rock wall: placement, its steps in depth, the rising rock attacks and the drawing of the row.
 #include "arms/RockWallArmsClass.h"
 
-#include "chara/HitRect.h"
+#include "world/TruncToInt.h"
 
 RockWallArmsClass::RockWallArmsClass()
 {

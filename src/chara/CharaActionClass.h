@@ -174,6 +174,10 @@ public:
     virtual void State67(CharaData& /*record*/, int /*newState*/) {}                                       // 68
     virtual void State68(CharaData& /*record*/, int /*newState*/) {}                                       // 69
 
+    // A summoned object of this move set hit: lights that entry of the move set's treasures (a move
+    // set that keeps none has nothing to light).
+    virtual void LightTreasure(int /*entry*/) {}
+
     // ---- Command checks (history entry 0 newest). ----
     static int CheckWalk(const CharaStatus& status, const uint16_t* history);
     // `state` is the state to test for a run already asked: the computer player's request.

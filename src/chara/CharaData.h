@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "chara/CharaController.h"
 #include "chara/CharaParam.h"
 #include "chara/CharaStatus.h"
 #include "chara/MotionEntry.h"
-#include "cpu/CPUClass.h"
 #include "platform/SpriteDesc.h"
 #include "platform/TexData.h"
 #include "platform/Transform2D.h"
@@ -79,7 +79,7 @@ public:
     std::array<uint16_t, kInputHistorySize> inputHistory{};   // index 0 newest
     std::array<int32_t, kInputHistorySize> requestedStates{}; // parallel, -1 none
     ArmsDataClass* heldArms = nullptr;   // the weapon in the body's hands
-    std::unique_ptr<CPUClass> cpuPlayer; // the computer player, null for a person
+    std::unique_ptr<CharaController> cpuPlayer; // the computer player, null for a person
     std::unique_ptr<MotionTable> motionTable;
     std::unique_ptr<TexData[]> spritesLeft;
     std::unique_ptr<TexData[]> spritesRight;

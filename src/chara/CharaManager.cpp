@@ -6,6 +6,7 @@
 
 #include "arms/ArmsList.h"
 #include "chara/AttackList.h"
+#include "chara/CharaArmsWorld.h"
 #include "chara/CharaEffectWorld.h"
 #include "chara/CharaId.h"
 #include "chara/CharaMotion.h"
@@ -53,8 +54,10 @@ void FreeStatusChains(CharaData& rec)
 CharaManager::CharaManager()
 {
     Setup();
-    // Effects that follow a body find it through the effect list's own window.
+    // Effects that follow a body find it through the effect list's own window, and the weapons
+    // reach the game through theirs.
     EffectWorld::SetGameWorld(&CharaEffectWorld::Instance());
+    ArmsWorld::SetGameWorld(&CharaArmsWorld::Instance());
 }
 
 void CharaManager::Setup()
@@ -123,9 +126,9 @@ void CharaManager::SetupEvent()
         for (ExtraGroup& g : *extra_) g.records[t].cpuPlayer.reset();
         if (!IsValidCharaId(id)) continue;
         if (id == CharaName::Triskalen && e != kRaceScene) {
-            for (ExtraGroup& g : *extra_) g.records[t].cpuPlayer = CreateCPU(id, kind);
+            for (ExtraGroup& g : *extra_) g.records[t].cpuPlayer = CreateCharaController(id, kind);
         }
-        if (t >= gs->humanPlayers) main_[t].cpuPlayer = CreateCPU(id, kind);
+        if (t >= gs->humanPlayers) main_[t].cpuPlayer = CreateCharaController(id, kind);
     }
 }
 

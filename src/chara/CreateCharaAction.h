@@ -11,5 +11,6 @@ enum EventKind : int {
 };
 
 // Replaces the slot's object with a new one for the character and event; an id outside 0..44
-// leaves the slot empty in every event.
+// leaves the slot empty in every event. The roster of move sets answers it (moves/CreateCharaAction.cpp):
+// the body table asks through this one function and knows no move set.
 void CreateCharaAction(std::unique_ptr<CharaActionClass>& slot, int charaId, int eventKind);

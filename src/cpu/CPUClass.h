@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "chara/CharaController.h"
+
 class CharaData;
 struct CharaStatus;
 
@@ -11,7 +13,7 @@ struct CharaStatus;
 // the input word a pad would have given and perhaps a requested state. It never writes a body:
 // every operation takes the records as const. Its random draws are part of the lockstep (every
 // peer runs every computer player), so each one is its own statement, made in a fixed order.
-class CPUClass {
+class CPUClass : public CharaController {
 public:
     CPUClass() = default;
     virtual ~CPUClass() = default;
@@ -21,9 +23,9 @@ public:
     // The operations in their fixed order. Each input operation takes the requested-state out
     // parameter (preset to -1 by the caller), the own record and the four main records.
     // 1: the input word of this frame (low 16 bits used).
-    virtual uint32_t GetInput(int32_t* requestedState, const CharaData& own, const CharaData* records);
+    uint32_t GetInput(int32_t* requestedState, const CharaData& own, const CharaData* records) override;
     // 2: start of a round.
-    virtual void Reset();
+    void Reset() override;
     // 3: the plan of this frame; false gives no input at all this frame.
     virtual bool Update(const CharaData& own, const CharaData* records);
     // 4 to 18: the input slots. Each returns a word, or 0 to let the next slot of the chain decide.

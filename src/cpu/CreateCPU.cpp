@@ -21,3 +21,8 @@ std::unique_ptr<CPUClass> CreateCPU(int charaId, int eventKind)
     default: return std::unique_ptr<CPUClass>(NewMeleeTacticCPU(charaId));
     }
 }
+
+std::unique_ptr<CharaController> CreateCharaController(int charaId, int eventKind)
+{
+    return CreateCPU(charaId, eventKind);
+}

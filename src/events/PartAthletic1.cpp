@@ -6,8 +6,6 @@
 #include <cmath>
 #include <vector>
 
-#include "app/FrameTimer.h"
-#include "app/GameClock.h"
 #include "arms/ArmsList.h"
 #include "arms/ItemList.h"
 #include "chara/AttackData.h"
@@ -17,6 +15,8 @@
 #include "chara/CharaRaceAction.h"
 #include "cpu/RaceCPUData.h"
 #include "events/RaceSections.h"
+#include "frame/FrameTimer.h"
+#include "frame/GameClock.h"
 #include "platform/GameSetting.h"
 #include "platform/PackFile.h"
 #include "platform/RenderClass.h"

@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
-#include "app/FrameTimer.h"
-#include "app/GameClock.h"
 #include "arms/ArmsDataClass.h"
 #include "arms/ArmsList.h"
 #include "arms/ItemList.h"
 #include "chara/AttackList.h"
 #include "chara/CharaId.h"
 #include "chara/CharaManager.h"
+#include "frame/FrameTimer.h"
+#include "frame/GameClock.h"
 #include "platform/GameSetting.h"
 #include "platform/PadBits.h"
 #include "platform/SoundManager.h"

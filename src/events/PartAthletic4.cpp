@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "app/FrameTimer.h"
-#include "app/GameClock.h"
 #include "arms/ArmsList.h"
 #include "arms/ItemList.h"
 #include "chara/AttackList.h"
 #include "chara/CharaManager.h"
+#include "frame/FrameTimer.h"
+#include "frame/GameClock.h"
 #include "platform/GameRandom.h"
 #include "platform/GameSetting.h"
 #include "platform/PadBits.h"

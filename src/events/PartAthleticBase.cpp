@@ -6,8 +6,6 @@
 #include <cmath>
 #include <vector>
 
-#include "app/FrameTimer.h"
-#include "app/GameClock.h"
 #include "arms/ArmsDataClass.h"
 #include "arms/ArmsList.h"
 #include "arms/IceBlockArmsClass.h"
@@ -15,6 +13,8 @@
 #include "chara/CharaManager.h"
 #include "chara/CharaOpen.h"
 #include "chara/TeamRecord.h"
+#include "frame/FrameTimer.h"
+#include "frame/GameClock.h"
 #include "platform/DInputData.h"
 #include "platform/GameSetting.h"
 #include "platform/PackFile.h"

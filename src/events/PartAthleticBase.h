@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/PartControlClass.h"
 #include "chara/CharaStatus.h"
+#include "frame/PartControlClass.h"
 
 class PauseMenu;
 class StreamSData;

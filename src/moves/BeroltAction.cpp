@@ -11,6 +11,7 @@
 #include "chara/AttackList.h"
 #include "chara/CharaManager.h"
 #include "chara/CharaWorld.h"
+#include "cpu/CPUClass.h"
 #include "platform/RenderClass.h"
 #include "platform/SoundManager.h"
 
@@ -492,9 +493,9 @@ void BeroltAction::StateSpecial64(CharaData& record, int newState)
             e.blend = 1;
             w.AddEffect(e);
         }
-        if (record.cpuPlayer != nullptr) {
-            record.cpuPlayer->targetPoint[0] = ax;
-            record.cpuPlayer->targetPoint[2] = az;
+        if (auto* cpu = dynamic_cast<CPUClass*>(record.cpuPlayer.get())) {  // a computer player steers for it
+            cpu->targetPoint[0] = ax;
+            cpu->targetPoint[2] = az;
         }
     }
     if (hover) AddHalo(record, s);

@@ -26,7 +26,7 @@ public:
     void AddStringEffects(const CharaData& record, float px, float py, float pz, int kind, float angleDegrees) const;
 
     // A summoned object's hit lights an entry (2 the bowls, 3 the fire columns).
-    void LightTreasure(int entry)
+    void LightTreasure(int entry) override
     {
         if (entry >= 0 && entry < kTreasures) treasures[entry] = 1;
     }

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "arms/ArmsList.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "platform/InputDelay.h"
+#include "platform/WeaponKinds.h"
 
 namespace net {
 
@@ -230,8 +230,8 @@ bool DecodeTeam(ByteReader& r, TeamSummary* t)
             return false;
         const HeldArmsEntry& a = t->arms[i];
         if (a.present > 1) return false;
-        if (a.present && (a.kind < 0 || !ArmsList::IsValidWeapon(static_cast<uint16_t>(a.kind),
-                                                                 static_cast<int16_t>(a.variant))))
+        if (a.present &&
+            (a.kind < 0 || !IsWeaponKind(static_cast<uint16_t>(a.kind), static_cast<int16_t>(a.variant))))
             return false;
     }
     return true;

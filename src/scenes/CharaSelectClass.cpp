@@ -3,12 +3,12 @@
 
 #include <cmath>
 
-#include "app/FrameTimer.h"
-#include "app/GameClock.h"
 #include "arms/ArmsDataClass.h"
 #include "arms/ArmsList.h"
 #include "chara/CharaManager.h"
 #include "chara/CharaOpen.h"
+#include "frame/FrameTimer.h"
+#include "frame/GameClock.h"
 #include "platform/DInputData.h"
 #include "platform/GameSetting.h"
 #include "platform/PackFile.h"

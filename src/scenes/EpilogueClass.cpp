@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/FrameTimer.h"
-#include "app/GameClock.h"
+#include "frame/FrameTimer.h"
+#include "frame/GameClock.h"
 #include "platform/DInputData.h"
 #include "platform/GameSetting.h"
 #include "platform/PadBits.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <memory>
 
-#include "app/PartControlClass.h"
+#include "frame/PartControlClass.h"
 #include "scenes/EpilogueFlow.h"
 
 class StreamSData;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/FrameTimer.h"
+#include "frame/FrameTimer.h"
 #include "platform/DInputData.h"
 #include "platform/GameSetting.h"
 #include "platform/PackFile.h"

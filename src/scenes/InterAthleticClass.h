@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/PartControlClass.h"
+#include "frame/PartControlClass.h"
 #include "scenes/BetweenEventsTimeline.h"
 
 class SoundDataClass;

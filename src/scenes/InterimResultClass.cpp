@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "app/FrameTimer.h"
 #include "chara/CharaManager.h"
 #include "chara/CharaOpen.h"
+#include "frame/FrameTimer.h"
 #include "platform/DInputData.h"
 #include "platform/GameSetting.h"
 #include "platform/PadBits.h"

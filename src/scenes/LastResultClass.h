@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/PartControlClass.h"
+#include "frame/PartControlClass.h"
 #include "platform/AthleticProgress.h"
 #include "platform/RuleBlock.h"
 #include "scenes/LastResultShow.h"

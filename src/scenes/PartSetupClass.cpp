@@ -1,8 +1,8 @@
 // Start-up scene.
 #include "scenes/PartSetupClass.h"
 
-#include "app/SceneFactory.h"
 #include "chara/CharaManager.h"
+#include "frame/SceneId.h"
 #include "platform/DInputData.h"
 #include "platform/GameSetting.h"
 #include "platform/SettingsFiles.h"

@@ -1,6 +1,6 @@
 // The start-up scene: reads the settings files into the settings record and hands over to the title.
 #pragma once
-#include "app/PartControlClass.h"
+#include "frame/PartControlClass.h"
 
 class PartSetupClass : public PartControlClass {
 public:

@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "app/AppWindow.h"
-#include "app/FrameTimer.h"
-#include "app/GameClock.h"
 #include "chara/CharaManager.h"
+#include "frame/FrameTimer.h"
+#include "frame/GameClock.h"
 #include "platform/DInputData.h"
 #include "platform/DeviceTexture.h"
 #include "platform/ErrorReport.h"
@@ -20,8 +19,8 @@
 #include "platform/ScreenTarget.h"
 #include "platform/SoundManager.h"
 #include "platform/StreamSData.h"
-#include "platform/TexData.h"
 #include "platform/TT_Data.h"
+#include "platform/TexData.h"
 #include "platform/TextTexture.h"
 #include "platform/Utf16.h"
 #include "scenes/KeyNameTable.h"
@@ -263,7 +262,7 @@ void PartTitleClass::NoteEsc()
     escHeld_ = keys[1] != 0 ? 1 : 0;
 }
 
-void PartTitleClass::Quit() { AppWindow::GetInstance()->RequestQuit(); }
+void PartTitleClass::Quit() { RequestQuit(); }
 
 void PartTitleClass::StartMusic()
 {

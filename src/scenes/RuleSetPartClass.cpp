@@ -1,9 +1,9 @@
 // The rule-set scene (scene 4): loading, the pass and its drawing.
 #include "scenes/RuleSetPartClass.h"
 
-#include "app/GameClock.h"
 #include "chara/CharaManager.h"
 #include "chara/CharaOpen.h"
+#include "frame/GameClock.h"
 #include "platform/DInputData.h"
 #include "platform/GameSetting.h"
 #include "platform/PadBits.h"

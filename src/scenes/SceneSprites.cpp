@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/GameClock.h"
+#include "frame/GameClock.h"
 #include "platform/PackFile.h"
 #include "platform/RenderClass.h"
 #include "platform/ScreenTarget.h"

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "app/FrameTimer.h"
-#include "app/GameClock.h"
 #include "chara/CharaManager.h"
 #include "chara/CharaOpen.h"
+#include "frame/FrameTimer.h"
+#include "frame/GameClock.h"
 #include "platform/DInputData.h"
 #include "platform/GameSetting.h"
 #include "platform/PadBits.h"

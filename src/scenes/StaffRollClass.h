@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/PartControlClass.h"
+#include "frame/PartControlClass.h"
 #include "platform/AthleticProgress.h"
 #include "platform/RuleBlock.h"
 #include "scenes/StaffRollPlan.h"

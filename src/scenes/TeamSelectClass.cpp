@@ -3,11 +3,10 @@
 
 #include <cmath>
 
-#include "app/AppWindow.h"
-#include "app/FrameTimer.h"
-#include "app/GameClock.h"
 #include "chara/CharaManager.h"
 #include "chara/CharaOpen.h"
+#include "frame/FrameTimer.h"
+#include "frame/GameClock.h"
 #include "platform/DInputData.h"
 #include "platform/GameSetting.h"
 #include "platform/PackFile.h"
@@ -109,7 +108,7 @@ void TeamSelectClass::Load()
     uint32_t offset = 0;
     uint32_t size = PackFindMember(kSoundPack, u"teamselect01.wav", offset);
     if (size == 0) {
-        AppWindow::GetInstance()->RequestQuit();
+        RequestQuit();
         subState = kNoMusic;
         return;
     }

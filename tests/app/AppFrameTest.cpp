@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "app/AppWindow.h"
-#include "app/FrameTimer.h"
-#include "app/PartControlClass.h"
 #include "app/PartManager.h"
+#include "frame/FrameTimer.h"
+#include "frame/PartControlClass.h"
 #include "platform/D3DDeviceData.h"
 #include "platform/DisplayModeData.h"
 

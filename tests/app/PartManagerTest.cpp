@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/GameClock.h"
-#include "app/PartControlClass.h"
 #include "app/PartManager.h"
 #include "app/SceneFactory.h"
+#include "frame/GameClock.h"
+#include "frame/PartControlClass.h"
 #include "net/NetSession.h"
 #include "platform/TexData.h"
 #include "world/StageData.h"

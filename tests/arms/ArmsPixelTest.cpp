@@ -6,11 +6,12 @@
 
 #include "arms/ArmsList.h"
 #include "arms/IceBlockClass.h"
-#include "world/EffectManager.h"
+#include "chara/CharaManager.h"
 #include "platform/D3DDeviceData.h"
 #include "platform/OffscreenDevice.h"
 #include "platform/RenderClass.h"
 #include "platform/ScreenTarget.h"
+#include "world/EffectManager.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ protected:
     {
         ASSERT_TRUE(OffscreenDevice::Open());
         ArmsWorld::Install(nullptr);
+        CharaManager::GetInstance();  // the body table sets up the game's world, which draws
         r = RenderClass::GetInstance();
         r->SetBlendMode(1);
         r->SetTexFilter(0, RenderClass::kFilterPoint);

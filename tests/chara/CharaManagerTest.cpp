@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "arms/ArmsList.h"
+#include "arms/ArmsWorld.h"
 #include "chara/AttackList.h"
 #include "chara/CharaId.h"
 #include "chara/CharaManager.h"
@@ -22,8 +23,8 @@ void Note(const std::string& s)
     if (gLog != nullptr) gLog->push_back(s);
 }
 
-// A computer player that says which body it drives.
-class ScriptCPU : public CPUClass {
+// A controller that says which body it drives.
+class ScriptCPU : public CharaController {
 public:
     explicit ScriptCPU(uint16_t word) : word_(word) {}
     uint32_t GetInput(int32_t* requested, const CharaData&, const CharaData*) override
@@ -407,4 +408,21 @@ TEST_F(CharaManagerTest, TheEffectListFindsTheMainBodiesThroughItsWindow)
     float at[3];
     EXPECT_FALSE(w.BodyPosition(-1, at));
     EXPECT_FALSE(w.BodyPosition(4, at));
+}
+
+TEST_F(CharaManagerTest, TheWeaponsReachTheBodiesThroughTheirWindow)
+{
+    PlayEvent(8);
+    ArmsWorld::Install(nullptr);
+    ArmsWorld& w = ArmsWorld::Get();
+    for (int i = 0; i < 4; ++i) {
+        CharaStatus s;
+        cm->GetStatus(s, i);
+        const ArmsBody b = w.GetBody(i);
+        ASSERT_TRUE(b.present) << i;
+        EXPECT_EQ(b.x, s.x);
+        EXPECT_EQ(b.z, s.z);
+        EXPECT_EQ(b.charaId, cm->GetData(i)->param.charaId) << i;
+    }
+    EXPECT_FALSE(w.GetBody(-1).present);
 }

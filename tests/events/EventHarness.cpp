@@ -4,12 +4,12 @@
 #include <atomic>
 #include <cmath>
 
-#include "app/FrameTimer.h"
-#include "app/GameClock.h"
 #include "chara/AttackList.h"
 #include "chara/CharaManager.h"
 #include "chara/CharaParam.h"
 #include "events/EventStateHash.h"
+#include "frame/FrameTimer.h"
+#include "frame/GameClock.h"
 #include "platform/DInputData.h"
 #include "platform/DikScancode.h"
 #include "platform/GameRandom.h"

@@ -5,7 +5,6 @@
 #include <array>
 #include <vector>
 
-#include "app/FrameTimer.h"
 #include "arms/ArmsList.h"
 #include "arms/IceBlockArmsClass.h"
 #include "arms/ItemList.h"
@@ -14,6 +13,7 @@
 #include "chara/CharaParam.h"
 #include "events/EventHarness.h"
 #include "events/PartAthleticBase.h"
+#include "frame/FrameTimer.h"
 #include "platform/GameSetting.h"
 #include "platform/PadBits.h"
 #include "platform/StreamSData.h"

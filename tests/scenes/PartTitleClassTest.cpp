@@ -5,7 +5,7 @@
 #include <atomic>
 
 #include "TestSupport.h"
-#include "app/GameClock.h"
+#include "frame/GameClock.h"
 #include "platform/DInputData.h"
 #include "platform/DeviceTexture.h"
 #include "platform/DikScancode.h"

@@ -5,8 +5,8 @@
 #include <atomic>
 #include <memory>
 
-#include "app/GameClock.h"
 #include "chara/CharaManager.h"
+#include "frame/GameClock.h"
 #include "platform/DInputData.h"
 #include "platform/DeviceTexture.h"
 #include "platform/DikScancode.h"

@@ -4,9 +4,9 @@
 
 #include <atomic>
 
-#include "app/GameClock.h"
 #include "app/SceneFactory.h"
 #include "chara/CharaManager.h"
+#include "frame/GameClock.h"
 #include "platform/DInputData.h"
 #include "platform/DikScancode.h"
 #include "platform/GameSetting.h"

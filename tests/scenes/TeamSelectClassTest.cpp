@@ -7,9 +7,9 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "app/GameClock.h"
 #include "app/SceneFactory.h"
 #include "chara/CharaManager.h"
+#include "frame/GameClock.h"
 #include "platform/DInputData.h"
 #include "platform/DikScancode.h"
 #include "platform/GameSetting.h"

@@ -1,5 +1,5 @@
 // The millisecond clock over the steady clock, and sleeps over the standard thread library.
-#include "app/GameClock.h"
+#include "frame/GameClock.h"
 
 #include <atomic>
 #include <chrono>

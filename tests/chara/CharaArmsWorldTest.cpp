@@ -5,11 +5,11 @@
 
 #include "arms/ArmsList.h"
 #include "arms/DollClass.h"
+#include "arms/IceBlockArmsClass.h"
 #include "arms/ItemList.h"
 #include "arms/ShinkouItemClass.h"
 #include "chara/AttackList.h"
 #include "chara/CharaManager.h"
-#include "arms/IceBlockArmsClass.h"
 #include "platform/GameRandom.h"
 #include "world/CharaEffect.h"
 #include "world/EffectManager.h"
@@ -22,6 +22,7 @@ protected:
     void SetUp() override
     {
         ArmsWorld::Install(nullptr);
+        CharaManager::GetInstance();  // the body table sets up the game's world
         AttackList::GetInstance()->Reset();
         list->Clear();
     }

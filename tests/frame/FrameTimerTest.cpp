@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/FrameTimer.h"
+#include "frame/FrameTimer.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The scene base: owned resources, the stream at the scene's end, and the present with loss handling.
-#include "app/PartControlClass.h"
+#include "frame/PartControlClass.h"
 
 #include <atomic>
 
-#include "app/GameClock.h"
+#include "frame/GameClock.h"
 #include "platform/D3DDeviceData.h"
 #include "platform/StreamSData.h"
 #include "platform/TexData.h"
@@ -12,6 +12,7 @@
 namespace {
 std::atomic<PartControlClass::PresentFn> g_present{nullptr};
 std::atomic<PartControlClass::StreamReleaseFn> g_streamRelease{nullptr};
+std::atomic<PartControlClass::QuitFn> g_quit{nullptr};
 
 // Stops and frees a stream that its scene did not pass on: first wait while its refill thread
 // writes into its buffer.
@@ -60,3 +61,11 @@ int PartControlClass::Present()
 void PartControlClass::SetPresentForTest(PresentFn fn) { g_present.store(fn); }
 
 void PartControlClass::SetStreamReleaseForTest(StreamReleaseFn fn) { g_streamRelease.store(fn); }
+
+void PartControlClass::SetQuitRequest(QuitFn fn) { g_quit.store(fn); }
+
+void PartControlClass::RequestQuit()
+{
+    QuitFn fn = g_quit.load();
+    if (fn) fn();
+}

@@ -1,9 +1,9 @@
 // The frame schedule: frame k is due k periods after the base time, re-anchored about once a second.
-#include "app/FrameTimer.h"
+#include "frame/FrameTimer.h"
 
 #include <utility>
 
-#include "app/GameClock.h"
+#include "frame/GameClock.h"
 
 FrameTimer::FrameTimer() : FrameTimer([] { return GameClock::NowMs(); }, [](uint32_t ms) { GameClock::SleepMs(ms); })
 {

@@ -26,8 +26,16 @@ public:
     static void SetPresentForTest(PresentFn fn);
     static void SetStreamReleaseForTest(StreamReleaseFn fn);
 
+    // How a scene's quit reaches the main thread (the program sets it when it starts; until then a
+    // quit asks nothing of anyone).
+    using QuitFn = void (*)();
+    static void SetQuitRequest(QuitFn fn);
+
 protected:
     friend class PartManager;
+
+    // Asks the main thread to end the program.
+    static void RequestQuit();
 
     int32_t prevId = 0;               // the scene before this one; set before the first Run
     int32_t subState = 0;             // the scene's own phase number
