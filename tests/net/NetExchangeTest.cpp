@@ -335,8 +335,9 @@ TEST(NetExchange, ThreeProcessesOverLoopback)
         const std::string env = "HS_NET_HOST=127.0.0.1 HS_NET_PORTFILE='" + dir.file("port-d" + std::to_string(delay)) + "'";
         for (const std::string name : {"h", "m1", "m2"})
             script += PeerCommand("timeout 90 ", name, RoleOf(name), delay, env, dir);
+        script += "wait; ";  // one run at a time: three sanitised processes are enough for a machine
     }
-    script += "wait";
+    script += "true";
     ASSERT_EQ(std::system(script.c_str()), 0) << script;
     for (uint32_t delay : kDelays) CheckRun(dir, delay);
 }
