@@ -3,9 +3,9 @@
 
 #include "app/SceneFactory.h"
 #include "cpu/RaceCPUData.h"
-#include "net/NetSession.h"
 #include "frame/GameClock.h"
 #include "frame/PartControlClass.h"
+#include "net/NetSession.h"
 #include "world/StageHolder.h"
 
 #include <new>

@@ -12,9 +12,9 @@
 
 #include "app/PartManager.h"
 #include "app/SceneFactory.h"
-#include "net/NetSession.h"
 #include "frame/GameClock.h"
 #include "frame/PartControlClass.h"
+#include "net/NetSession.h"
 #include "platform/TexData.h"
 #include "world/StageData.h"
 

@@ -9,6 +9,7 @@
 
 #include "StateHash.h"
 #include "TestSupport.h"
+#include "WorldReset.h"
 #include "app/TournamentDriver.h"
 #include "arms/ArmsList.h"
 #include "arms/ItemList.h"
@@ -74,12 +75,7 @@ TournamentDriver::Options Plan(uint32_t seed, TournamentDriver::Draw draw)
 
 void Clean()
 {
-    AttackList::GetInstance()->Reset();
-    ArmsList::GetInstance()->Clear();
-    ItemList::GetInstance()->Clear();
-    EffectManager::GetInstance()->Clear();
-    CharaManager::GetInstance()->Setup();
-    GameSetting::GetInstance()->humanPlayers = 1;
+    ResetPlayedWorld();
 }
 
 std::vector<uint64_t> ReadHashes(const std::string& path)

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "WorldReset.h"
 #include "arms/ArmsList.h"
 #include "arms/ItemList.h"
 #include "chara/AttackList.h"
@@ -29,12 +30,7 @@ protected:
     void TearDown() override
     {
         h.reset();
-        AttackList::GetInstance()->Reset();
-        ArmsList::GetInstance()->Clear();
-        ItemList::GetInstance()->Clear();
-        EffectManager::GetInstance()->Clear();
-        CharaManager::GetInstance()->Setup();
-        GameSetting::GetInstance()->humanPlayers = 1;
+        ResetPlayedWorld();
     }
 
     Round Play()

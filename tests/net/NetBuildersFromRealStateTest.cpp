@@ -8,11 +8,8 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "WorldReset.h"
 #include "app/TournamentDriver.h"
-#include "arms/ItemList.h"
-#include "chara/AttackList.h"
-#include "platform/OffscreenDevice.h"
-#include "world/EffectManager.h"
 #include "arms/ArmsDataClass.h"
 #include "arms/ArmsList.h"
 #include "chara/CharaManager.h"
@@ -20,6 +17,7 @@
 #include "net/NetPacketMaker.h"
 #include "platform/GameSetting.h"
 #include "platform/NetModeRecord.h"
+#include "platform/OffscreenDevice.h"
 
 namespace {
 
@@ -188,12 +186,7 @@ TEST(NetBuildersFromRealState, TheSetUpMessageThroughATournament)
             return 0;
         };
         const TournamentDriver::Result run = TournamentDriver::Run(o);
-        AttackList::GetInstance()->Reset();
-        ArmsList::GetInstance()->Clear();
-        ItemList::GetInstance()->Clear();
-        EffectManager::GetInstance()->Clear();
-        CharaManager::GetInstance()->Setup();
-        GameSetting::GetInstance()->humanPlayers = 1;
+        ResetPlayedWorld();
         EXPECT_GE(sampled, r.passes / 20 - 1);
         EXPECT_EQ(refused, 0) << "first at " << firstRefused << ", scenes " << run.Trail();
         EXPECT_EQ(run.Trail().rfind(r.reaches, 0), 0u) << run.Trail();

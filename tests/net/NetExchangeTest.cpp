@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -334,8 +335,9 @@ TEST(NetExchange, ThreeProcessesOverLoopback)
         const std::string env = "HS_NET_HOST=127.0.0.1 HS_NET_PORTFILE='" + dir.file("port-d" + std::to_string(delay)) + "'";
         for (const std::string name : {"h", "m1", "m2"})
             script += PeerCommand("timeout 90 ", name, RoleOf(name), delay, env, dir);
+        script += "wait; ";  // one run at a time: three sanitised processes are enough for a machine
     }
-    script += "wait";
+    script += "true";
     ASSERT_EQ(std::system(script.c_str()), 0) << script;
     for (uint32_t delay : kDelays) CheckRun(dir, delay);
 }
@@ -372,8 +374,20 @@ TEST(NetExchange, ThreeProcessesOverTheLossyNetwork)
     uint32_t reordered = 0;
     for (uint32_t delay : kDelays) reordered += CheckRun(dir, delay);
     std::string stats;
-    for (const std::string& s : Lines(dir.file("stats.log"))) stats += s + "\n";
+    std::map<std::string, double> count;
+    for (const std::string& line : Lines(dir.file("stats.log"))) {
+        stats += line + "\n";
+        std::istringstream in(line);
+        std::string name;
+        double n = 0;
+        if (in >> name >> n) count[name] = n;
+    }
     EXPECT_GT(reordered, 0u) << "the test network must reorder\n" << stats;
+    // The network's own rates, one draw per frame: 5 % lost, 2 % copied, 12 % by the slow path.
+    ASSERT_GT(count["seen"], 2000.0) << stats;
+    EXPECT_NEAR(count["lost"] / count["seen"], 0.05, 0.02) << stats;
+    EXPECT_NEAR(count["copied"] / count["seen"], 0.02, 0.012) << stats;
+    EXPECT_NEAR(count["slowed"] / count["seen"], 0.12, 0.03) << stats;
     RecordProperty("reordered", static_cast<int>(reordered));
     std::cout << "lossy network: " << reordered << " input messages out of order\n" << stats;
 }
