@@ -192,6 +192,64 @@ TEST_F(NetLockstepTest, HostTakesAReadyReportThatArrivedWhileItWasLoading)
     EXPECT_TRUE(net.WaitTick());
 }
 
+TEST_F(NetLockstepTest, LoadKeepsTheSeedTheSceneBeforeLeftAndTheHostStartsOnIt)
+{
+    // SetUpSettings leaves 0x1234 as the seed of the scene before.
+    NetLockstep net(Opts(Role::Host));
+    FakePeer m1;
+    StartHostWithOneMember(net, m1);
+    const auto& progress = GameSetting::GetInstance()->progress;
+    EXPECT_EQ(progress.prevSeed, 0x1234);
+    ASSERT_TRUE(net.seeded());
+    // The host's generator starts on the seed the scene before left, not the renewed one.
+    const uint32_t started = GameRandom::State();
+    GameRandom::Seed(0x1234);
+    EXPECT_EQ(started, GameRandom::State());
+
+    // The between-events screen renews nothing.
+    net_rig::CloseSession();
+    net_rig::SetUpSettings(5);
+    GameSetting::GetInstance()->progress.prevSeed = 0x0777;
+    NetLockstep::Options keep = Opts(Role::Host);
+    keep.renewSeeds = false;
+    NetLockstep same(keep);
+    same.Load();
+    EXPECT_EQ(progress.prevSeed, 0x0777);
+    EXPECT_EQ(progress.seed, 0x1234);
+}
+
+TEST_F(NetLockstepTest, SeatsReadTheLinesTheSeatOrderGivesThemUnlessTheSceneKeepsTheIdentity)
+{
+    struct Case {
+        const char* name;
+        bool fromOrder;
+        std::array<uint16_t, 4> words;  // the second step's words, seat by seat
+    };
+    // The host's line 0 holds 0x1F, the member's line 1 holds 0; seat order {1, 0, 2, 3}.
+    for (const Case& c : {Case{"from the seat order", true, {0, 0x1F, 0, 0}},
+                          Case{"identity", false, {0x1F, 0, 0, 0}}}) {
+        SCOPED_TRACE(c.name);
+        net_rig::CloseSession();
+        net_rig::SetUpSettings(5);
+        GameSetting::GetInstance()->seatOrder = {1, 0, 2, 3};
+        NetLockstep::Options o = Opts(Role::Host);
+        o.seatMapFromOrder = c.fromOrder;
+        NetLockstep net(o);
+        FakePeer m1;
+        StartHostWithOneMember(net, m1);
+        for (uint32_t f = 1; f <= 9; ++f) m1.SendInput(f, 0, net_rig::SessionAddress());
+        std::array<uint16_t, 4> words{};
+        bool stepped = false;
+        for (int i = 0; i < 12 && !stepped; ++i) {
+            Receive(net);
+            stepped = net.Step(0x1F, words);
+        }
+        ASSERT_TRUE(stepped);
+        ASSERT_TRUE(net.Step(0x1F, words));
+        EXPECT_EQ(words, c.words);
+    }
+}
+
 // ---------------------------------------------------------------- the start that survives loss
 
 TEST_F(NetLockstepTest, FirstStepTakesNeutralInputsWhateverTheNewestFrames)
