@@ -363,13 +363,17 @@ TEST_F(NetLockstepTest, InputsAreTakenOnlyFromTheMemberWhoseLineItIs)
     net_rig::OpenHost();
     net_rig::AddMember(m1, 1);
     net_rig::AddMember(m2, 2);
+    FakePeer m3;  // in the table, but not joined (yet, or any more)
+    net_rig::AddMember(m3, 3);
+    NetSession::GetInstance()->endpoint()->members.back().joined = 0;
     net.Load();
     stranger.SendInput(3, 0x10, net_rig::SessionAddress());
     m2.SendInput(2, 0x20, net_rig::SessionAddress());
+    m3.SendInput(4, 0x20, net_rig::SessionAddress());
     Receive(net);
     EXPECT_EQ(net.log().NewestFrame(1), 0u) << "a stranger writes no line";
     EXPECT_EQ(net.log().NewestFrame(2), 2u);
-    EXPECT_EQ(net.log().NewestFrame(3), 0u);
+    EXPECT_EQ(net.log().NewestFrame(3), 0u) << "an entry that has not joined writes no line";
 
     // A remote player keeps its own line to itself, whatever the host's message holds for it.
     net_rig::CloseSession();
