@@ -592,4 +592,30 @@ TEST_F(NetLockstepTest, HostServesJoinedSpectatorsOnlyAndDropsTheSilentOnes)
     EXPECT_EQ(ep->spectatorCount, 1);
 }
 
+TEST_F(NetLockstepTest, ASpectatorEntryThatHasNotJoinedIsAnsweredNothing)
+{
+    NetLockstep net(Opts(Role::Host, 24));
+    net.SetSetupBuilder([] { return net::Setup{}; });
+    FakePeer m1, pending;
+    StartHostWithOneMember(net, m1);
+    uint8_t buf[NetPacketMaker::kBufferSize] = {};
+    const int login = NetPacketMaker::MakeLogin(buf, {}, 0, PACKET_STYLE_LOGIN_WATCH, net::kProtocolVersion);
+    pending.Send(buf, login, net_rig::SessionAddress());
+    Receive(net);
+    pending.Drain();
+    WinSockUDP* ep = NetSession::GetInstance()->endpoint();
+    ASSERT_EQ(ep->spectators.size(), 1u);
+    ep->spectators.front().joined = 0;
+
+    pending.SendKind(PACKET_STYLE_SETUP_REQUEST, net_rig::SessionAddress());
+    net::WatchSync sync;
+    sync.frame = 0;
+    sync.sceneId = 24;
+    pending.Send(buf, NetPacketMaker::MakeWatchSync(buf, sync), net_rig::SessionAddress());
+    Receive(net);
+    net.SendFrame();
+    NetSession::GetInstance()->Send();
+    EXPECT_TRUE(pending.DrainKinds().empty());
+}
+
 }  // namespace
