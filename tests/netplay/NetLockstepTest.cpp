@@ -206,6 +206,22 @@ TEST_F(NetLockstepTest, LoadKeepsTheSeedTheSceneBeforeLeftAndTheHostStartsOnIt)
     GameRandom::Seed(0x1234);
     EXPECT_EQ(started, GameRandom::State());
 
+    // An event's spectator seeds again at its start, on the same seed.
+    net_rig::CloseSession();
+    net_rig::SetUpSettings(5);
+    NetLockstep::Options w = Opts(Role::Watch, 106);
+    w.watchUsesDelay = true;
+    w.watchSeedsAtStart = true;
+    NetLockstep watch(w);
+    FakePeer host;
+    net_rig::OpenClient(host, 0);
+    watch.Load();
+    GameRandom::Seed(0x5555);
+    ASSERT_TRUE(watch.WaitTick());
+    const uint32_t watched = GameRandom::State();
+    GameRandom::Seed(0x1234);
+    EXPECT_EQ(watched, GameRandom::State());
+
     // The between-events screen renews nothing.
     net_rig::CloseSession();
     net_rig::SetUpSettings(5);
