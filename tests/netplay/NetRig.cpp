@@ -15,6 +15,7 @@
 #include "net/NetSession.h"
 #include "net/WinSockUDP.h"
 #include "netplay/NetLockstep.h"
+#include "netplay/NetSceneFrame.h"
 #include "platform/DInputData.h"
 #include "platform/DikScancode.h"
 #include "platform/GameSetting.h"
@@ -203,8 +204,8 @@ void FillLine(InputRecord* out, uint32_t newest, const std::function<uint16_t(ui
         out[i] = newest > i ? InputRecord::FromWord(newest - i, word(newest - i)) : InputRecord{};
 }
 
-// Runs the scene pass by pass: before each pass the keyboard holds this machine's word for the
-// input frame it logs next; after it, `serve` plays the fake side.
+// Runs the scene pass by pass, this machine's word for each input frame taken in its place of the
+// controller; after each pass, `serve` plays the fake side.
 ScenePlayed Play(int sceneId, const ScenePlay& play, const std::function<uint16_t(uint32_t)>& ownWord,
                  const std::function<bool(NetLockstep&)>& serve)
 {
@@ -213,18 +214,19 @@ ScenePlayed Play(int sceneId, const ScenePlay& play, const std::function<uint16_
     NetLockstep* net = scene ? play.netOf(scene.get()) : nullptr;
     EXPECT_NE(net, nullptr) << "scene " << sceneId;
     if (!net) return out;
+    // The own word of each input frame, however many steps a pass takes.
+    net_scene::SetOwnPadForTest([net, &ownWord] { return ownWord(net->inputFrame()); });
     for (out.passes = 0; out.passes < play.maxPasses; ++out.passes) {
         g_now += 17;
-        HoldWord(ownWord(net->inputFrame()));
         const uint32_t before = net->simFrame();
         out.result = scene->Run();
         out.steps = net->simFrame();
+        if (out.result != 0) break;  // the leaving pass may already write the next scene's state
         if (out.steps != before && play.hashOf) out.states.emplace_back(out.steps, play.hashOf(scene.get()));
-        if (out.result != 0) break;
         if (play.silentAfter == 0 || out.steps < play.silentAfter) serve(*net);
     }
+    net_scene::SetOwnPadForTest({});
     out.seed = GameSetting::GetInstance()->progress.prevSeed;
-    HoldWord(0);
     return out;
 }
 

@@ -74,8 +74,8 @@ void HoldWord(uint16_t word);
 // A real scene of the scene table played on this machine in one role, the other side faked: as
 // the host with member 1 a fake peer, or as member 1's remote player with a fake host. The line
 // of the host (member 0) holds hostWord(f) at frame f, member 1's line memberWord(f), the lines of
-// members 2 and 3 nothing; this machine's own words come from its keyboard (HoldWord), the fake
-// side's from its messages.
+// members 2 and 3 nothing; this machine's own words stand in for its controller, the fake side's
+// come in its messages.
 struct ScenePlay {
     std::function<NetLockstep*(PartControlClass*)> netOf;
     std::function<uint64_t(PartControlClass*)> hashOf;  // the scene's state after a pass
