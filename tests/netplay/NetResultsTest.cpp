@@ -3,6 +3,7 @@
 // host's leaving; and no decision waits for ever on a peer that has gone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -13,6 +14,7 @@
 #include "netplay/NetInterimResultClass.h"
 #include "netplay/NetLastResultClass.h"
 #include "netplay/NetRig.h"
+#include "platform/GameRandom.h"
 #include "platform/GameSetting.h"
 #include "platform/OffscreenDevice.h"
 #include "platform/SettingsFiles.h"
@@ -186,6 +188,44 @@ TEST_F(NetResultsTest, InterimEndsInItsLobbyWhenThePeerItWaitsOnFallsSilent)
     EXPECT_EQ(client.result, NetLockstep::kClientLobby);
 }
 
+TEST_F(NetResultsTest, InterimSpectatorCatchesUpThenClosesAtTwiceThePaceOnceTheHostHasLeft)
+{
+    FakePeer host;
+    net_rig::OpenClient(host, 0);
+    std::unique_ptr<PartControlClass> scene(CreateScene(61));
+    auto* watch = dynamic_cast<NetInterimResultClientWatch*>(scene.get());
+    ASSERT_NE(watch, nullptr);
+    constexpr uint32_t kHostFrame = 40;  // the host's newest assembled frame
+    int result = 0, passes = 0, sinceLeft = -1;
+    uint32_t mostStepsInATick = 0;
+    for (; passes < 400 && result == 0; ++passes) {
+        net_rig::Tick();
+        const uint32_t before = watch->net().simFrame();
+        result = scene->Run();
+        mostStepsInATick = std::max(mostStepsInATick, watch->net().simFrame() - before);
+        if (sinceLeft >= 0) ++sinceLeft;
+        for (const auto& p : host.Drain()) {
+            net::WatchSync m;
+            if (!NetPacketMaker::ReadWatchSync(*p, nullptr, &m) || sinceLeft >= 0) continue;
+            if (m.frame + 1 < kHostFrame) {
+                // The host's answer: the frames from min(F + 7, its newest) back ten.
+                const uint32_t r = std::min(m.frame + NetLockstep::kWatchReach, kHostFrame);
+                const uint32_t newest[4] = {r, r, r, r};
+                host.SendInputAll(newest, 0, p->peer);
+            } else {
+                host.SendKind(PACKET_STYLE_SCENE_MISMATCH, p->peer);
+                sinceLeft = 0;
+            }
+        }
+    }
+    EXPECT_EQ(result, 50);
+    EXPECT_GT(mostStepsInATick, 1u) << "a spectator five frames behind takes extra passes";
+    EXPECT_LE(mostStepsInATick, 5u);
+    // 1, then 50 more a pass: past 255 in the sixth pass, the switch in the seventh (locally the
+    // twelfth).
+    EXPECT_EQ(sinceLeft, 7);
+}
+
 // ---------------------------------------------------------------- final results
 
 TEST_F(NetResultsTest, FinalHostAndRemotePlayerConfirmAlikeAndGoBackToTheirLobbies)
@@ -194,13 +234,24 @@ TEST_F(NetResultsTest, FinalHostAndRemotePlayerConfirmAlikeAndGoBackToTheirLobbi
     constexpr uint32_t kWinnerConfirms = 320 + 1370 + 361;
     net_rig::ScenePlay p;
     p.netOf = LastNet;
-    p.hashOf = LastHash;
+    // The first step places the light shafts from the scene's seed, first draws first.
+    static std::array<float, 4> firstShafts{};
+    p.hashOf = [](PartControlClass* s) {
+        auto* last = dynamic_cast<NetLastResultClass*>(s);
+        if (last->net().simFrame() == 1)
+            firstShafts = {last->show().shaftAX(0), last->show().shaftAY(0), last->show().shaftAX(1), last->show().shaftAY(1)};
+        return LastHash(s);
+    };
     p.hostWord = PressFrom(kWinnerConfirms - 100);  // held from before the screen takes it
     p.memberWord = PressFrom(kWinnerConfirms + 40);
     p.maxPasses = 2400;
     net_rig::DrawOff(true);  // the long show is compared by its states
     const net_rig::ScenePlayed host = net_rig::PlayAsHost(26, p);
     EXPECT_EQ(host.result, 16);
+    GameRandom::Seed(host.seed);
+    std::array<float, 4> drawn{};
+    for (size_t i = 0; i < 4; ++i) drawn[i] = static_cast<float>(GameRandom::Next() % (i % 2 ? 480 : 360));
+    EXPECT_EQ(firstShafts, drawn);
     Reset();
     p.seed = host.seed;
     const net_rig::ScenePlayed client = net_rig::PlayAsClient(27, p);
