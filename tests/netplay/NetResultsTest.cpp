@@ -19,6 +19,7 @@
 #include "platform/OffscreenDevice.h"
 #include "platform/SettingsFiles.h"
 #include "scenes/InterimResultFlow.h"
+#include "scenes/LastResultShow.h"
 #include "scenes/TeamPicker.h"
 
 namespace {
@@ -159,6 +160,17 @@ TEST_F(NetResultsTest, InterimHostAndRemotePlayerConfirmAlikeAndGoOnToTheBetween
     for (size_t i = 0; i < n; ++i) ASSERT_EQ(host.states[i], client.states[i]) << "step " << host.states[i].first;
 }
 
+TEST_F(NetResultsTest, InterimPressesOnAComputerSeatsLineNeitherConfirmNorClose)
+{
+    // One human seat: member 1's line belongs to a computer seat and presses all the time.
+    GameSetting::GetInstance()->humanPlayers = 1;
+    net_rig::ScenePlay p = Interim(0, 1);
+    p.maxPasses = 300;
+    const net_rig::ScenePlayed host = net_rig::PlayAsHost(24, p);
+    EXPECT_EQ(host.result, 0);
+    EXPECT_GT(host.steps, 250u);
+}
+
 TEST_F(NetResultsTest, InterimWithoutAnotherEventLeadsBothBackToTheLobby)
 {
     struct Case {
@@ -236,10 +248,16 @@ TEST_F(NetResultsTest, FinalHostAndRemotePlayerConfirmAlikeAndGoBackToTheirLobbi
     p.netOf = LastNet;
     // The first step places the light shafts from the scene's seed, first draws first.
     static std::array<float, 4> firstShafts{};
+    // The steps after which the show is in its reveal and on its winner screen.
+    static uint32_t revealFrom = 0, winnerFrom = 0;
+    revealFrom = winnerFrom = 0;
     p.hashOf = [](PartControlClass* s) {
         auto* last = dynamic_cast<NetLastResultClass*>(s);
-        if (last->net().simFrame() == 1)
+        const uint32_t step = last->net().simFrame();
+        if (step == 1)
             firstShafts = {last->show().shaftAX(0), last->show().shaftAY(0), last->show().shaftAX(1), last->show().shaftAY(1)};
+        if (revealFrom == 0 && last->show().phase() == LastResultShow::kReveal) revealFrom = step;
+        if (winnerFrom == 0 && last->show().phase() == LastResultShow::kWinner) winnerFrom = step;
         return LastHash(s);
     };
     p.hostWord = PressFrom(kWinnerConfirms - 100);  // held from before the screen takes it
@@ -252,6 +270,8 @@ TEST_F(NetResultsTest, FinalHostAndRemotePlayerConfirmAlikeAndGoBackToTheirLobbi
     std::array<float, 4> drawn{};
     for (size_t i = 0; i < 4; ++i) drawn[i] = static_cast<float>(GameRandom::Next() % (i % 2 ? 480 : 360));
     EXPECT_EQ(firstShafts, drawn);
+    EXPECT_EQ(revealFrom, 320u) << "the opening's 320 frames come first";
+    EXPECT_EQ(winnerFrom, 320u + 1370u);
     Reset();
     p.seed = host.seed;
     const net_rig::ScenePlayed client = net_rig::PlayAsClient(27, p);
@@ -272,10 +292,13 @@ TEST_F(NetResultsTest, FinalSpectatorLeavesForTheNetworkMenuOnTheHundredAndTwent
     auto* watch = dynamic_cast<NetLastResultClientWatch*>(scene.get());
     ASSERT_NE(watch, nullptr);
     int result = 0, passes = 0, sinceLeft = -1;
+    std::array<float, 2> firstShaft{-1, -1};
     for (; passes < 400 && result == 0; ++passes) {
         net_rig::Tick();
         net_rig::HoldWord(kB1);  // a spectator's own keys confirm nothing
         result = scene->Run();
+        if (watch->net().simFrame() == 1 && firstShaft[0] < 0)
+            firstShaft = {watch->show().shaftAX(0), watch->show().shaftAY(0)};
         if (sinceLeft >= 0) ++sinceLeft;
         for (const auto& p : host.Drain()) {
             // From pass 20 on the host is elsewhere: every kind 3 is answered with kind 18.
@@ -287,6 +310,12 @@ TEST_F(NetResultsTest, FinalSpectatorLeavesForTheNetworkMenuOnTheHundredAndTwent
     }
     EXPECT_EQ(result, NetLockstep::kNetMenu);
     EXPECT_EQ(sinceLeft, 128) << "the kind 18 is taken in the pass after it was sent";
+    // Its load drew the shafts after the seed the junction gave; its first step places them from
+    // the scene's seed as the players' machines do.
+    GameRandom::Seed(GameSetting::GetInstance()->progress.prevSeed);
+    const float x = static_cast<float>(GameRandom::Next() % 360);
+    const float y = static_cast<float>(GameRandom::Next() % 480);
+    EXPECT_EQ(firstShaft, (std::array<float, 2>{x, y}));
     for (int s = 0; s < 4; ++s) EXPECT_FALSE(watch->show().confirmed(s));
 }
 

@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "StateHash.h"
 #include "app/DebugEventStart.h"
+#include "app/SceneFactory.h"
+#include "net/NetPacketMaker.h"
 #include "chara/CharaManager.h"
 #include "netplay/NetEventScene.h"
 #include "netplay/NetRig.h"
@@ -106,6 +109,40 @@ TEST_F(NetScenePlay, TeamSelectHostAndRemotePlayerPickAlikeAndGoOnToTheBetweenEv
     for (int t = 0; t < 4; ++t)
         for (int m = 0; m < 5; ++m)
             EXPECT_EQ(CharaManager::GetInstance()->teams[t].members[m].charaId, hostTeams[5 * t + m]) << t << m;
+}
+
+TEST_F(NetScenePlay, ARemotePlayerInTeamSelectStillAnswersTheLobbysLateStart)
+{
+    // Its answer in the lobby was lost: the host's lobby sends the start again and waits.
+    struct Case {
+        int scene;
+        bool answers;
+    };
+    for (const Case& c : {Case{19, true}, Case{21, false}}) {
+        TeamSelectSettings();
+        FakePeer host;
+        net_rig::OpenClient(host, 1);
+        std::unique_ptr<PartControlClass> scene(CreateScene(c.scene));
+        ASSERT_NE(scene, nullptr);
+        int acks = 0;
+        for (int pass = 0; pass < 12; ++pass) {
+            net_rig::Tick();
+            scene->Run();
+            std::optional<NetAddress> client;
+            for (const auto& p : host.Drain()) {
+                if (NetPacketMaker::GetKind(*p) == PACKET_STYLE_START_ACK) ++acks;
+                client = p->peer;
+            }
+            if (client && (pass == 3 || pass == 8)) {
+                net::LobbyStart m;
+                m.players = 2;
+                uint8_t buf[NetPacketMaker::kBufferSize] = {};
+                host.Send(buf, NetPacketMaker::MakeLobbyStart(buf, m), *client);
+            }
+        }
+        EXPECT_EQ(acks, c.answers ? 2 : 0) << c.scene;
+        net_rig::CloseSession();
+    }
 }
 
 void MeleeSettings()
