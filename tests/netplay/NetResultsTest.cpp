@@ -162,9 +162,12 @@ TEST_F(NetResultsTest, InterimHostAndRemotePlayerConfirmAlikeAndGoOnToTheBetween
 
 TEST_F(NetResultsTest, InterimPressesOnAComputerSeatsLineNeitherConfirmNorClose)
 {
-    // One human seat: member 1's line belongs to a computer seat and presses all the time.
+    // One human seat, whose player confirms once during the count; member 1's line belongs to a
+    // computer seat and presses all the time. The screen then waits for the human seat's next
+    // press (or its automatic close).
     GameSetting::GetInstance()->humanPlayers = 1;
     net_rig::ScenePlay p = Interim(0, 1);
+    p.hostWord = [](uint32_t f) -> uint16_t { return f >= 20 && f < 23 ? kB1 : 0; };
     p.maxPasses = 300;
     const net_rig::ScenePlayed host = net_rig::PlayAsHost(24, p);
     EXPECT_EQ(host.result, 0);
