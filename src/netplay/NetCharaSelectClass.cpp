@@ -71,8 +71,11 @@ void NetCharaSelectClass::NextPart(int* next)
         *next = net_scene::kWatchJunction;
         return;
     }
-    if (e < RuleBlock::kRace || e > RuleBlock::kMelee) {
-        // The rules name no event here: back to the lobby rather than into a scene that has none.
+    const GameSetting* gs = GameSetting::GetInstance();
+    const bool fits = gs->rules.AcceptsProgress(gs->progress.eventIndex, gs->progress.round);
+    if (e < RuleBlock::kRace || e > RuleBlock::kMelee || !fits) {
+        // The rules name no event here, or the round lies past the event's: back to the lobby
+        // rather than into a scene that has no such round.
         *next = net_.role() == NetLockstep::Role::Host ? NetLockstep::kHostLobby : NetLockstep::kClientLobby;
         return;
     }

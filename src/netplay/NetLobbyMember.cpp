@@ -6,6 +6,7 @@
 #include "net/NetPacketMaker.h"
 #include "net/NetSession.h"
 #include "net/WinSockUDP.h"
+#include "netplay/NetLobbyHost.h"
 #include "platform/GameRandom.h"
 #include "platform/GameSetting.h"
 
@@ -83,6 +84,13 @@ void NetLobbyMember::Receive()
                 s.ready = m.slotReady[i];
                 if (m.slotSound[i] == 1) sounds_.Play(menu::kSeDecide);
                 if (m.slotSound[i] == 255) sounds_.Play(menu::kSeCancel);
+            }
+            // The host's own card shows on the host's screen only while its cursor is on the
+            // ready row: the mirror shows it as the host does.
+            if (cursorRow_ != NetLobbyHost::kReadyRow) {
+                slots_[0].anim = -1;
+            } else if (slots_[0].present && slots_[0].anim < 0) {
+                slots_[0].anim = 0;
             }
             // The host's question shows once every player present is ready, the host too.
             bool all = slots_[0].present && slots_[0].ready;

@@ -336,6 +336,15 @@ void NetLockstep::ReceiveClient(std::unique_ptr<NetPacket>& p)
             if (line != own && log_.PushBlock(all + line * kRecords, kRecords, line) > 0) notStarted_ = 0;
         break;
     }
+    case PACKET_STYLE_LOBBY_START:
+        // The host's lobby sends its start until every player has answered: an answer that was
+        // lost is given again from the scene the start led to.
+        if (options_.answerLobbyStart && NetPacketMaker::IsWellFormed(p->Payload())) {
+            WinSockUDP* ep = Endpoint();
+            uint8_t buf[NetPacketMaker::kBufferSize] = {};
+            if (ep) ep->SendTo(p->peer, buf, NetPacketMaker::MakeKind(buf, PACKET_STYLE_START_ACK));
+        }
+        break;
     case PACKET_STYLE_SCENE_START: {
         // The seed is taken once, before the first step: a late or repeated one must not reseed
         // a scene under way.

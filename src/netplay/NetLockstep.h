@@ -35,6 +35,7 @@ public:
         bool watchSeedsAtStart = false;  // the event spectators seed again when they start
         bool seatMapFromOrder = true;  // the between-events screen keeps the identity seat map
         bool renewSeeds = true;        // ... and the seed the scene before left
+        bool answerLobbyStart = false;  // remote players of the lobby's next scene ack a late start
     };
 
     // The kind 16 answer to a spectator's request, built by the scene at the moment of the reply.

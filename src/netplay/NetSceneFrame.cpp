@@ -63,8 +63,19 @@ int OpenPass(NetLockstep& net, const std::function<void()>& receive)
     return net.exitScene();
 }
 
+namespace {
+std::function<uint16_t()>& OwnPadSource()
+{
+    static std::function<uint16_t()> source;
+    return source;
+}
+}  // namespace
+
+void SetOwnPadForTest(std::function<uint16_t()> source) { OwnPadSource() = std::move(source); }
+
 uint16_t OwnPadWord()
 {
+    if (OwnPadSource()) return OwnPadSource()();
     DInputData::GetInstance()->Poll();
     return GetPadBits(&GameSetting::GetInstance()->GetPlayerKeys()[0]);
 }

@@ -27,5 +27,7 @@ int WaitPass(NetLockstep& net, PartControlClass& scene, const std::function<void
 int OpenPass(NetLockstep& net, const std::function<void()>& receive);
 // This machine's pad word: the first seat's controller.
 uint16_t OwnPadWord();
+// Tests: where OwnPadWord takes its word instead of the controller (empty: the controller again).
+void SetOwnPadForTest(std::function<uint16_t()> source);
 
 }  // namespace net_scene

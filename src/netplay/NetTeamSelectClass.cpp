@@ -15,6 +15,7 @@ NetLockstep::Options Options(NetLockstep::Role role)
     NetLockstep::Options o;
     o.role = role;
     o.hostScene = net_scene::SceneId(net_scene::Family::TeamSelect, NetLockstep::Role::Host);
+    o.answerLobbyStart = true;
     return o;
 }
 

@@ -462,6 +462,28 @@ TEST_F(GuestLobby, AMemberMirrorsTheHostsRulesAndSeats)
     EXPECT_EQ(lobby->slots()[1].anim, -1);
 }
 
+TEST_F(GuestLobby, TheHostsOwnCardShowsAsOnTheHostOnlyWhileItsCursorIsOnTheReadyRow)
+{
+    Open(false);
+    state.slotPresent = {1, 1, 0, 0};
+    state.slotName[0] = NetPacketMaker::MakeName(u"Host", 24);
+    state.slotName[1] = NetPacketMaker::MakeName(u"Me", 24);
+    state.cursorRow = 0;
+    Frame(0);
+    Frame(0);
+    EXPECT_EQ(lobby->slots()[0].anim, -1) << "the host's screen hides it on every other row";
+    EXPECT_GE(lobby->slots()[1].anim, 0);
+    state.cursorRow = 13;
+    Frame(0);
+    Frame(0);
+    EXPECT_GE(lobby->slots()[0].anim, 0);
+    EXPECT_EQ(lobby->slots()[0].present, 1);
+    state.cursorRow = 8;
+    Frame(0);
+    EXPECT_EQ(lobby->slots()[0].anim, -1);
+    EXPECT_EQ(lobby->slots()[0].present, 1) << "hidden, still present";
+}
+
 TEST_F(GuestLobby, AMemberSendsItsReadyMarkAndEveryStartIsAcknowledged)
 {
     Open(false);
