@@ -87,6 +87,7 @@ void NetCharaSelectClass::StepWords(const std::array<uint16_t, 4>& records, int 
 bool NetCharaSelectClass::StepFrame(int* /*next*/, uint16_t pads[4])
 {
     std::array<uint16_t, 4> words{};
+    net_.SetClosing(menu_.fadeOut() != 0);
     if (!net_.Step(net_scene::OwnPadWord(), words)) return false;
     const GameSetting* gs = GameSetting::GetInstance();
     StepWords(words, gs->humanPlayers, gs->rules.memberSelectTimer && menu_.timer() <= 0, pads);

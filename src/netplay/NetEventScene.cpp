@@ -83,6 +83,7 @@ template <class Local>
 bool NetEventScene<Local>::StepFrame(int& /*next*/, std::array<uint16_t, 4>& padWords)
 {
     std::array<uint16_t, 4> words{};
+    net_.SetClosing(this->fadeLevel != 0);
     if (!net_.Step(net_scene::OwnPadWord(), words)) return false;
     const uint16_t humans = GameSetting::GetInstance()->humanPlayers;
     for (size_t s = 0; s < 4 && s < humans; ++s) padWords[s] = static_cast<uint16_t>(padWords[s] | words[s]);

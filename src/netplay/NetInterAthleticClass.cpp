@@ -30,6 +30,7 @@ void NetInterAthleticClass::SendFrame() { net_.SendFrame(); }
 bool NetInterAthleticClass::StepFrame(int* /*next*/)
 {
     std::array<uint16_t, 4> words{};
+    net_.SetClosing(timeline_.fadeOut() != 0);
     if (!net_.Step(net_scene::OwnPadWord(), words)) return false;
     if (net_.role() == NetLockstep::Role::Watch) return true;
     uint16_t b = 0;

@@ -80,6 +80,7 @@ void NetTeamSelectClass::NextPart(int* next)
 
 bool NetTeamSelectClass::StepFrame(int* /*next*/)
 {
+    net_.SetClosing(fadeOut_ != 0);
     return net_.Step(net_scene::OwnPadWord(), words_);
 }
 
