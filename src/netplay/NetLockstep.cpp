@@ -361,6 +361,9 @@ void NetLockstep::ReceiveClient(std::unique_ptr<NetPacket>& p)
         silence_[0] = 0;
         if (seeded_ || simFrame_ != 0 || !NetPacketMaker::ReadSceneStart(*p, nullptr, &seed)) break;
         GameRandom::Seed(seed);
+        // The scene's seed is the host's: a scene that seeds again from it (the final results'
+        // show) must find it in the record, as it is on the host.
+        GameSetting::GetInstance()->progress.prevSeed = seed;
         seeded_ = true;
         break;
     }
