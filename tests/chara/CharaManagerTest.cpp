@@ -287,14 +287,17 @@ TEST_F(CharaManagerTest, PausedOrSettledBodiesTakeTheNetworkWordsNeverThisMachin
     DInputData::GetInstance()->Snapshot();
     DInputData::GetInstance()->Poll();
     const uint16_t net[4] = {pad::kLeft, 0, pad::kButton2, pad::kUp};
+    // What this machine's keys give each seat (seat 0's button 1 among them).
+    std::array<uint16_t, 4> keys{};
+    for (int i = 0; i < 4; ++i) keys[static_cast<size_t>(i)] = GetPadBits(&gs->GetPlayerKeys()[i]);
+    ASSERT_NE(keys[0] & pad::kButton1, 0);
     struct Case {
         const char* name;
         uint32_t mode;
         const uint16_t* words;
         std::array<uint16_t, 4> pushed;
     };
-    for (const Case& c : {Case{"local play reads the pads", 0, nullptr, {pad::kButton1, 0, 0, 0}},
-                          Case{"local play ignores words", 0, net, {pad::kButton1, 0, 0, 0}},
+    for (const Case& c : {Case{"local play reads the pads", 0, nullptr, keys}, Case{"local play ignores words", 0, net, keys},
                           Case{"network play takes the words", 1, net, {pad::kLeft, 0, pad::kButton2, pad::kUp}},
                           Case{"network play without words is neutral", 1, nullptr, {0, 0, 0, 0}}}) {
         SCOPED_TRACE(c.name);
