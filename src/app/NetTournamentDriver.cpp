@@ -73,7 +73,7 @@ public:
     // The word of tick t (t counted from the first tick the queue is read on).
     uint16_t Word(uint64_t t)
     {
-        if (empty()) return 0;
+        if (empty() || t < start_) return 0;  // t < start_: the tick that ended the last press, again
         const uint64_t k = t - start_;
         const uint16_t w = k < kPressTicks ? queue_[next_] : 0;
         if (k + 1 >= 2 * kPressTicks) {
