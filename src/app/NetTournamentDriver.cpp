@@ -272,12 +272,22 @@ NetTournamentDriver::Result NetTournamentDriver::Run(const Options& o)
 
     // ---- the clock: quick while the lockstep moves, the wall clock's pace while it waits
     uint64_t lastSteps = countersBefore.steps, lastStalls = countersBefore.stalledTicks;
+    uint64_t lastClosing = countersBefore.closingTicks;
     uint32_t quickStalls = 0;
     auto passMs = [&]() -> uint32_t {
         const NetLockstep::Counters c = NetLockstep::counters();
         const bool stepped = c.steps != lastSteps, stalled = c.stalledTicks != lastStalls;
+        const bool closing = c.closingTicks != lastClosing;
         lastSteps = c.steps;
         lastStalls = c.stalledTicks;
+        lastClosing = c.closingTicks;
+        // A closing scene's fade runs its passes whether steps come or not: at the wall clock's
+        // pace, as in the game, it leaves a machine that lags the time to catch up before the
+        // others have left the scene.
+        if (closing) {
+            quickStalls = 0;
+            return 0;
+        }
         if (stepped) {
             quickStalls = 0;
             return 17;

@@ -135,6 +135,7 @@ bool NetLockstep::WaitTick()
 
 bool NetLockstep::Step(uint16_t ownWord, std::array<uint16_t, 4>& words)
 {
+    if (closing_) ++g_counters.closingTicks;
     if (!StepInputs(ownWord, words)) {
         ++g_counters.stalledTicks;
         return false;

@@ -83,6 +83,7 @@ public:
     struct Counters {
         uint64_t steps = 0;
         uint64_t stalledTicks = 0;
+        uint64_t closingTicks = 0;  // ticks (stepped or not) of scenes that were closing
     };
     static Counters counters();
     // Called at every step taken, before the scene simulates it, with the step's inputs (a
