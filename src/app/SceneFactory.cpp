@@ -13,6 +13,7 @@
 #include "netplay/NetLobbyClientWatch.h"
 #include "netplay/NetModeClass.h"
 #include "netplay/NetTeamSelectClass.h"
+#include "netplay/NetWatchJunctionClass.h"
 #include "scenes/CharaSelectClass.h"
 #include "scenes/EpilogueClass.h"
 #include "scenes/InterAthleticClass.h"
@@ -56,7 +57,7 @@ PartControlClass* CreateScene(int id)
     case 27: break;  // NetLastResultClient         final results, client
     case 28: break;  // NetStaffRollClass           staff roll, host
     case 29: break;  // NetStaffRollClient          staff roll, client
-    case 50: break;  // NetWatchJunctionClass       spectator junction
+    case 50: return new NetWatchJunctionClass;        // spectator junction
     case 53: return new NetLobbyClientWatch;          // lobby, spectator
     case 56: return new NetTeamSelectClientWatch;     // team select, spectator
     case 57: return new NetInterAthleticClientWatch;  // between events, spectator

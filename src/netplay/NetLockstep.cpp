@@ -42,7 +42,15 @@ void NetLockstep::Load()
         gs->progress.prevSeed = gs->progress.seed;
         gs->progress.seed = static_cast<uint16_t>(GameClock::NowMs() & 0xFFFF);
     }
+    // The seed the scene starts on, which the spectator's junction passes on to its load.
+    if (entrySetup_) entrySetup_->seed = gs->progress.prevSeed;
     waiting_ = true;
+}
+
+void NetLockstep::SetSetupBuilder(const SetupBuilder& builder)
+{
+    entrySetup_.reset();
+    if (builder && options_.role == Role::Host) entrySetup_ = builder();
 }
 
 uint32_t NetLockstep::Delay() const
@@ -313,8 +321,8 @@ void NetLockstep::ReceiveHost(std::unique_ptr<NetPacket>& p, WinSockUDP& ep)
     }
     case PACKET_STYLE_SETUP_REQUEST: {
         const NetMemberEntry* s = ep.FindSpectator(p->peer);
-        if (!s || !s->joined || !setupBuilder_) break;
-        net::Setup setup = setupBuilder_();
+        if (!s || !s->joined || !entrySetup_) break;
+        net::Setup setup = *entrySetup_;
         setup.sceneId = static_cast<uint32_t>(options_.hostScene);
         ep.SendTo(p->peer, buf, NetPacketMaker::MakeSetup(buf, setup));
         break;
