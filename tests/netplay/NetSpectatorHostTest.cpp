@@ -14,6 +14,7 @@
 #include "netplay/NetLockstep.h"
 #include "netplay/NetRig.h"
 #include "netplay/NetSetupReply.h"
+#include "platform/GameRandom.h"
 #include "platform/GameSetting.h"
 
 namespace {
@@ -221,6 +222,31 @@ TEST_F(SpectatorHost, TheSetUpIsTheStateTheSceneStartedFromWhateverChangedSince)
     EXPECT_EQ(s.round, 0);
     EXPECT_EQ(s.teamTotal, (std::array<int16_t, 4>{0, 0, 0, 0}));
     EXPECT_EQ(s.teams[2].charaId[4], 14);
+}
+
+TEST(SpectatorStart, ASpectatorSeedsAgainWithTheScenesSeedWhenItStarts)
+{
+    // Whatever the scene's load drew, the first step runs on the seed the junction took.
+    net_rig::SetUpSettings(2, 2);
+    GameSetting::GetInstance()->progress.seed = 0x5A5A;
+    for (bool events : {false, true}) {
+        SCOPED_TRACE(events ? "an event" : "team select");
+        NetLockstep::Options o;
+        o.role = Role::Watch;
+        o.hostScene = events ? 107 : 18;
+        o.watchUsesDelay = events;
+        NetLockstep net(o);
+        FakePeer host;
+        net_rig::OpenClient(host, 0);
+        net.Load();
+        GameRandom::Next();  // a draw of the local load
+        ASSERT_TRUE(net.WaitTick());
+        const int first = GameRandom::Next();
+        GameRandom::Seed(0x5A5A);
+        EXPECT_EQ(first, GameRandom::Next());
+        GameSetting::GetInstance()->progress.seed = 0x5A5A;
+        net_rig::CloseSession();
+    }
 }
 
 }  // namespace

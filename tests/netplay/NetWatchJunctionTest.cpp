@@ -53,6 +53,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------- applying a set-up
 
+// The doll: a weapon whose carried state (its fuse) travels in the set-up.
+constexpr uint16_t kDoll = ArmsList::kDoll;
+int16_t VariantsOf(uint16_t kind)
+{
+    for (const WeaponKind& k : kWeaponKinds)
+        if (k.kind == kind) return k.variants;
+    return 0;
+}
+
 // A Tinkon round in progress: rules with handicap 3, two human seats, whole teams, weapons.
 net::Setup TinkonSetup()
 {
@@ -72,8 +81,7 @@ net::Setup TinkonSetup()
             sum.lineUp[static_cast<size_t>(m)] = static_cast<int16_t>(m - 1);
         }
     }
-    const WeaponKind& k = kWeaponKinds[0];
-    s.teams[1].arms[2] = net::HeldArmsEntry{1, static_cast<int16_t>(k.kind), static_cast<uint16_t>(k.variants - 1), 7};
+    s.teams[1].arms[2] = net::HeldArmsEntry{1, static_cast<int16_t>(kDoll), static_cast<uint16_t>(VariantsOf(kDoll) - 1), 7};
     s.names[0] = NetPacketMaker::MakeName(u"Host", 23);
     s.names[1] = NetPacketMaker::MakeName(u"Player", 23);
     s.inputDelay = 4;
@@ -187,16 +195,13 @@ TEST_F(JunctionApply, WeaponsAreMadeFromTheSetUpAndThoseCarriedBeforeAreGone)
     EXPECT_EQ(cm->teams[0].members[0].carriedArms, nullptr) << "the one carried before is destroyed (ASan: no leak)";
     const ArmsDataClass* w = cm->teams[1].members[2].carriedArms;
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->kind, k.kind);
-    EXPECT_EQ(w->variant, k.variants - 1);
+    EXPECT_EQ(w->kind, kDoll);
+    EXPECT_EQ(w->variant, VariantsOf(kDoll) - 1);
     EXPECT_EQ(w->held, 1);
     EXPECT_EQ(w->pickable, 0);
-    uint16_t sync = 0xFFFF, want = 0xFFFF;
+    uint16_t sync = 0;
     ArmsList::GetSyncValue(w, sync);
-    std::unique_ptr<ArmsDataClass> probe = ArmsList::GetInstance()->Create(k.kind, 1, 0);
-    ArmsList::SetSyncValue(probe.get(), 7);
-    ArmsList::GetSyncValue(probe.get(), want);
-    EXPECT_EQ(sync, want);
+    EXPECT_EQ(sync, 7) << "the doll's fuse";
     for (int t = 0; t < 4; ++t)
         for (int m = 0; m < 5; ++m)
             if (t != 1 || m != 2) EXPECT_EQ(cm->teams[static_cast<size_t>(t)].members[m].carriedArms, nullptr);
@@ -273,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"WeaponKindUnknown", [](net::Setup& s) { s.teams[1].arms[2].kind = 9999; }},
         RefusalCase{"WeaponKindNegative", [](net::Setup& s) { s.teams[1].arms[2].kind = -1; }},
         RefusalCase{"WeaponVariantPastItsKinds",
-                    [](net::Setup& s) { s.teams[1].arms[2].variant = static_cast<uint16_t>(kWeaponKinds[0].variants); }},
+                    [](net::Setup& s) { s.teams[1].arms[2].variant = static_cast<uint16_t>(VariantsOf(kDoll)); }},
         RefusalCase{"WeaponPresent2", [](net::Setup& s) { s.teams[1].arms[2].present = 2; }},
         RefusalCase{"EventIndexPastTheEvents", [](net::Setup& s) { s.eventIndex = 3; }},
         RefusalCase{"EventIndex4", [](net::Setup& s) { s.eventIndex = 4; }},
