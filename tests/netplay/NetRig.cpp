@@ -142,8 +142,6 @@ void UseFakeClock(bool on)
     else GameClock::SetForTest(nullptr, nullptr);
 }
 
-void Advance(uint32_t ms) { g_now += ms; }
-
 HostRun RunHostScene(int sceneId, const std::function<NetLockstep*(PartControlClass*)>& netOf,
                      const std::function<uint16_t(uint32_t)>& memberWord, int maxPasses,
                      const std::function<void(int pass)>& onPass)

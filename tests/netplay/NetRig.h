@@ -62,7 +62,5 @@ HostRun RunHostScene(int sceneId, const std::function<NetLockstep*(PartControlCl
                      const std::function<void(int pass)>& onPass = {});
 // The fake clock the scene runs use (installed by UseFakeClock, removed by its end).
 void UseFakeClock(bool on);
-// Moves the fake clock on.
-void Advance(uint32_t ms);
 
 }  // namespace net_rig

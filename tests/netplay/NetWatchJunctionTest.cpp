@@ -12,6 +12,7 @@
 
 #include "app/SceneFactory.h"
 #include "arms/ArmsDataClass.h"
+#include "frame/GameClock.h"
 #include "arms/ArmsList.h"
 #include "chara/CharaManager.h"
 #include "chara/CharaParam.h"
@@ -270,6 +271,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"EmptyMemberInAnEvent", [](net::Setup& s) { s.teams[0].charaId[4] = net::kNoChara; }},
         RefusalCase{"MemberInPlay5", [](net::Setup& s) { s.teams[1].memberInPlay = 5; }},
         RefusalCase{"TeamByte4", [](net::Setup& s) { s.teams[3].team = 4; }},
+        RefusalCase{"TeamByte4BeforeThePicks", [](net::Setup& s) { s.sceneId = 20; s.teams[3].team = 4; }},
+        RefusalCase{"CharaId45BeforeThePicks", [](net::Setup& s) { s.sceneId = 20; s.teams[1].charaId[0] = 45; }},
+        RefusalCase{"CharaId1000BeforeThePicks", [](net::Setup& s) { s.sceneId = 18; s.teams[1].charaId[0] = 1000; }},
         RefusalCase{"TeamByteOfAnotherTeam", [](net::Setup& s) { s.teams[3].team = 2; }},
         RefusalCase{"NegativeVitality", [](net::Setup& s) { s.teams[0].vitality[0] = -1; }},
         RefusalCase{"Marks10", [](net::Setup& s) { s.teams[0].memberMarks[3] = 10; }},
@@ -324,7 +328,7 @@ protected:
     // One pass of the scene machine 17 ms after the last (a frame is due in each).
     int Pass()
     {
-        net_rig::Advance(17);
+        GameClock::SleepMs(17);  // the fake clock's sleep moves it on
         return scene_->Run();
     }
     // Runs passes until the junction has asked once; the spectator's address.
