@@ -1,8 +1,36 @@
 // The socket of a network endpoint with its send and receive queues and the datagram splitter.
 #include "net/WinSockUDPSocket.h"
 
+#include <atomic>
+
 #include "net/NetPacketMaker.h"
 #include "net/NetSendFaults.h"
+
+namespace {
+
+std::atomic<uint64_t> g_sentDatagrams{0}, g_sentBytes{0}, g_receivedDatagrams{0}, g_receivedBytes{0};
+
+}  // namespace
+
+WinSockUDPSocket::Traffic WinSockUDPSocket::traffic()
+{
+    Traffic t;
+    t.sentDatagrams = g_sentDatagrams.load(std::memory_order_relaxed);
+    t.sentBytes = g_sentBytes.load(std::memory_order_relaxed);
+    t.receivedDatagrams = g_receivedDatagrams.load(std::memory_order_relaxed);
+    t.receivedBytes = g_receivedBytes.load(std::memory_order_relaxed);
+    return t;
+}
+
+UdpSocket::SendResult WinSockUDPSocket::SendCounted(const NetPacket& packet)
+{
+    UdpSocket::SendResult r = socket_.SendTo(packet.data.data(), packet.data.size(), packet.peer);
+    if (r == UdpSocket::SendResult::Sent) {
+        g_sentDatagrams.fetch_add(1, std::memory_order_relaxed);
+        g_sentBytes.fetch_add(packet.data.size(), std::memory_order_relaxed);
+    }
+    return r;
+}
 
 WinSockUDPSocket::WinSockUDPSocket(uint16_t port) : port_(port), recvBuffer_(kDatagramCapacity) {}
 
@@ -55,16 +83,16 @@ void WinSockUDPSocket::SendQueue()
             headDecided_ = false;
             continue;
         }
-        UdpSocket::SendResult r = socket_.SendTo(head.data.data(), head.data.size(), head.peer);
+        UdpSocket::SendResult r = SendCounted(head);
         if (r == UdpSocket::SendResult::WouldBlock) return;  // tried again at the next flush
         if (r == UdpSocket::SendResult::Failed) ++droppedSends_;
         if (r == UdpSocket::SendResult::Sent && headAction_ == NetSendFaults::Action::Duplicate)
-            socket_.SendTo(head.data.data(), head.data.size(), head.peer);
+            SendCounted(head);
         sendQueue_.pop_front();
         headDecided_ = false;
         if (held_) {
             // The held datagram leaves right behind the one that overtook it.
-            socket_.SendTo(held_->data.data(), held_->data.size(), held_->peer);
+            SendCounted(*held_);
             held_.reset();
         }
     }
@@ -105,6 +133,8 @@ int WinSockUDPSocket::RecvQueue(const NetAddress* onlyFrom, const Admit* admit)
     UdpSocket::RecvResult r = socket_.RecvFrom(recvBuffer_.data(), recvBuffer_.size(), &size, &from);
     if (r == UdpSocket::RecvResult::Nothing) return 0;
     if (r == UdpSocket::RecvResult::Failed) return -1;
+    g_receivedDatagrams.fetch_add(1, std::memory_order_relaxed);
+    g_receivedBytes.fetch_add(size, std::memory_order_relaxed);
 
     std::vector<Piece> pieces;
     bool good = size <= recvBuffer_.size() && (!onlyFrom || *onlyFrom == from) &&

@@ -67,7 +67,17 @@ public:
     uint32_t droppedMessages() const { return droppedMessages_; }
     int lastError() const { return socket_.lastError(); }
 
+    // Datagrams and bytes that every socket of this process has sent and received (sends a
+    // test's fault dropped are not counted; a datagram it doubled counts twice).
+    struct Traffic {
+        uint64_t sentDatagrams = 0, sentBytes = 0, receivedDatagrams = 0, receivedBytes = 0;
+    };
+    static Traffic traffic();
+
 private:
+    // Sends one datagram and counts it when it left.
+    UdpSocket::SendResult SendCounted(const NetPacket& packet);
+
     UdpSocket socket_;
     uint16_t port_;
     std::deque<std::unique_ptr<NetPacket>> sendQueue_;

@@ -65,7 +65,10 @@ bool NetInterimResultClass::StepFrame(int* /*id*/, std::array<uint16_t, 4>& word
 {
     // Esc is not read: a networked tournament is left in the lobby.
     std::array<uint16_t, 4> records{};
+    net_.SetClosing(flow_.closeFade() != 0);
     if (!net_.Step(net_scene::OwnPadWord(), records)) return false;
+    // Closing, the passes run whether a step comes or not: no seat is read then.
+    if (net_.closing()) return true;
     const std::array<uint16_t, 4> seats = SeatWords(records, GameSetting::GetInstance()->humanPlayers);
     std::array<uint16_t, 4> fed{};
     flow_.Input(seats, fed);

@@ -62,6 +62,7 @@ void NetLastResultClass::SendFrame() { net_.SendFrame(); }
 bool NetLastResultClass::StepFrame(int* /*id*/, std::array<uint16_t, 4>& words)
 {
     std::array<uint16_t, 4> records{};
+    net_.SetClosing(show_.fadeOut() != -1);
     if (!net_.Step(net_scene::OwnPadWord(), records)) return false;
     if (net_.simFrame() == 1) {
         // The load placed the light shafts from whatever the generator held before the scene's
@@ -70,8 +71,9 @@ bool NetLastResultClass::StepFrame(int* /*id*/, std::array<uint16_t, 4>& words)
         GameRandom::Seed(GameSetting::GetInstance()->progress.prevSeed);
         show_.PlaceShafts();
     }
-    // A spectator reads no inputs: its seats are confirmed by no press.
-    if (net_.role() == NetLockstep::Role::Watch) return true;
+    // A spectator reads no inputs: its seats are confirmed by no press. Fading out, the passes
+    // run whether a step comes or not: no seat is read then.
+    if (net_.role() == NetLockstep::Role::Watch || net_.closing()) return true;
     const uint16_t humans = GameSetting::GetInstance()->humanPlayers;
     for (size_t s = 0; s < 4 && s < humans; ++s) words[s] = static_cast<uint16_t>(words[s] | records[s]);
     return true;

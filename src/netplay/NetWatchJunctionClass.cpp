@@ -21,6 +21,7 @@
 #include "platform/GameSetting.h"
 #include "platform/WeaponKinds.h"
 #include "scenes/SelectDraw.h"
+#include "scenes/TeamPicker.h"
 
 namespace {
 
@@ -141,9 +142,7 @@ int NetWatchJunctionClass::Apply(const net::Setup& s)
         for (size_t m = 0; m < 5; ++m) {
             rec.memberMarks[m] = sum.memberMarks[m];
             CharaParam& c = rec.members[m];
-            const uint8_t alternate = m == 0 && s.rules.altMember0Params ? 1 : 0;
-            SetCharaParam(c, sum.charaId[m], -1, alternate);
-            if (static_cast<int>(t) >= s.players) SubtractClamp(c, s.rules.handicap);
+            SetCharaParam(c, sum.charaId[m], -1, 0);
             c.charaId = static_cast<CharaId>(sum.charaId[m]);
             c.carriedVitality = sum.vitality[m];
             c.team = sum.team;
@@ -165,6 +164,11 @@ int NetWatchJunctionClass::Apply(const net::Setup& s)
         cm->teams[t] = rec;
         session->names[t] = s.names[t];
     }
+    // The ratings as team select leaves them on every machine: member 0's alternate ones first,
+    // then the handicap off the computer teams.
+    if (s.rules.altMember0Params) TeamPicker::SetMemberStats(cm->teams.data());
+    for (size_t t = static_cast<size_t>(s.players); t < 4; ++t)
+        for (CharaParam& c : cm->teams[t].members) SubtractClamp(c, s.rules.handicap);
     GameRandom::Seed(s.seed);
     progress.prevSeed = s.seed;
     progress.seed = s.seed;

@@ -172,12 +172,17 @@ TEST_F(JunctionApply, AlternateRatingsGoToMemberZeroWhenTheRulesAskForThem)
     net::Setup s = TinkonSetup();
     s.rules.altMember0Params = 1;
     s.rules.handicap = 0;
+    s.teams[0].charaId[0] = 44;  // Zag: its ninth alternate rating differs from its own
     ASSERT_NE(NetWatchJunctionClass::Apply(s), 0);
     const CharaManager* cm = CharaManager::GetInstance();
+    // As team select leaves them: member 0 takes the first eight alternate ratings, the ninth
+    // stays its own.
     for (int m : {0, 1}) {
-        CharaParam want;
-        SetCharaParam(want, s.teams[0].charaId[static_cast<size_t>(m)], -1, m == 0 ? 1 : 0);
-        for (int k = 0; k < 9; ++k) EXPECT_EQ(cm->teams[0].members[m].ratings[k], want.ratings[k]) << m << "/" << k;
+        CharaParam normal, alt;
+        SetCharaParam(normal, s.teams[0].charaId[static_cast<size_t>(m)], -1, 0);
+        SetCharaParam(alt, s.teams[0].charaId[static_cast<size_t>(m)], -1, 1);
+        for (int k = 0; k < 9; ++k)
+            EXPECT_EQ(cm->teams[0].members[m].ratings[k], m == 0 && k < 8 ? alt.ratings[k] : normal.ratings[k]) << m << "/" << k;
         EXPECT_EQ(cm->teams[0].members[m].alternate, m == 0 ? 1 : 0);
     }
 }
