@@ -9,6 +9,7 @@
 #include "net/NetPacketMaker.h"
 #include "net/NetSession.h"
 #include "net/WinSockUDP.h"
+#include "netplay/NetSceneFrame.h"
 #include "platform/ErrorReport.h"
 #include "platform/GameRandom.h"
 #include "platform/GameSetting.h"
@@ -241,6 +242,10 @@ void NetLockstep::SendFrame()
             m.frame = simFrame_;
             m.sceneId = static_cast<uint8_t>(options_.hostScene);
             ep->SendToMembers(buf, NetPacketMaker::MakeWatchSync(buf, m));
+            if (silence_[0] != 0 && silence_[0] % net_scene::kWatchRelogTicks == 0) {
+                std::fill(std::begin(buf), std::end(buf), uint8_t{0});
+                ep->SendToMembers(buf, net_scene::MakeWatchLogin(buf, GameSetting::GetInstance()->netMode));
+            }
             break;
         }
         }

@@ -7,6 +7,7 @@
 #include "netplay/NetLockstep.h"
 
 class PartControlClass;
+struct NetModeRecord;
 
 namespace net_scene {
 
@@ -27,5 +28,11 @@ int WaitPass(NetLockstep& net, PartControlClass& scene, const std::function<void
 int OpenPass(NetLockstep& net, const std::function<void()>& receive);
 // This machine's pad word: the first seat's controller.
 uint16_t OwnPadWord();
+// A spectator's login (kind 5) from this machine's player card, built into buf; its length.
+int MakeWatchLogin(uint8_t* buf, const NetModeRecord& card);
+// Ticks without an answer from the host after which a spectator logs in again, and again as
+// often: a host drops a spectator it has not heard from for a while (while its scene loads, say),
+// and a dropped spectator's requests are answered by nothing but a new login.
+constexpr uint32_t kWatchRelogTicks = 30;
 
 }  // namespace net_scene

@@ -17,6 +17,7 @@
 #include "net/WinSockUDP.h"
 #include "netplay/NetMenuNotice.h"
 #include "netplay/NetModeMenu.h"
+#include "netplay/NetSceneFrame.h"
 #include "platform/GameRandom.h"
 #include "platform/GameSetting.h"
 #include "platform/WeaponKinds.h"
@@ -50,6 +51,13 @@ bool IsPermutation(const std::array<int32_t, 4>& order)
         if (v < 0 || v > 3 || seen[static_cast<size_t>(v)]) return false;
         seen[static_cast<size_t>(v)] = true;
     }
+    return true;
+}
+
+bool SameMembers(const TeamRecord& record, const net::TeamSummary& sum)
+{
+    for (size_t m = 0; m < 5; ++m)
+        if (record.members[m].charaId != sum.charaId[m]) return false;
     return true;
 }
 
@@ -128,6 +136,7 @@ int NetWatchJunctionClass::Apply(const net::Setup& s)
     NetSession* session = NetSession::GetInstance();
     gs->rules = s.rules;
     AthleticProgress progress = gs->progress;
+    const bool tournamentGoesOn = s.sceneId != 16 && s.sceneId != 18;
     for (size_t t = 0; t < 4; ++t) {
         const net::TeamSummary& sum = s.teams[t];
         // The record is rebuilt from nothing; the weapons of the one it replaces go with it.
@@ -137,6 +146,10 @@ int NetWatchJunctionClass::Apply(const net::Setup& s)
             m.carriedArms = nullptr;
         }
         TeamRecord rec{};
+        // The points each member has earned do not travel: a spectator keeps those it counted
+        // itself while it watched the same team (a new tournament starts from none).
+        if (tournamentGoesOn && SameMembers(old, sum))
+            for (size_t m = 0; m < 5; ++m) rec.memberPoints[m] = old.memberPoints[m];
         progress.teamTotal[t] = s.teamTotal[t];
         rec.memberInPlay = sum.memberInPlay;
         for (size_t m = 0; m < 5; ++m) {
@@ -226,6 +239,12 @@ int NetWatchJunctionClass::Frame()
     }
     uint8_t buf[NetPacketMaker::kBufferSize] = {};
     ep->SendToMembers(buf, NetPacketMaker::MakeKind(buf, PACKET_STYLE_SETUP_REQUEST));
+    const uint32_t quiet = ep->members.front().silence;
+    if (quiet != 0 && quiet % net_scene::kWatchRelogTicks == 0) {
+        // No answer for a while: the host may have dropped this spectator; a login puts it back.
+        std::fill(std::begin(buf), std::end(buf), uint8_t{0});
+        ep->SendToMembers(buf, net_scene::MakeWatchLogin(buf, GameSetting::GetInstance()->netMode));
+    }
     NetSession::GetInstance()->Send();
     select_draw::BeginFrame(0x00FFFFFF);
     select_draw::EndFrame();

@@ -224,6 +224,36 @@ TEST_F(SpectatorHost, TheSetUpIsTheStateTheSceneStartedFromWhateverChangedSince)
     EXPECT_EQ(s.teams[2].charaId[4], 14);
 }
 
+TEST(SpectatorRelogin, ASpectatorTheHostNoLongerAnswersLogsInAgainNowAndThen)
+{
+    net_rig::SetUpSettings(2, 2);
+    NetLockstep::Options o;
+    o.role = Role::Watch;
+    o.hostScene = 22;
+    NetLockstep net(o);
+    FakePeer host;
+    net_rig::OpenClient(host, 0);
+    net.Load();
+    ASSERT_TRUE(net.WaitTick());
+    net.SendFrame();
+    const NetAddress me = host.Drain().front()->peer;
+    // Answered every tick: only its frame goes out.
+    for (int i = 0; i < 60; ++i) {
+        const uint32_t none[4] = {0, 0, 0, 0};
+        host.SendInputAll(none, 0, me);
+        Pass(net);
+        for (int k : host.DrainKinds()) EXPECT_EQ(k, PACKET_STYLE_WATCH_SYNC);
+    }
+    // Unanswered: a login after a while, and again as often.
+    int logins = 0;
+    for (int i = 0; i < 65; ++i) {
+        Pass(net);
+        for (int k : host.DrainKinds()) logins += k == PACKET_STYLE_LOGIN_WATCH;
+    }
+    EXPECT_EQ(logins, 2);
+    net_rig::CloseSession();
+}
+
 TEST(SpectatorStart, ASpectatorSeedsAgainWithTheScenesSeedWhenItStarts)
 {
     // Whatever the scene's load drew, the first step runs on the seed the junction took.

@@ -227,6 +227,31 @@ TEST_F(JunctionApply, TeamSelectAndTheBetweenEventsScreenTakeSummariesWithoutCha
     }
 }
 
+TEST_F(JunctionApply, PointsTheSpectatorCountedItselfStayWhileTheTeamIsTheSame)
+{
+    struct Case {
+        const char* name;
+        uint32_t scene;
+        bool otherMember;  // team 2's set-up names another character for member 4
+        uint16_t team0, team2;  // member 1's points afterwards
+    };
+    for (const Case& c : {Case{"interim results", 24, false, 40, 40}, Case{"another character", 24, true, 40, 0},
+                          Case{"a new tournament", 18, false, 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        net::Setup s = TinkonSetup();
+        ASSERT_NE(NetWatchJunctionClass::Apply(s), 0);
+        CharaManager* cm = CharaManager::GetInstance();
+        for (auto& t : cm->teams) t.memberPoints[1] = 40;
+        s.sceneId = c.scene;
+        s.eventIndex = 1;
+        s.round = 0;
+        if (c.otherMember) s.teams[2].charaId[4] = 44;
+        ASSERT_NE(NetWatchJunctionClass::Apply(s), 0);
+        EXPECT_EQ(cm->teams[0].memberPoints[1], c.team0);
+        EXPECT_EQ(cm->teams[2].memberPoints[1], c.team2);
+    }
+}
+
 // ---------------------------------------------------------------- refusals
 
 struct RefusalCase {
@@ -399,6 +424,20 @@ TEST_F(JunctionScene, AStrangersSetUpFromItsOwnAddressChangesNothing)
     for (int i = 0; i < 10; ++i) ASSERT_EQ(Pass(), 0);
     EXPECT_EQ(GameSetting::GetInstance()->progress, before);
     EXPECT_TRUE(stranger.DrainKinds().empty()) << "a junction answers nobody";
+}
+
+TEST_F(JunctionScene, AnUnansweredJunctionLogsInAgainNowAndThen)
+{
+    FirstRequest();
+    std::vector<int> logins;
+    for (int pass = 1; pass <= 100; ++pass) {
+        ASSERT_EQ(Pass(), 0);
+        for (int k : host_.DrainKinds())
+            if (k == PACKET_STYLE_LOGIN_WATCH) logins.push_back(pass);
+    }
+    ASSERT_GE(logins.size(), 2u);
+    EXPECT_LE(logins.size(), 4u) << "now and then, not every frame";
+    EXPECT_GE(logins.front(), 20);
 }
 
 TEST_F(JunctionScene, ASilentHostSendsTheSpectatorBackToTheNetworkMenu)
