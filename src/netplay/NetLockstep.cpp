@@ -391,13 +391,18 @@ void NetLockstep::ReceiveWatch(std::unique_ptr<NetPacket>& p)
         InputRecord all[kLines * kRecords];
         if (!NetPacketMaker::ReadInputAll(*p, nullptr, all, kLines, kRecords)) break;
         silence_[0] = 0;
-        for (int line = 0; line < kLines; ++line) log_.PushBlock(all + line * kRecords, kRecords, line);
+        for (int line = 0; line < kLines; ++line)
+            if (log_.PushBlock(all + line * kRecords, kRecords, line) > 0) heardInputs_ = true;
         if (all[0].frame >= simFrame_ + kCatchUpLead) catchUp_ = true;
         break;
     }
     case PACKET_STYLE_SCENE_MISMATCH:
         silence_[0] = 0;
         mismatch_ = true;
+        // The host left the scene before this spectator had any of its inputs: nothing of it can
+        // be shown, and a scene that never steps would never finish its own fade. (The final
+        // results close by themselves, stepping or not.)
+        if (!heardInputs_ && exitScene_ == 0 && options_.hostScene != kFinalResults) exitScene_ = kWatchJunction;
         break;
     default: break;
     }

@@ -27,6 +27,7 @@ public:
     static constexpr uint32_t kWatchReach = 7;
     // Where a scene goes when the network has failed or a peer has left it.
     static constexpr int kHostLobby = 16, kClientLobby = 17, kNetMenu = 15, kNetFailed = -1;
+    static constexpr int kWatchJunction = 50, kFinalResults = 26;
 
     struct Options {
         Role role = Role::Host;
@@ -141,6 +142,7 @@ private:
     bool waiting_ = true;     // in the start handshake
     bool catchUp_ = false;
     bool mismatch_ = false;
+    bool heardInputs_ = false;  // spectators: a record of the host's has been taken
     bool closing_ = false;
     int exitScene_ = 0;
     // Ticks since the scene last heard its own messages from each member (host, by member

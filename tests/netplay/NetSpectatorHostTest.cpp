@@ -254,6 +254,36 @@ TEST(SpectatorRelogin, ASpectatorTheHostNoLongerAnswersLogsInAgainNowAndThen)
     net_rig::CloseSession();
 }
 
+TEST(SpectatorMismatch, ASpectatorThatCameTooLateForTheScenesInputsGoesBackToTheJunction)
+{
+    // Heard inputs first: a mismatch is the family's to handle (its fade); heard none: the scene
+    // ends at once for the junction, since without inputs it would never step to its fade.
+    for (bool heard : {true, false}) {
+        SCOPED_TRACE(heard ? "inputs heard" : "no inputs");
+        net_rig::SetUpSettings(2, 2);
+        NetLockstep::Options o;
+        o.role = Role::Watch;
+        o.hostScene = 24;
+        NetLockstep net(o);
+        FakePeer host;
+        net_rig::OpenClient(host, 0);
+        net.Load();
+        ASSERT_TRUE(net.WaitTick());
+        net.SendFrame();
+        const NetAddress me = host.Drain().front()->peer;
+        if (heard) {
+            const uint32_t three[4] = {3, 3, 3, 3};
+            host.SendInputAll(three, 0, me);
+            Receive(net);
+        }
+        host.SendKind(PACKET_STYLE_SCENE_MISMATCH, me);
+        Receive(net);
+        EXPECT_TRUE(net.mismatch());
+        EXPECT_EQ(net.exitScene(), heard ? 0 : 50);
+        net_rig::CloseSession();
+    }
+}
+
 TEST(SpectatorStart, ASpectatorSeedsAgainWithTheScenesSeedWhenItStarts)
 {
     // Whatever the scene's load drew, the first step runs on the seed the junction took.
