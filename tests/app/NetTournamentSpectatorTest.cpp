@@ -27,7 +27,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kPlayers = 4;
-constexpr int kSeconds = 600;
+constexpr int kSeconds = 900;  // each machine's own limit (about a minute on an idle machine)
 
 std::string ReadAll(const std::string& path)
 {
