@@ -27,7 +27,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Role = NetTournamentDriver::Role;
 
-constexpr int kHostLobby = 16, kMemberLobby = 17, kWatchLobby = 53, kJunction = 50;
+constexpr int kHostLobby = 16, kMemberLobby = 17, kWatchLobby = 53;
 constexpr int kHostTeamSelect = 18, kMemberTeamSelect = 19;
 // Ticks a press is held, then released, so that every press is one edge.
 constexpr int kPressTicks = 2;
@@ -59,6 +59,14 @@ bool IsEventScene(int id)
 bool IsRaceScene(int id) { return id == 106 || id == 206 || id == 80; }
 
 // The scene ids where a machine is back after the tournament.
+bool IsWatchedScene(int id)
+{
+    switch (id) {
+    case 56: case 57: case 59: case 61: case 80: case 82: case 84: case 86: return true;
+    default: return false;
+    }
+}
+
 bool IsHomeScene(int id)
 {
     return id == kHostLobby || id == kMemberLobby || id == kWatchLobby || id == SceneId::kNetMenu;
@@ -379,7 +387,9 @@ NetTournamentDriver::Result NetTournamentDriver::Run(const Options& o)
             if (progress.is_open()) progress << "scene " << id << std::endl;
             if (hashes.is_open()) hashes.flush();
         }
-        if (m.running() && (id == kHostTeamSelect || id == kMemberTeamSelect || id == kJunction)) inTournament = true;
+        // A spectator is in the tournament once it watches one of its scenes (the junction may
+        // first lead it into the spectators' lobby).
+        if (m.running() && (id == kHostTeamSelect || id == kMemberTeamSelect || IsWatchedScene(id))) inTournament = true;
         if (!m.running() && inTournament && IsHomeScene(m.nextId())) {
             result.endScene = m.nextId();
             return true;

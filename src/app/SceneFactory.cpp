@@ -16,6 +16,7 @@
 #include "netplay/NetModeClass.h"
 #include "netplay/NetStaffRollClass.h"
 #include "netplay/NetTeamSelectClass.h"
+#include "netplay/NetWatchJunctionClass.h"
 #include "scenes/CharaSelectClass.h"
 #include "scenes/EpilogueClass.h"
 #include "scenes/InterAthleticClass.h"
@@ -59,7 +60,7 @@ PartControlClass* CreateScene(int id)
     case 27: return new NetLastResultClient;          // final results, client
     case 28: return new NetStaffRollClass;            // staff roll, host (no scene leads here)
     case 29: return new NetStaffRollClient;           // staff roll, client (no scene leads here)
-    case 50: break;  // NetWatchJunctionClass       spectator junction
+    case 50: return new NetWatchJunctionClass;        // spectator junction
     case 53: return new NetLobbyClientWatch;          // lobby, spectator
     case 56: return new NetTeamSelectClientWatch;     // team select, spectator
     case 57: return new NetInterAthleticClientWatch;  // between events, spectator

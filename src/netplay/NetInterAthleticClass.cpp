@@ -22,7 +22,9 @@ NetLockstep::Options Options(NetLockstep::Role role)
 
 NetInterAthleticClass::NetInterAthleticClass(NetLockstep::Role role) : net_(Options(role))
 {
-    net_.SetSetupBuilder([] { return NetSetupReply::Build(20, false); });
+    // Whole teams, though the screen shows none: the spectator's records then stay those of the
+    // players (a host that sends only the weapons is taken as well).
+    net_.SetSetupBuilder([] { return NetSetupReply::Build(20, true); });
 }
 
 void NetInterAthleticClass::SendFrame() { net_.SendFrame(); }

@@ -6,6 +6,7 @@
 #include "net/NetPacketMaker.h"
 #include "net/NetSession.h"
 #include "net/WinSockUDP.h"
+#include "netplay/NetSceneFrame.h"
 #include "platform/GameSetting.h"
 
 void NetLobbyWatch::OnStart(const NetPacket&)
@@ -44,13 +45,8 @@ int NetLobbyWatch::Pass(bool due, const LobbyInput& in)
     // still there (the host stops sending to peers it no longer hears).
     if (fadeOut_ == 0 && ++keepAlive_ >= kKeepAliveFrames) {
         keepAlive_ = 0;
-        const NetModeRecord& r = settings_.netMode;
         uint8_t buf[NetPacketMaker::kBufferSize] = {};
-        const net::Name name = NetPacketMaker::MakeName(NetModeRecord::Text(r.playerName), net::kLoginNameUnits);
-        Send(buf,
-             NetPacketMaker::MakeLogin(buf, name, static_cast<uint8_t>(std::min<uint16_t>(r.icon, 44)),
-                                       PACKET_STYLE_LOGIN_WATCH, net::kProtocolVersion),
-             false);
+        Send(buf, net_scene::MakeWatchLogin(buf, settings_.netMode), false);
         NetSession::GetInstance()->Send();
     }
     return result;

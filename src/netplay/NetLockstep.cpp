@@ -9,6 +9,7 @@
 #include "net/NetPacketMaker.h"
 #include "net/NetSession.h"
 #include "net/WinSockUDP.h"
+#include "netplay/NetSceneFrame.h"
 #include "platform/ErrorReport.h"
 #include "platform/GameRandom.h"
 #include "platform/GameSetting.h"
@@ -45,7 +46,15 @@ void NetLockstep::Load()
         gs->progress.prevSeed = gs->progress.seed;
         gs->progress.seed = static_cast<uint16_t>(GameClock::NowMs() & 0xFFFF);
     }
+    // The seed the scene starts on, which the spectator's junction passes on to its load.
+    if (entrySetup_) entrySetup_->seed = gs->progress.prevSeed;
     waiting_ = true;
+}
+
+void NetLockstep::SetSetupBuilder(const SetupBuilder& builder)
+{
+    entrySetup_.reset();
+    if (builder && options_.role == Role::Host) entrySetup_ = builder();
 }
 
 uint32_t NetLockstep::Delay() const
@@ -234,6 +243,10 @@ void NetLockstep::SendFrame()
             m.frame = simFrame_;
             m.sceneId = static_cast<uint8_t>(options_.hostScene);
             ep->SendToMembers(buf, NetPacketMaker::MakeWatchSync(buf, m));
+            if (silence_[0] != 0 && silence_[0] % net_scene::kWatchRelogTicks == 0) {
+                std::fill(std::begin(buf), std::end(buf), uint8_t{0});
+                ep->SendToMembers(buf, net_scene::MakeWatchLogin(buf, GameSetting::GetInstance()->netMode));
+            }
             break;
         }
         }
@@ -332,8 +345,8 @@ void NetLockstep::ReceiveHost(std::unique_ptr<NetPacket>& p, WinSockUDP& ep)
     }
     case PACKET_STYLE_SETUP_REQUEST: {
         const NetMemberEntry* s = ep.FindSpectator(p->peer);
-        if (!s || !s->joined || !setupBuilder_) break;
-        net::Setup setup = setupBuilder_();
+        if (!s || !s->joined || !entrySetup_) break;
+        net::Setup setup = *entrySetup_;
         setup.sceneId = static_cast<uint32_t>(options_.hostScene);
         ep.SendTo(p->peer, buf, NetPacketMaker::MakeSetup(buf, setup));
         break;
@@ -388,13 +401,18 @@ void NetLockstep::ReceiveWatch(std::unique_ptr<NetPacket>& p)
         InputRecord all[kLines * kRecords];
         if (!NetPacketMaker::ReadInputAll(*p, nullptr, all, kLines, kRecords)) break;
         silence_[0] = 0;
-        for (int line = 0; line < kLines; ++line) log_.PushBlock(all + line * kRecords, kRecords, line);
+        for (int line = 0; line < kLines; ++line)
+            if (log_.PushBlock(all + line * kRecords, kRecords, line) > 0) heardInputs_ = true;
         if (all[0].frame >= simFrame_ + kCatchUpLead) catchUp_ = true;
         break;
     }
     case PACKET_STYLE_SCENE_MISMATCH:
         silence_[0] = 0;
         mismatch_ = true;
+        // The host left the scene before this spectator had any of its inputs: nothing of it can
+        // be shown, and a scene that never steps would never finish its own fade. (The final
+        // results close by themselves, stepping or not.)
+        if (!heardInputs_ && exitScene_ == 0 && options_.hostScene != kFinalResults) exitScene_ = kWatchJunction;
         break;
     default: break;
     }

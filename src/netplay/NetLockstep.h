@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "net/InputLog.h"
 #include "net/NetMessages.h"
@@ -26,19 +27,25 @@ public:
     static constexpr uint32_t kWatchReach = 7;
     // Where a scene goes when the network has failed or a peer has left it.
     static constexpr int kHostLobby = 16, kClientLobby = 17, kNetMenu = 15, kNetFailed = -1;
+    static constexpr int kWatchJunction = 50, kFinalResults = 26;
 
     struct Options {
         Role role = Role::Host;
         int hostScene = 0;             // the host's id of the scene (kinds 3, 16 and 18 name it)
         bool everySecondSend = false;  // the event hosts send kind 2 on every second tick
         bool watchUsesDelay = false;   // a spectator that keeps the input delay's margin
-        bool watchSeedsAtStart = false;  // the event spectators seed again when they start
+        // A spectator seeds its generator again with the scene's seed when it starts, so that a
+        // load that draws cannot leave it apart from the host.
+        bool watchSeedsAtStart = true;
         bool seatMapFromOrder = true;  // the between-events screen keeps the identity seat map
         bool renewSeeds = true;        // ... and the seed the scene before left
         bool answerLobbyStart = false;  // remote players of the lobby's next scene ack a late start
     };
 
-    // The kind 16 answer to a spectator's request, built by the scene at the moment of the reply.
+    // The kind 16 answer to a spectator's request. It is built when the scene sets it (in its
+    // constructor: the state the scene starts from, which a spectator replays from its first
+    // frame), and Load puts the scene's seed into it. A set-up built at the moment of the reply
+    // would carry what the scene has changed since (a round already counted, a weapon taken up).
     using SetupBuilder = std::function<net::Setup()>;
 
     explicit NetLockstep(const Options& options);
@@ -72,7 +79,9 @@ public:
     // Spectators: the host has left the scene this spectator follows.
     bool mismatch() const { return mismatch_; }
 
-    void SetSetupBuilder(SetupBuilder builder) { setupBuilder_ = std::move(builder); }
+    void SetSetupBuilder(const SetupBuilder& builder);
+    // The set-up this scene answers with (none before SetSetupBuilder).
+    const std::optional<net::Setup>& entrySetup() const { return entrySetup_; }
     // The scene's end is decided and it is fading out: its last passes run on every machine
     // whether their steps come or not, so a step taken now is no longer in step with the other
     // machines' passes (the scenes say so before each step).
@@ -135,6 +144,7 @@ private:
     bool waiting_ = true;     // in the start handshake
     bool catchUp_ = false;
     bool mismatch_ = false;
+    bool heardInputs_ = false;  // spectators: a record of the host's has been taken
     bool closing_ = false;
     int exitScene_ = 0;
     // Ticks since the scene last heard its own messages from each member (host, by member
@@ -142,5 +152,5 @@ private:
     // do not count: a host back in its lobby is silent for the scene.
     std::array<uint32_t, 4> silence_{};
     InputLog log_;
-    SetupBuilder setupBuilder_;
+    std::optional<net::Setup> entrySetup_;
 };

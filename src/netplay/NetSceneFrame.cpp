@@ -2,7 +2,10 @@
 // its blank frame, the opening of a run-state pass, the own pad word, and the scene ids by role.
 #include "netplay/NetSceneFrame.h"
 
+#include <algorithm>
+
 #include "frame/FrameTimer.h"
+#include "net/NetPacketMaker.h"
 #include "frame/PartControlClass.h"
 #include "platform/DInputData.h"
 #include "platform/GameSetting.h"
@@ -72,6 +75,13 @@ std::function<uint16_t()>& OwnPadSource()
 }  // namespace
 
 void SetOwnPadForTest(std::function<uint16_t()> source) { OwnPadSource() = std::move(source); }
+
+int MakeWatchLogin(uint8_t* buf, const NetModeRecord& r)
+{
+    const net::Name name = NetPacketMaker::MakeName(NetModeRecord::Text(r.playerName), net::kLoginNameUnits);
+    const uint8_t icon = static_cast<uint8_t>(std::min<uint16_t>(r.icon, net::kCharaCount - 1));
+    return NetPacketMaker::MakeLogin(buf, name, icon, PACKET_STYLE_LOGIN_WATCH, net::kProtocolVersion);
+}
 
 uint16_t OwnPadWord()
 {

@@ -7,6 +7,7 @@
 #include "netplay/NetLockstep.h"
 
 class PartControlClass;
+struct NetModeRecord;
 
 namespace net_scene {
 
@@ -29,5 +30,12 @@ int OpenPass(NetLockstep& net, const std::function<void()>& receive);
 uint16_t OwnPadWord();
 // Tests: where OwnPadWord takes its word instead of the controller (empty: the controller again).
 void SetOwnPadForTest(std::function<uint16_t()> source);
+
+// A spectator's login (kind 5) from this machine's player card, built into buf; its length.
+int MakeWatchLogin(uint8_t* buf, const NetModeRecord& card);
+// Ticks without an answer from the host after which a spectator logs in again, and again as
+// often: a host drops a spectator it has not heard from for a while (while its scene loads, say),
+// and a dropped spectator's requests are answered by nothing but a new login.
+constexpr uint32_t kWatchRelogTicks = 30;
 
 }  // namespace net_scene

@@ -1,0 +1,456 @@
+// The spectator junction: the host scene to spectator scene table, the set-up taken field by field
+// (rules, teams with their weapons and handicap, progress, names, seed), a set-up refused whole when
+// any field does not fit, and the scene over a loopback host: it asks every frame, takes only the
+// host's answer, enters the watched scene at the next due frame and gives up on a silent host.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/SceneFactory.h"
+#include "arms/ArmsDataClass.h"
+#include "frame/GameClock.h"
+#include "arms/ArmsList.h"
+#include "chara/CharaManager.h"
+#include "chara/CharaParam.h"
+#include "net/NetPacketMaker.h"
+#include "net/NetSession.h"
+#include "netplay/NetRig.h"
+#include "netplay/NetWatchJunctionClass.h"
+#include "platform/GameRandom.h"
+#include "platform/GameSetting.h"
+#include "platform/OffscreenDevice.h"
+#include "platform/WeaponKinds.h"
+
+namespace {
+
+// ---------------------------------------------------------------- the table
+
+struct PartCase {
+    const char* name;
+    uint32_t host;
+    int watch;
+};
+
+class WatchPart : public ::testing::TestWithParam<PartCase> {};
+
+TEST_P(WatchPart, FollowsTheHostScene)
+{
+    EXPECT_EQ(NetWatchJunctionClass::GetWatchPart(GetParam().host), GetParam().watch);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, WatchPart,
+    ::testing::Values(PartCase{"Lobby", 16, 53}, PartCase{"TeamSelect", 18, 56}, PartCase{"BetweenEvents", 20, 57},
+                      PartCase{"MemberSelect", 22, 59}, PartCase{"Interim", 24, 61}, PartCase{"Final", 26, 86},
+                      PartCase{"Race", 106, 80}, PartCase{"Tinkon", 107, 82}, PartCase{"Melee", 108, 84},
+                      // Ids no spectator scene follows lead nowhere (not taken unchanged).
+                      PartCase{"RemoteTeamSelect", 19, 0}, PartCase{"Junction", 50, 0},
+                      PartCase{"RemoteRace", 206, 0}, PartCase{"Title", 2, 0}, PartCase{"Huge", 0x10000 + 18, 0}),
+    [](const ::testing::TestParamInfo<PartCase>& i) { return std::string(i.param.name); });
+
+// ---------------------------------------------------------------- applying a set-up
+
+// The doll: a weapon whose carried state (its fuse) travels in the set-up.
+constexpr uint16_t kDoll = ArmsList::kDoll;
+int16_t VariantsOf(uint16_t kind)
+{
+    for (const WeaponKind& k : kWeaponKinds)
+        if (k.kind == kind) return k.variants;
+    return 0;
+}
+
+// A Tinkon round in progress: rules with handicap 3, two human seats, whole teams, weapons.
+net::Setup TinkonSetup()
+{
+    net::Setup s;
+    s.rules = RuleBlock::Defaults();
+    s.rules.handicap = 3;
+    s.sceneId = 107;
+    s.seed = 0x4D2A;
+    for (int t = 0; t < 4; ++t) {
+        net::TeamSummary& sum = s.teams[static_cast<size_t>(t)];
+        sum.team = static_cast<uint8_t>(t);
+        sum.memberInPlay = static_cast<uint16_t>(t % 5);
+        for (int m = 0; m < 5; ++m) {
+            sum.charaId[static_cast<size_t>(m)] = static_cast<uint16_t>((t * 11 + m * 3) % 45);
+            sum.vitality[static_cast<size_t>(m)] = static_cast<int16_t>(100 + 10 * t + m);
+            sum.memberMarks[static_cast<size_t>(m)] = static_cast<uint16_t>(m == 0 ? 1 : 0);
+            sum.lineUp[static_cast<size_t>(m)] = static_cast<int16_t>(m - 1);
+        }
+    }
+    s.teams[1].arms[2] = net::HeldArmsEntry{1, static_cast<int16_t>(kDoll), static_cast<uint16_t>(VariantsOf(kDoll) - 1), 7};
+    s.names[0] = NetPacketMaker::MakeName(u"Host", 23);
+    s.names[1] = NetPacketMaker::MakeName(u"Player", 23);
+    s.inputDelay = 4;
+    s.players = 2;
+    s.seatOrder = {1, 0, 2, 3};
+    s.eventIndex = 1;  // Tinkon is the default rules' second event
+    s.round = 1;
+    s.multiplier = 1.5f;
+    s.teamTotal = {300, -20, 0, 7};
+    return s;
+}
+
+class JunctionApply : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        net_rig::SetUpSettings(6, 4);
+        CharaManager::GetInstance()->Setup();
+        ArmsList::GetInstance()->InitTexture();
+    }
+    void TearDown() override { CharaManager::GetInstance()->Setup(); }
+};
+
+TEST_F(JunctionApply, ATinkonSetUpSendsTheSpectatorToItsSceneWithTheHostsRulesTeamsSeedAndProgress)
+{
+    const net::Setup s = TinkonSetup();
+    ASSERT_EQ(NetWatchJunctionClass::Apply(s), 82);
+    GameSetting* gs = GameSetting::GetInstance();
+    EXPECT_EQ(gs->rules, s.rules);
+    EXPECT_EQ(gs->progress.eventIndex, 1);
+    EXPECT_EQ(gs->progress.round, 1);
+    EXPECT_EQ(gs->progress.multiplier, 1.5f);
+    EXPECT_EQ(gs->progress.teamTotal, s.teamTotal);
+    EXPECT_EQ(gs->progress.prevSeed, 0x4D2A);
+    EXPECT_EQ(gs->progress.seed, 0x4D2A);
+    EXPECT_EQ(gs->progress.inputDelay, 6u) << "the spectator's own delay stays";
+    EXPECT_EQ(gs->humanPlayers, 2);
+    EXPECT_EQ(gs->cpuPlayers, 2);
+    EXPECT_EQ(gs->seatOrder, (std::array<uint16_t, 4>{1, 0, 2, 3}));
+    EXPECT_EQ(NetSession::GetInstance()->names[1], s.names[1]);
+    // The generator holds the set-up's seed.
+    GameRandom::Seed(0x4D2A);
+    const int expected = GameRandom::Next();
+    ASSERT_EQ(NetWatchJunctionClass::Apply(s), 82);
+    EXPECT_EQ(GameRandom::Next(), expected);
+
+    const CharaManager* cm = CharaManager::GetInstance();
+    for (int t = 0; t < 4; ++t) {
+        SCOPED_TRACE("team " + std::to_string(t));
+        const TeamRecord& rec = cm->teams[static_cast<size_t>(t)];
+        const net::TeamSummary& sum = s.teams[static_cast<size_t>(t)];
+        EXPECT_EQ(rec.memberInPlay, sum.memberInPlay);
+        for (int m = 0; m < 5; ++m) {
+            const CharaParam& p = rec.members[m];
+            EXPECT_EQ(p.charaId, sum.charaId[static_cast<size_t>(m)]);
+            EXPECT_EQ(p.carriedVitality, sum.vitality[static_cast<size_t>(m)]);
+            EXPECT_EQ(p.team, t);
+            EXPECT_EQ(p.subBody, -1);
+            EXPECT_EQ(rec.memberMarks[m], sum.memberMarks[static_cast<size_t>(m)]);
+            EXPECT_EQ(rec.lineUp[m], sum.lineUp[static_cast<size_t>(m)]);
+            EXPECT_EQ(rec.memberPoints[m], 0);
+        }
+    }
+}
+
+TEST_F(JunctionApply, HandicapIsTakenOffTheComputerTeamsFirstEightRatingsNotBelowZero)
+{
+    net::Setup s = TinkonSetup();
+    ASSERT_NE(NetWatchJunctionClass::Apply(s), 0);
+    const CharaManager* cm = CharaManager::GetInstance();
+    for (int t = 0; t < 4; ++t) {
+        for (int m = 0; m < 5; ++m) {
+            SCOPED_TRACE("team " + std::to_string(t) + " member " + std::to_string(m));
+            CharaParam fresh;
+            SetCharaParam(fresh, s.teams[static_cast<size_t>(t)].charaId[static_cast<size_t>(m)], -1, 0);
+            const CharaParam& p = cm->teams[static_cast<size_t>(t)].members[m];
+            for (int k = 0; k < 9; ++k) {
+                const int want = t >= 2 && k < 8 ? std::max(fresh.ratings[k] - 3, 0) : fresh.ratings[k];
+                EXPECT_EQ(p.ratings[k], want) << "rating " << k;
+            }
+        }
+    }
+}
+
+TEST_F(JunctionApply, AlternateRatingsGoToMemberZeroWhenTheRulesAskForThem)
+{
+    net::Setup s = TinkonSetup();
+    s.rules.altMember0Params = 1;
+    s.rules.handicap = 0;
+    s.teams[0].charaId[0] = 44;  // Zag: its ninth alternate rating differs from its own
+    ASSERT_NE(NetWatchJunctionClass::Apply(s), 0);
+    const CharaManager* cm = CharaManager::GetInstance();
+    // As team select leaves them: member 0 takes the first eight alternate ratings, the ninth
+    // stays its own.
+    for (int m : {0, 1}) {
+        CharaParam normal, alt;
+        SetCharaParam(normal, s.teams[0].charaId[static_cast<size_t>(m)], -1, 0);
+        SetCharaParam(alt, s.teams[0].charaId[static_cast<size_t>(m)], -1, 1);
+        for (int k = 0; k < 9; ++k)
+            EXPECT_EQ(cm->teams[0].members[m].ratings[k], m == 0 && k < 8 ? alt.ratings[k] : normal.ratings[k]) << m << "/" << k;
+        EXPECT_EQ(cm->teams[0].members[m].alternate, m == 0 ? 1 : 0);
+    }
+}
+
+TEST_F(JunctionApply, WeaponsAreMadeFromTheSetUpAndThoseCarriedBeforeAreGone)
+{
+    // A weapon carried before the set-up, by a member that carries none in it.
+    CharaManager* cm = CharaManager::GetInstance();
+    const WeaponKind& k = kWeaponKinds[0];
+    std::unique_ptr<ArmsDataClass> before = ArmsList::GetInstance()->Create(k.kind, 1, 0);
+    ASSERT_NE(before, nullptr);
+    cm->teams[0].members[0].carriedArms = before.release();
+
+    const net::Setup s = TinkonSetup();
+    ASSERT_NE(NetWatchJunctionClass::Apply(s), 0);
+    EXPECT_EQ(cm->teams[0].members[0].carriedArms, nullptr) << "the one carried before is destroyed (ASan: no leak)";
+    const ArmsDataClass* w = cm->teams[1].members[2].carriedArms;
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->kind, kDoll);
+    EXPECT_EQ(w->variant, VariantsOf(kDoll) - 1);
+    EXPECT_EQ(w->held, 1);
+    EXPECT_EQ(w->pickable, 0);
+    uint16_t sync = 0;
+    ArmsList::GetSyncValue(w, sync);
+    EXPECT_EQ(sync, 7) << "the doll's fuse";
+    for (int t = 0; t < 4; ++t)
+        for (int m = 0; m < 5; ++m)
+            if (t != 1 || m != 2) EXPECT_EQ(cm->teams[static_cast<size_t>(t)].members[m].carriedArms, nullptr);
+}
+
+TEST_F(JunctionApply, TeamSelectAndTheBetweenEventsScreenTakeSummariesWithoutCharacters)
+{
+    for (uint32_t scene : {18u, 20u}) {
+        SCOPED_TRACE(scene);
+        net::Setup s;
+        s.rules = RuleBlock::Defaults();
+        s.sceneId = scene;
+        s.teams[2].arms[0] = net::HeldArmsEntry{1, static_cast<int16_t>(kWeaponKinds[0].kind), 0, 0};
+        // What a host that fills only the weapons sends: character ids zero or empty.
+        for (auto& t : s.teams) t.charaId = {0, 0, net::kNoChara, net::kNoChara, 0};
+        EXPECT_EQ(NetWatchJunctionClass::Apply(s), scene == 18 ? 56 : 57);
+    }
+}
+
+TEST_F(JunctionApply, PointsTheSpectatorCountedItselfStayWhileTheTeamIsTheSame)
+{
+    struct Case {
+        const char* name;
+        uint32_t scene;
+        bool otherMember;  // team 2's set-up names another character for member 4
+        uint16_t team0, team2;  // member 1's points afterwards
+    };
+    for (const Case& c : {Case{"interim results", 24, false, 40, 40}, Case{"another character", 24, true, 40, 0},
+                          Case{"a new tournament", 18, false, 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        net::Setup s = TinkonSetup();
+        ASSERT_NE(NetWatchJunctionClass::Apply(s), 0);
+        CharaManager* cm = CharaManager::GetInstance();
+        for (auto& t : cm->teams) t.memberPoints[1] = 40;
+        s.sceneId = c.scene;
+        s.eventIndex = 1;
+        s.round = 0;
+        if (c.otherMember) s.teams[2].charaId[4] = 44;
+        ASSERT_NE(NetWatchJunctionClass::Apply(s), 0);
+        EXPECT_EQ(cm->teams[0].memberPoints[1], c.team0);
+        EXPECT_EQ(cm->teams[2].memberPoints[1], c.team2);
+    }
+}
+
+// ---------------------------------------------------------------- refusals
+
+struct RefusalCase {
+    const char* name;
+    void (*spoil)(net::Setup&);
+};
+
+class JunctionRefuses : public JunctionApply, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(JunctionRefuses, ASetUpWithOneFieldOutOfPlaceAndChangesNothing)
+{
+    CharaManager* cm = CharaManager::GetInstance();
+    for (int m = 0; m < 5; ++m) SetCharaParam(cm->teams[3].members[m], 40 + m, -1, 0);
+    GameSetting* gs = GameSetting::GetInstance();
+    gs->rules = RuleBlock::Defaults();
+    gs->rules.handicap = 1;
+    const RuleBlock rulesBefore = gs->rules;
+    const AthleticProgress progressBefore = gs->progress;
+    const TeamRecord teamBefore = cm->teams[3];
+    const auto seatsBefore = gs->seatOrder;
+    const uint16_t humansBefore = gs->humanPlayers;
+    GameRandom::Seed(0x0101);
+
+    net::Setup s = TinkonSetup();
+    ASSERT_TRUE(NetWatchJunctionClass::Accepts(s)) << "the unspoilt set-up";
+    GetParam().spoil(s);
+    EXPECT_FALSE(NetWatchJunctionClass::Accepts(s));
+    EXPECT_EQ(NetWatchJunctionClass::Apply(s), 0);
+    EXPECT_EQ(gs->rules, rulesBefore);
+    EXPECT_EQ(gs->progress, progressBefore);
+    EXPECT_EQ(gs->seatOrder, seatsBefore);
+    EXPECT_EQ(gs->humanPlayers, humansBefore);
+    for (int m = 0; m < 5; ++m) EXPECT_EQ(cm->teams[3].members[m], teamBefore.members[m]);
+    const int after = GameRandom::Next();
+    GameRandom::Seed(0x0101);
+    EXPECT_EQ(GameRandom::Next(), after) << "the generator was not seeded";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, JunctionRefuses,
+    ::testing::Values(
+        RefusalCase{"SceneJunction", [](net::Setup& s) { s.sceneId = 50; }},
+        RefusalCase{"SceneOfARemotePlayer", [](net::Setup& s) { s.sceneId = 207; }},
+        RefusalCase{"SceneZero", [](net::Setup& s) { s.sceneId = 0; }},
+        RefusalCase{"SceneStaffRoll", [](net::Setup& s) { s.sceneId = 28; }},
+        RefusalCase{"CharaId45", [](net::Setup& s) { s.teams[2].charaId[1] = 45; }},
+        RefusalCase{"EmptyMemberInAnEvent", [](net::Setup& s) { s.teams[0].charaId[4] = net::kNoChara; }},
+        RefusalCase{"MemberInPlay5", [](net::Setup& s) { s.teams[1].memberInPlay = 5; }},
+        RefusalCase{"TeamByte4", [](net::Setup& s) { s.teams[3].team = 4; }},
+        RefusalCase{"TeamByte4BeforeThePicks", [](net::Setup& s) { s.sceneId = 20; s.teams[3].team = 4; }},
+        RefusalCase{"CharaId45BeforeThePicks", [](net::Setup& s) { s.sceneId = 20; s.teams[1].charaId[0] = 45; }},
+        RefusalCase{"CharaId1000BeforeThePicks", [](net::Setup& s) { s.sceneId = 18; s.teams[1].charaId[0] = 1000; }},
+        RefusalCase{"TeamByteOfAnotherTeam", [](net::Setup& s) { s.teams[3].team = 2; }},
+        RefusalCase{"NegativeVitality", [](net::Setup& s) { s.teams[0].vitality[0] = -1; }},
+        RefusalCase{"Marks10", [](net::Setup& s) { s.teams[0].memberMarks[3] = 10; }},
+        RefusalCase{"LineUpMinus3", [](net::Setup& s) { s.teams[0].lineUp[0] = -3; }},
+        RefusalCase{"LineUp9", [](net::Setup& s) { s.teams[0].lineUp[0] = 9; }},
+        RefusalCase{"WeaponKindUnknown", [](net::Setup& s) { s.teams[1].arms[2].kind = 9999; }},
+        RefusalCase{"WeaponKindNegative", [](net::Setup& s) { s.teams[1].arms[2].kind = -1; }},
+        RefusalCase{"WeaponVariantPastItsKinds",
+                    [](net::Setup& s) { s.teams[1].arms[2].variant = static_cast<uint16_t>(VariantsOf(kDoll)); }},
+        RefusalCase{"WeaponPresent2", [](net::Setup& s) { s.teams[1].arms[2].present = 2; }},
+        RefusalCase{"EventIndexPastTheEvents", [](net::Setup& s) { s.eventIndex = 3; }},
+        RefusalCase{"EventIndex4", [](net::Setup& s) { s.eventIndex = 4; }},
+        RefusalCase{"RoundOfNoRowOfTheRules", [](net::Setup& s) { s.round = s.rules.rounds[1]; }},
+        RefusalCase{"EventOfTheSlotIsNotTheScenes", [](net::Setup& s) { s.eventIndex = 0; }},
+        RefusalCase{"FinalResultsWithAnEventLeft", [](net::Setup& s) { s.sceneId = 26; }},
+        RefusalCase{"MemberSelectPastTheLastEvent", [](net::Setup& s) { s.sceneId = 22; s.eventIndex = 3; s.round = 0; }},
+        RefusalCase{"MultiplierNaN", [](net::Setup& s) { s.multiplier = std::numeric_limits<float>::quiet_NaN(); }},
+        RefusalCase{"MultiplierInfinite", [](net::Setup& s) { s.multiplier = std::numeric_limits<float>::infinity(); }},
+        RefusalCase{"MultiplierNegative", [](net::Setup& s) { s.multiplier = -1.0f; }},
+        RefusalCase{"MultiplierHuge", [](net::Setup& s) { s.multiplier = 1e9f; }},
+        RefusalCase{"Players0", [](net::Setup& s) { s.players = 0; }},
+        RefusalCase{"Players5", [](net::Setup& s) { s.players = 5; }},
+        RefusalCase{"SeatOrder4", [](net::Setup& s) { s.seatOrder[2] = 4; }},
+        RefusalCase{"SeatOrderNegative", [](net::Setup& s) { s.seatOrder[0] = -1; }},
+        RefusalCase{"SeatOrderTwice", [](net::Setup& s) { s.seatOrder = {0, 0, 2, 3}; }},
+        RefusalCase{"NameWithoutEnd", [](net::Setup& s) { s.names[2].fill(u'x'); }},
+        RefusalCase{"Rounds10", [](net::Setup& s) { s.rules.rounds[0] = 10; }},
+        RefusalCase{"Handicap6", [](net::Setup& s) { s.rules.handicap = 6; }}),
+    [](const ::testing::TestParamInfo<RefusalCase>& i) { return std::string(i.param.name); });
+
+// ---------------------------------------------------------------- the scene over loopback
+
+class JunctionScene : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(OffscreenDevice::Open());
+        net_rig::UseFakeClock(true);
+        net_rig::SetUpSettings(3, 2);
+        CharaManager::GetInstance()->Setup();
+        net_rig::OpenClient(host_, 0);
+        scene_.reset(CreateScene(50));
+        ASSERT_NE(scene_, nullptr);
+    }
+    void TearDown() override
+    {
+        scene_.reset();
+        net_rig::CloseSession();
+        net_rig::UseFakeClock(false);
+        CharaManager::GetInstance()->Setup();
+    }
+    // One pass of the scene machine 17 ms after the last (a frame is due in each).
+    int Pass()
+    {
+        GameClock::SleepMs(17);  // the fake clock's sleep moves it on
+        return scene_->Run();
+    }
+    // Runs passes until the junction has asked once; the spectator's address.
+    NetAddress FirstRequest()
+    {
+        for (int i = 0; i < 20; ++i) {
+            EXPECT_EQ(Pass(), 0);
+            auto got = host_.Drain();
+            if (!got.empty()) {
+                EXPECT_EQ(NetPacketMaker::GetKind(*got.front()), PACKET_STYLE_SETUP_REQUEST);
+                return got.front()->peer;
+            }
+        }
+        ADD_FAILURE() << "no request";
+        return {};
+    }
+    void SendSetup(FakePeer& from, const net::Setup& s, NetAddress to)
+    {
+        uint8_t buf[NetPacketMaker::kBufferSize] = {};
+        from.Send(buf, NetPacketMaker::MakeSetup(buf, s), to);
+    }
+
+    FakePeer host_;
+    std::unique_ptr<PartControlClass> scene_;
+};
+
+TEST_F(JunctionScene, AsksEveryFrameAndEntersTheWatchedSceneAtTheNextDueFrame)
+{
+    const NetAddress me = FirstRequest();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Pass(), 0);
+        EXPECT_EQ(host_.DrainKinds(), std::vector<int>{PACKET_STYLE_SETUP_REQUEST}) << "every frame";
+    }
+    SendSetup(host_, TinkonSetup(), me);
+    int result = 0;
+    for (int i = 0; i < 20 && result == 0; ++i) result = Pass();
+    EXPECT_EQ(result, 82);
+    EXPECT_EQ(GameSetting::GetInstance()->progress.eventIndex, 1);
+}
+
+TEST_F(JunctionScene, ASetUpThatDoesNotFitIsRefusedAndTheJunctionAsksAgain)
+{
+    const NetAddress me = FirstRequest();
+    net::Setup bad = TinkonSetup();
+    bad.eventIndex = 0;  // the race's slot for a Tinkon scene: it reads well on the wire
+    SendSetup(host_, bad, me);
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(Pass(), 0);
+    EXPECT_FALSE(host_.DrainKinds().empty()) << "still asking";
+    EXPECT_EQ(GameSetting::GetInstance()->progress.eventIndex, 0);
+    SendSetup(host_, TinkonSetup(), me);
+    int result = 0;
+    for (int i = 0; i < 20 && result == 0; ++i) result = Pass();
+    EXPECT_EQ(result, 82);
+}
+
+TEST_F(JunctionScene, AStrangersSetUpFromItsOwnAddressChangesNothing)
+{
+    const NetAddress me = FirstRequest();
+    FakePeer stranger;
+    const AthleticProgress before = GameSetting::GetInstance()->progress;
+    SendSetup(stranger, TinkonSetup(), me);
+    stranger.SendKind(PACKET_STYLE_SETUP_REQUEST, me);
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(Pass(), 0);
+    EXPECT_EQ(GameSetting::GetInstance()->progress, before);
+    EXPECT_TRUE(stranger.DrainKinds().empty()) << "a junction answers nobody";
+}
+
+TEST_F(JunctionScene, AnUnansweredJunctionLogsInAgainNowAndThen)
+{
+    FirstRequest();
+    std::vector<int> logins;
+    for (int pass = 1; pass <= 100; ++pass) {
+        ASSERT_EQ(Pass(), 0);
+        for (int k : host_.DrainKinds())
+            if (k == PACKET_STYLE_LOGIN_WATCH) logins.push_back(pass);
+    }
+    ASSERT_GE(logins.size(), 2u);
+    EXPECT_LE(logins.size(), 4u) << "now and then, not every frame";
+    EXPECT_GE(logins.front(), 20);
+}
+
+TEST_F(JunctionScene, ASilentHostSendsTheSpectatorBackToTheNetworkMenu)
+{
+    FirstRequest();
+    int result = 0, passes = 0;
+    while (result == 0 && passes < 2000) {
+        result = Pass();
+        ++passes;
+    }
+    EXPECT_EQ(result, 15);
+    EXPECT_GE(passes, static_cast<int>(NetWatchJunctionClass::kHostSilence) - 20);
+    EXPECT_LE(passes, static_cast<int>(NetWatchJunctionClass::kHostSilence) + 20);
+}
+
+}  // namespace
