@@ -6,6 +6,7 @@
 #include "frame/GameClock.h"
 #include "frame/PartControlClass.h"
 #include "net/NetSession.h"
+#include "scenes/TeamSelectCharaGraphic.h"
 #include "world/StageHolder.h"
 
 #include <new>
@@ -120,6 +121,7 @@ void PartManager::ReleaseSceneData()
     // Each owner adds its line here, in this order:
     StageHolder::GetInstance()->Release();
     RaceCPUData::GetInstance()->Release();
+    TeamSelectCharaGraphic::GetInstance()->FinishDeferredRelease();
 }
 
 void PartManager::SetSceneFactory(SceneFactory factory) { factory_ = std::move(factory); }

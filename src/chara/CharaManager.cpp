@@ -85,6 +85,23 @@ void CharaManager::AllocData()
     }
 }
 
+void CharaManager::ReleasePictures()
+{
+    auto release = [](CharaData& rec) {
+        for (TexData* set : {rec.spritesLeft.get(), rec.spritesRight.get()})
+            if (set != nullptr)
+                for (int k = 0; k < kSpriteSetSize; ++k) set[k].Release();
+        for (auto& effects : rec.effectSets)
+            if (effects != nullptr) effects->Release();
+    };
+    if (main_ != nullptr)
+        for (int i = 0; i < kBodies; ++i) release(main_[i]);
+    if (extra_ != nullptr)
+        for (ExtraGroup& g : *extra_)
+            if (g.records != nullptr)
+                for (int i = 0; i < kBodies; ++i) release(g.records[i]);
+}
+
 void CharaManager::SetupEvent()
 {
     GameSetting* gs = GameSetting::GetInstance();

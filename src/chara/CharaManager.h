@@ -23,6 +23,9 @@ public:
     void AllocData();
     // Prepares every body for a round of the current event.
     void SetupEvent();
+    // Frees the pictures every body record holds (sheets and effect sheets) and nothing else: the
+    // tournament is over and no body is drawn again until the next one makes its bodies.
+    void ReleasePictures();
     // Builds one body from its team's member in play. group -1 is the main body.
     void CreateChara(int index, int eventKind, uint8_t spriteOption, int group);
 

@@ -41,9 +41,8 @@ bool MakeSheet(TexData& tex, std::vector<uint8_t>& bytes, const std::vector<uint
     if (bytes.empty()) {
         ok = false;
     } else if (palette != nullptr) {
-        ok = r->CreateTex(width, height, &tex.texture, 0) &&
-             r->LoadTexSurfaceMem(bytes.data(), static_cast<uint32_t>(bytes.size()), tex.texture, kColourKey,
-                                  palette->data(), 0);
+        ok = r->CreateTexSurfaceMem(width, height, bytes.data(), static_cast<uint32_t>(bytes.size()), &tex.texture,
+                                    kColourKey, palette->data());
     } else {
         ok = r->TexMemOpen(bytes.data(), static_cast<uint32_t>(bytes.size()), &tex.texture, kColourKey, nullptr, 0, 0);
     }

@@ -6,6 +6,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -35,12 +36,25 @@ void* g_sparesContext = nullptr;
 
 uint64_t Bytes(uint32_t width, uint32_t height) { return 4ull * width * height; }
 
+// Storage held by textures of their own (and by the spares below), and its peak.
+std::atomic<uint64_t> g_liveBytes{0};
+std::atomic<uint64_t> g_peakBytes{0};
+
+void AddLive(int64_t bytes)
+{
+    const uint64_t now = g_liveBytes.fetch_add(static_cast<uint64_t>(bytes)) + static_cast<uint64_t>(bytes);
+    uint64_t peak = g_peakBytes.load();
+    while (now > peak && !g_peakBytes.compare_exchange_weak(peak, now)) {
+    }
+}
+
 // Spares of a device that is gone name nothing any more.
 void CheckSparesContext()
 {
     void* context = D3DDeviceData::GetInstance()->context();
     if (context == g_sparesContext) return;
     g_spares.clear();
+    AddLive(-static_cast<int64_t>(g_spareBytes));
     g_spareBytes = 0;
     g_sparesContext = context;
 }
@@ -53,6 +67,7 @@ unsigned TakeSpare(uint32_t width, uint32_t height)
         const unsigned name = g_spares[i].name;
         g_spares.erase(g_spares.begin() + static_cast<ptrdiff_t>(i));
         g_spareBytes -= Bytes(width, height);
+        AddLive(-static_cast<int64_t>(Bytes(width, height)));
         return name;
     }
     return 0;
@@ -66,6 +81,7 @@ void KeepSpare(unsigned name, uint32_t width, uint32_t height)
     while (!g_spares.empty() && g_spareBytes + bytes > kSpareBytes) {
         GLuint old = g_spares.front().name;
         g_spareBytes -= Bytes(g_spares.front().width, g_spares.front().height);
+        AddLive(-static_cast<int64_t>(Bytes(g_spares.front().width, g_spares.front().height)));
         g_spares.erase(g_spares.begin());
         glDeleteTextures(1, &old);
     }
@@ -76,6 +92,7 @@ void KeepSpare(unsigned name, uint32_t width, uint32_t height)
     }
     g_spares.push_back(Spare{name, width, height});
     g_spareBytes += bytes;
+    AddLive(static_cast<int64_t>(bytes));
 }
 
 }  // namespace
@@ -155,6 +172,7 @@ DeviceTexture* DeviceTexture::Create(uint32_t width, uint32_t height, const uint
     t->width_ = width;
     t->height_ = height;
     t->opaque_ = AllOpaque(argb, static_cast<size_t>(width) * height);
+    t->Count();
     return t;
 }
 
@@ -166,6 +184,7 @@ DeviceTexture* DeviceTexture::Create(uint32_t width, uint32_t height, const RowS
     t->name_ = name;
     t->width_ = width;
     t->height_ = height;
+    t->Count();
     t->Upload(rows);
     if (glGetError() != GL_NO_ERROR) {
         delete t;
@@ -203,8 +222,19 @@ DeviceTexture* DeviceTexture::CreateShared(uint32_t width, uint32_t height, cons
     return t;
 }
 
+void DeviceTexture::Count()
+{
+    counted_ = true;
+    AddLive(static_cast<int64_t>(Bytes(width_, height_)));
+}
+
+uint64_t DeviceTexture::LiveBytes() { return g_liveBytes.load(); }
+uint64_t DeviceTexture::PeakBytes() { return g_peakBytes.load(); }
+void DeviceTexture::ResetPeakBytes() { g_peakBytes.store(g_liveBytes.load()); }
+
 DeviceTexture::~DeviceTexture()
 {
+    if (counted_) AddLive(-static_cast<int64_t>(Bytes(width_, height_)));
     if (!name_) return;
     if (slot_.id >= 0) {
         // The page stays; only the slot goes back, after the draws queued with it.

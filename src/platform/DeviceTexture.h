@@ -60,13 +60,20 @@ public:
 
     // Frees the device objects of textures dropped off the drawing thread (drawing thread).
     static void FreeDropped();
+    // Bytes of texel storage the textures of their own hold now, and the most held at once since
+    // the last ResetPeakBytes (freed storage kept for reuse counts until the device lets it go).
+    static uint64_t LiveBytes();
+    static uint64_t PeakBytes();
+    static void ResetPeakBytes();
 
 private:
     DeviceTexture() = default;
     static unsigned MakeName(uint32_t width, uint32_t height, const uint32_t* argb);
     void Upload(const RowSource& rows);
     static bool AllOpaque(const uint32_t* argb, size_t count);
+    void Count();
     unsigned name_ = 0;
+    bool counted_ = false;
     uint32_t width_ = 0, height_ = 0;
     bool flippedV_ = false;
     bool opaque_ = false;

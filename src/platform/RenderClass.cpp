@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "platform/BmpDecoder.h"
@@ -41,35 +42,46 @@ void main()
 )";
 
 // Stage 0: colour = op(texture, diffuse), alpha = texture * diffuse; alpha 0 is discarded (alpha
-// test greater than 0), so it neither draws nor writes depth. No texture reads white. The second
-// program leaves the test out, for opaque draws whose every fragment passes it: without a discard
-// the software rasteriser takes its fast path for opaque triangles.
+// test greater than 0), so it neither draws nor writes depth. No texture reads white. Each program
+// is this source with its choices defined: ALPHA_TEST (left out for opaque draws, whose every
+// fragment passes it: without a discard the software rasteriser takes its fast path for opaque
+// triangles), USE_TEX and COLOUR_OP.
 const char* kFragmentVersion = "#version 330 core\n";
-const char* kFragmentTested = "#define ALPHA_TEST 1\n";
 const char* kFragmentShader = R"(
 in vec4 vColour;
 in vec2 vUV;
 uniform sampler2D uTex;
-uniform int uUseTex;
-uniform int uColourOp;
 out vec4 fragColour;
 void main()
 {
+#if USE_TEX
     const float kNudge = 1.0 / 256.0;
     vec2 uv = vUV - kNudge * dFdx(vUV) + kNudge * dFdy(vUV);
-    vec4 t = uUseTex != 0 ? texture(uTex, uv) : vec4(1.0);
+    vec4 t = texture(uTex, uv);
+#else
+    vec4 t = vec4(1.0);
+#endif
     vec4 d = vColour;
     vec3 rgb;
-    if (uColourOp == 7) rgb = min(t.rgb + d.rgb, vec3(1.0));
-    else if (uColourOp == 2) rgb = t.rgb;
-    else if (uColourOp == 3 || uColourOp == 1) rgb = d.rgb;
-    else if (uColourOp == 5) rgb = min(t.rgb * d.rgb * 2.0, vec3(1.0));
-    else if (uColourOp == 6) rgb = min(t.rgb * d.rgb * 4.0, vec3(1.0));
-    else if (uColourOp == 8) rgb = clamp(t.rgb + d.rgb - 0.5, 0.0, 1.0);
-    else if (uColourOp == 10) rgb = max(t.rgb - d.rgb, vec3(0.0));
-    else rgb = t.rgb * d.rgb;
+#if COLOUR_OP == 7
+    rgb = min(t.rgb + d.rgb, vec3(1.0));
+#elif COLOUR_OP == 2
+    rgb = t.rgb;
+#elif COLOUR_OP == 3 || COLOUR_OP == 1
+    rgb = d.rgb;
+#elif COLOUR_OP == 5
+    rgb = min(t.rgb * d.rgb * 2.0, vec3(1.0));
+#elif COLOUR_OP == 6
+    rgb = min(t.rgb * d.rgb * 4.0, vec3(1.0));
+#elif COLOUR_OP == 8
+    rgb = clamp(t.rgb + d.rgb - 0.5, 0.0, 1.0);
+#elif COLOUR_OP == 10
+    rgb = max(t.rgb - d.rgb, vec3(0.0));
+#else
+    rgb = t.rgb * d.rgb;
+#endif
     float a = t.a * d.a;
-#ifdef ALPHA_TEST
+#if ALPHA_TEST
     if (a < 0.5 / 255.0) discard;
 #endif
     fragColour = vec4(rgb, a);
@@ -115,6 +127,49 @@ const GLenum kBlend[7][2] = {
 
 }  // namespace
 
+int RenderClass::ProgramIndex(bool opaque, bool textured, uint32_t colourOp)
+{
+    const int op = colourOp < kOpKinds ? static_cast<int>(colourOp) : kOpModulate;
+    return (opaque ? 1 : 0) + 2 * (textured ? 1 : 0) + 4 * op;
+}
+
+const RenderClass::Program* RenderClass::UseProgram(const DrawState& s)
+{
+    Program& p = programs_[ProgramIndex(s.opaque, s.texture != 0, s.colourOp)];
+    if (p.name == 0) {
+        const std::string defines = std::string("#define ALPHA_TEST ") + (s.opaque ? "0" : "1") +
+                                    "\n#define USE_TEX " + (s.texture != 0 ? "1" : "0") + "\n#define COLOUR_OP " +
+                                    std::to_string(s.colourOp < kOpKinds ? s.colourOp : kOpModulate) + "\n";
+        GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
+        GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, kFragmentVersion, defines.c_str());
+        if (!vs || !fs) {
+            if (vs) glDeleteShader(vs);
+            if (fs) glDeleteShader(fs);
+            return nullptr;
+        }
+        GLuint prog = glCreateProgram();
+        glAttachShader(prog, vs);
+        glAttachShader(prog, fs);
+        glLinkProgram(prog);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint linked = 0;
+        glGetProgramiv(prog, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            glDeleteProgram(prog);
+            return nullptr;
+        }
+        p.name = prog;
+        p.uTarget = glGetUniformLocation(prog, "uTarget");
+        glUseProgram(prog);
+        glUniform1i(glGetUniformLocation(prog, "uTex"), 0);
+        glUniform2f(p.uTarget, static_cast<float>(targetW_), static_cast<float>(targetH_));
+    }
+    program_ = p.name;
+    glUseProgram(p.name);
+    return &p;
+}
+
 bool RenderClass::InitRenderState()
 {
     textureFormat = 21;
@@ -143,32 +198,9 @@ bool RenderClass::EnsureDevice()
     // A new context: make the device objects for it.
     batch_.clear();
     runs_.clear();
-    for (int opaque = 0; opaque < 2; ++opaque) {
-        GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-        GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, kFragmentVersion, opaque ? "" : kFragmentTested);
-        if (!vs || !fs) return false;
-        GLuint prog = glCreateProgram();
-        glAttachShader(prog, vs);
-        glAttachShader(prog, fs);
-        glLinkProgram(prog);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint linked = 0;
-        glGetProgramiv(prog, GL_LINK_STATUS, &linked);
-        if (!linked) {
-            glDeleteProgram(prog);
-            return false;
-        }
-        Program& p = programs_[opaque];
-        p.name = prog;
-        p.uTarget = glGetUniformLocation(prog, "uTarget");
-        p.uUseTex = glGetUniformLocation(prog, "uUseTex");
-        p.uColourOp = glGetUniformLocation(prog, "uColourOp");
-        glUseProgram(prog);
-        glUniform1i(glGetUniformLocation(prog, "uTex"), 0);
-    }
-    program_ = programs_[0].name;
-    glUseProgram(program_);
+    for (Program& p : programs_) p = Program{};
+    program_ = 0;
+    if (UseProgram(state_) == nullptr) return false;
     GLuint vao = 0, vbo = 0;
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
@@ -244,19 +276,13 @@ void RenderClass::ApplyState(const DrawState& s, bool force)
             glCullFace(s.cull == kCullCCW ? GL_BACK : GL_FRONT);
         }
     }
-    const bool newProgram = force || s.opaque != d.opaque;
-    const Program& p = programs_[s.opaque ? 1 : 0];
-    if (newProgram) {
-        program_ = p.name;
-        glUseProgram(p.name);
-    }
-    // Each program keeps its own uniforms: a switch sets them all.
-    if (newProgram || s.colourOp != d.colourOp) glUniform1i(p.uColourOp, static_cast<GLint>(s.colourOp));
+    if (force || ProgramIndex(s.opaque, s.texture != 0, s.colourOp) !=
+                     ProgramIndex(d.opaque, d.texture != 0, d.colourOp))
+        UseProgram(s);
     if (s.texture != boundTexture_) {
         glBindTexture(GL_TEXTURE_2D, s.texture);
         boundTexture_ = s.texture;
     }
-    if (newProgram || s.texture != d.texture) glUniform1i(p.uUseTex, s.texture ? 1 : 0);
     if (force || s.filter != d.filter || s.address != d.address) glBindSampler(0, Sampler(s.filter, s.address));
     deviceState_ = s;
 }
@@ -278,6 +304,7 @@ void RenderClass::BindTarget(unsigned framebuffer, uint32_t w, uint32_t h)
     glViewport(0, 0, vw, vh);
     viewHeight_ = static_cast<uint32_t>(vh);
     for (const Program& p : programs_) {
+        if (p.name == 0) continue;
         glUseProgram(p.name);
         glUniform2f(p.uTarget, static_cast<float>(w), static_cast<float>(h));
     }
@@ -610,6 +637,51 @@ bool RenderClass::TexMemOpen(const uint8_t* bytes, uint32_t size, DeviceTexture*
     return UploadWithRetry([&] { return DeviceTexture::Create(picture.width, picture.height, rows); }, out);
 }
 
+namespace {
+// The palette swap of LoadTexSurfaceMem, with its messages.
+bool SwapPalette(std::span<uint8_t> image, const uint8_t* palette)
+{
+    if (!palette) return true;
+    BmpDecoder::PaletteError e = BmpDecoder::ReplacePalette(image, palette);
+    if (e == BmpDecoder::PaletteError::NotIndexed) {
+        ErrorReport::Show(u"256色BMPではありません。::LoadTexSurfaceMem");
+        return false;
+    }
+    if (e != BmpDecoder::PaletteError::None) {
+        ErrorReport::Show(u"サーフェイス書き込み失敗。::LoadTexSurfaceMem");
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool RenderClass::CreateTexSurfaceMem(uint32_t width, uint32_t height, uint8_t* bytes, uint32_t size,
+                                      DeviceTexture** out, uint32_t colourKey, const uint8_t* palette)
+{
+    if (!out) return false;
+    *out = nullptr;
+    if (!bytes) {
+        ErrorReport::Show(u"サーフェイス取得失敗。::LoadTexSurfaceMem");
+        return false;
+    }
+    std::span<uint8_t> image(bytes, size);
+    if (!SwapPalette(image, palette)) return false;
+    BmpDecoder::Picture picture;
+    if (BmpDecoder::Open(image, colourKey, width, height, picture) != BmpDecoder::Error::None) {
+        ErrorReport::Show(u"サーフェイス書き込み失敗。::LoadTexSurfaceMem");
+        return false;
+    }
+    const DeviceTexture::RowSource rows = [&picture](uint32_t first, uint32_t count, uint32_t* texels) {
+        BmpDecoder::DecodeRows(picture, first, count, texels, picture.width);
+    };
+    *out = DeviceTexture::Create(width, height, rows);
+    if (!*out) {
+        ErrorReport::Show(u"テクスチャ作成失敗");
+        return false;
+    }
+    return true;
+}
+
 bool RenderClass::LoadTexSurfaceMem(uint8_t* bytes, uint32_t size, DeviceTexture* texture, uint32_t colourKey,
                                     const uint8_t* palette, uint32_t level)
 {
@@ -618,17 +690,7 @@ bool RenderClass::LoadTexSurfaceMem(uint8_t* bytes, uint32_t size, DeviceTexture
         return false;
     }
     std::span<uint8_t> image(bytes, size);
-    if (palette) {
-        BmpDecoder::PaletteError e = BmpDecoder::ReplacePalette(image, palette);
-        if (e == BmpDecoder::PaletteError::NotIndexed) {
-            ErrorReport::Show(u"256色BMPではありません。::LoadTexSurfaceMem");
-            return false;
-        }
-        if (e != BmpDecoder::PaletteError::None) {
-            ErrorReport::Show(u"サーフェイス書き込み失敗。::LoadTexSurfaceMem");
-            return false;
-        }
-    }
+    if (!SwapPalette(image, palette)) return false;
     BmpDecoder::Picture picture;
     bool ok = BmpDecoder::Open(image, colourKey, texture->width(), texture->height(), picture) ==
               BmpDecoder::Error::None;

@@ -92,6 +92,10 @@ public:
     // an existing texture. The bytes are changed in place.
     bool LoadTexSurfaceMem(uint8_t* bytes, uint32_t size, DeviceTexture* texture, uint32_t colourKey,
                            const uint8_t* palette, uint32_t level);
+    // CreateTex of width x height and LoadTexSurfaceMem into it in one step: the texels are written
+    // once, from the picture (with the messages of the two; *out is null after a failure).
+    bool CreateTexSurfaceMem(uint32_t width, uint32_t height, uint8_t* bytes, uint32_t size, DeviceTexture** out,
+                             uint32_t colourKey, const uint8_t* palette);
     // A framebuffer drawing into the texture, with its own depth buffer.
     bool CreateRenderSurface(DeviceTexture* colour, RenderSurface& out);
     void ReleaseRenderSurface(RenderSurface& surface);
@@ -145,11 +149,17 @@ private:
     std::vector<Run> runs_;
 
     void* context_ = nullptr;  // the context the device objects below belong to
+    // One fragment program per combination of the alpha test (left out for opaque draws), a
+    // texture or none, and the colour operation, made when first drawn with: each computes only
+    // what its draws need, which the software rasteriser would otherwise do for every branch.
     struct Program {
         unsigned name = 0;
-        int uTarget = -1, uUseTex = -1, uColourOp = -1;
+        int uTarget = -1;
     };
-    Program programs_[2];  // with the alpha test, and without it (opaque draws)
+    static constexpr int kOpKinds = 11;  // colour operations 0..10 (those without a formula modulate)
+    static int ProgramIndex(bool opaque, bool textured, uint32_t colourOp);
+    const Program* UseProgram(const DrawState& s);
+    Program programs_[2 * 2 * kOpKinds];
     unsigned program_ = 0, vao_ = 0, vbo_ = 0;
     static constexpr uint32_t kVertexBufferVertices = 65536;
     uint32_t vboVertices_ = 0, vboUsed_ = 0;  // the vertex buffer's size and its part written

@@ -47,6 +47,7 @@ LastResultClass::~LastResultClass()
     EffectManager::GetInstance()->Clear();
     parts_->Release();
     // The tournament is over: its sheets go with their last holders.
+    CharaManager::GetInstance()->ReleasePictures();
     CharaSheetCache::GetInstance()->Empty();
 }
 
@@ -73,16 +74,8 @@ void LastResultClass::Load()
     Present();
     EffectManager::GetInstance()->Clear();
 
-    LoadPicture(backdrop_[0], kImagePack, u"resultbg.bmp", 0xFF000000);
-    SetCells(backdrop_[0], {{0, 0, 852, 640}});
-    LoadPicture(backdrop_[1], kImagePack, u"resultloopbg.bmp", 0xFFFF00FF);
-    SetCells(backdrop_[1], {{0, 0, 852, 480}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}});
-    parts_->tex = std::make_unique<TexData>();
-    LoadPicture(*parts_->tex, kImagePack, u"resultparts.bmp", 0);
-    results_art::SetCells(*parts_->tex, results_art::kResultParts, 23);
-    parts_->anims.assign(12, EffectAnim{});
-    for (int k = 0; k < 12; ++k) parts_->anims[static_cast<size_t>(k)].frames = {{static_cast<uint16_t>(k + 3), 10000}};
-
+    // The leaders first: those who played the last event share its bodies' sheets, and the bodies'
+    // pictures go before the results load theirs (the tournament draws no body again).
     show_.Rank(progress_.teamTotal);
     CharaManager* cm = CharaManager::GetInstance();
     for (int t = 0; t < 4; ++t) {
@@ -93,6 +86,18 @@ void LastResultClass::Load()
             leaderRight_[t].SetRect(864, 172, 108, 172, 68);
         }
     }
+    cm->ReleasePictures();
+
+    LoadPicture(backdrop_[0], kImagePack, u"resultbg.bmp", 0xFF000000);
+    SetCells(backdrop_[0], {{0, 0, 852, 640}});
+    LoadPicture(backdrop_[1], kImagePack, u"resultloopbg.bmp", 0xFFFF00FF);
+    SetCells(backdrop_[1], {{0, 0, 852, 480}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}});
+    parts_->tex = std::make_unique<TexData>();
+    LoadPicture(*parts_->tex, kImagePack, u"resultparts.bmp", 0);
+    results_art::SetCells(*parts_->tex, results_art::kResultParts, 23);
+    parts_->anims.assign(12, EffectAnim{});
+    for (int k = 0; k < 12; ++k) parts_->anims[static_cast<size_t>(k)].frames = {{static_cast<uint16_t>(k + 3), 10000}};
+
     CharaOpen::GetPortraitTex(cm->teams[static_cast<size_t>(show_.featuredTeam())].members[0].charaId, 1,
                               winnerPortrait_.get());
     GameClock::SleepMs(50);

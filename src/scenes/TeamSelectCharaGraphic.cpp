@@ -123,6 +123,11 @@ void TeamSelectCharaGraphic::Release()
     ReleaseNow();
 }
 
+void TeamSelectCharaGraphic::FinishDeferredRelease()
+{
+    if (started_ && releaseRequested_ && done_.load()) ReleaseNow();
+}
+
 void TeamSelectCharaGraphic::ReleaseNow()
 {
     Join();

@@ -56,6 +56,9 @@ public:
     TexData* GetExtraTex(int i);
     // Frees the portraits and the animations; deferred until the loader finishes while it runs.
     void Release();
+    // Makes a release that was deferred while the loader ran, once it has finished (every scene
+    // switch asks: after team select nothing pumps until the next title or lobby).
+    void FinishDeferredRelease();
 
     // The loader has finished its last portrait (stays set after a release).
     bool done() const { return done_.load(); }

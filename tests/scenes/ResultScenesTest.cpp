@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chara/CharaManager.h"
+#include "chara/CharaParam.h"
 #include "frame/GameClock.h"
 #include "platform/DInputData.h"
 #include "platform/DeviceTexture.h"
@@ -198,6 +199,48 @@ TEST_F(ResultScenes, FinalResultsPlayTheShowAndTheConfirmLeadsToTheStaffRoll)
     int count = 0;
     EXPECT_EQ(RunUntil(scene, 200, &count), 13);
     EXPECT_EQ(count, 61);  // the confirm, then the 60-frame fade
+}
+
+TEST_F(ResultScenes, TheFinalResultsShareTheLastBodiesSheetsAndLetTheRestGo)
+{
+    // The melee's bodies hold their sheets until the final results, whose leaders draw from the
+    // same textures: the results make no sheet again, the bodies let go of every picture before the
+    // results load theirs, and at the results' end the sheets are free.
+    CharaManager* cm = CharaManager::GetInstance();
+    const auto teams = cm->teams;
+    cm->Setup();
+    cm->teams = teams;
+    for (int t = 0; t < 4; ++t) {
+        SetCharaParam(cm->teams[static_cast<size_t>(t)].members[0], (t * 5) % 45, -1, 0);
+        cm->teams[static_cast<size_t>(t)].memberInPlay = 0;  // the leaders play the melee
+    }
+    gs->progress.eventIndex = 2;
+    cm->SetupEvent();
+    auto heldSheets = [cm] {
+        int held = 0;
+        for (int i = 0; i < CharaManager::kBodies; ++i)
+            for (const TexData* set : {cm->GetData(i)->GetSpriteSet(), cm->GetData(i)->GetSpriteSet2()})
+                for (int k = 0; set != nullptr && k < kSpriteSetSize; ++k) held += set[k].texture != nullptr;
+        return held;
+    };
+    ASSERT_EQ(heldSheets(), 2 * CharaManager::kBodies);
+    constexpr uint64_t kSheets = 8ull * 4 * 1024 * 1024;  // eight sheets of at least 1024 x 1024 texels
+    const uint64_t before = DeviceTexture::LiveBytes();
+    gs->progress.eventIndex = 3;
+    {
+        LastResultClass scene;
+        DeviceTexture::ResetPeakBytes();
+        Passes(scene, 1);
+        EXPECT_EQ(heldSheets(), 0);
+        for (int i = 0; i < CharaManager::kBodies; ++i)
+            for (const auto& effects : cm->GetData(i)->effectSets)
+                EXPECT_TRUE(effects == nullptr || effects->tex == nullptr) << i;
+        // Made again, the sheets would come on top of the kept ones and the results' pictures.
+        EXPECT_LT(DeviceTexture::PeakBytes(), before + kSheets);
+    }
+    EXPECT_LE(DeviceTexture::LiveBytes() + kSheets, before + (5u << 20));  // freed storage kept for reuse counts
+    cm->Setup();
+    cm->teams = teams;
 }
 
 TEST_F(ResultScenes, TheStaffRollFastForwardsAndEndsInTheTitleOrTheEpilogue)

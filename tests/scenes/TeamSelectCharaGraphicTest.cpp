@@ -14,6 +14,7 @@
 #include "platform/RenderClass.h"
 #include "platform/ScreenTarget.h"
 #include "platform/TexData.h"
+#include "app/PartManager.h"
 #include "scenes/TeamSelectCharaGraphic.h"
 
 namespace {
@@ -164,6 +165,30 @@ TEST(TeamSelectCharaGraphic, ReleaseDuringLoadingWaitsForTheLoaderThenFreesOnThe
     ASSERT_TRUE(l.g->StartThread());
     l.g->Join();
     EXPECT_NE(l.g->GetTex(44), nullptr);
+}
+
+TEST(TeamSelectCharaGraphic, ADeferredReleaseIsMadeAtTheFirstSceneSwitchAfterTheLoaderEnds)
+{
+    // Team select lets the portraits go while the loader still runs; no later scene pumps, so the
+    // scene switches make the release once the loader is done (not before: it still writes).
+    Loader l;
+    l.source->holdAt = 10;
+    ASSERT_TRUE(l.g->StartThread());
+    l.PumpAll();
+    l.g->Release();
+    PartManager::ReleaseSceneData();
+    EXPECT_TRUE(l.g->hasPortraits()) << "the loader is still running";
+    EXPECT_EQ(l.source->frees, 0);
+    l.source->Let();
+    l.g->Join();
+    EXPECT_GT(l.source->PicturesAlive(), 0);
+    PartManager::ReleaseSceneData();
+    EXPECT_FALSE(l.g->hasPortraits());
+    EXPECT_FALSE(l.g->releaseRequested());
+    EXPECT_EQ(l.source->frees, l.source->uploads);
+    EXPECT_EQ(l.source->PicturesAlive(), 0);
+    PartManager::ReleaseSceneData();  // nothing left to do
+    EXPECT_FALSE(l.g->hasPortraits());
 }
 
 TEST(TeamSelectCharaGraphic, AStartAfterADeferredReleaseHasPortraits)

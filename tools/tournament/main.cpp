@@ -219,9 +219,10 @@ int main(int argc, char** argv)
                 longestPass = static_cast<int>(i);
             }
         }
-        std::fprintf(stderr, "peak resident %ld kB (now %ld kB); longest pass %.1f ms (pass %d, scene %d); "
-                     "game-thread CPU of the passes %.2f s\n",
-                     StatusKb("VmHWM"), StatusKb("VmRSS"), 1e3 * longest, longestPass,
+        std::fprintf(stderr, "peak resident %ld kB (now %ld kB); peak texture storage %llu kB; longest pass %.1f ms "
+                     "(pass %d, scene %d); game-thread CPU of the passes %.2f s\n",
+                     StatusKb("VmHWM"), StatusKb("VmRSS"),
+                     static_cast<unsigned long long>(DeviceTexture::PeakBytes() >> 10), 1e3 * longest, longestPass,
                      r.passScene.empty() ? 0 : r.passScene[static_cast<size_t>(longestPass)], cpu);
     }
     return r.finished ? 0 : 1;
