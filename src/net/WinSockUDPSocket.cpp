@@ -55,19 +55,29 @@ void WinSockUDPSocket::SendQueue()
             headDecided_ = false;
             continue;
         }
-        UdpSocket::SendResult r = socket_.SendTo(head.data.data(), head.data.size(), head.peer);
+        UdpSocket::SendResult r = SendCounted(head);
         if (r == UdpSocket::SendResult::WouldBlock) return;  // tried again at the next flush
         if (r == UdpSocket::SendResult::Failed) ++droppedSends_;
         if (r == UdpSocket::SendResult::Sent && headAction_ == NetSendFaults::Action::Duplicate)
-            socket_.SendTo(head.data.data(), head.data.size(), head.peer);
+            SendCounted(head);
         sendQueue_.pop_front();
         headDecided_ = false;
         if (held_) {
             // The held datagram leaves right behind the one that overtook it.
-            socket_.SendTo(held_->data.data(), held_->data.size(), held_->peer);
+            SendCounted(*held_);
             held_.reset();
         }
     }
+}
+
+UdpSocket::SendResult WinSockUDPSocket::SendCounted(const NetPacket& packet)
+{
+    const UdpSocket::SendResult r = socket_.SendTo(packet.data.data(), packet.data.size(), packet.peer);
+    if (r == UdpSocket::SendResult::Sent) {
+        ++traffic_.datagramsSent;
+        traffic_.bytesSent += packet.data.size();
+    }
+    return r;
 }
 
 bool WinSockUDPSocket::SplitDatagram(std::span<const uint8_t> datagram, std::vector<Piece>* pieces)
@@ -105,6 +115,8 @@ int WinSockUDPSocket::RecvQueue(const NetAddress* onlyFrom, const Admit* admit)
     UdpSocket::RecvResult r = socket_.RecvFrom(recvBuffer_.data(), recvBuffer_.size(), &size, &from);
     if (r == UdpSocket::RecvResult::Nothing) return 0;
     if (r == UdpSocket::RecvResult::Failed) return -1;
+    ++traffic_.datagramsReceived;
+    traffic_.bytesReceived += size;
 
     std::vector<Piece> pieces;
     bool good = size <= recvBuffer_.size() && (!onlyFrom || *onlyFrom == from) &&

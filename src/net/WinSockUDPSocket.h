@@ -67,7 +67,20 @@ public:
     uint32_t droppedMessages() const { return droppedMessages_; }
     int lastError() const { return socket_.lastError(); }
 
+    // What the socket has moved since it was made: the datagrams and their bytes (the UDP
+    // payload, headers not counted) that left and that arrived, malformed ones included.
+    struct Traffic {
+        uint64_t datagramsSent = 0;
+        uint64_t bytesSent = 0;
+        uint64_t datagramsReceived = 0;
+        uint64_t bytesReceived = 0;
+    };
+    const Traffic& traffic() const { return traffic_; }
+
 private:
+    // One datagram out, counted when it left.
+    UdpSocket::SendResult SendCounted(const NetPacket& packet);
+
     UdpSocket socket_;
     uint16_t port_;
     std::deque<std::unique_ptr<NetPacket>> sendQueue_;
@@ -76,6 +89,7 @@ private:
     uint32_t droppedDatagrams_ = 0;
     uint32_t droppedSends_ = 0;
     uint32_t droppedMessages_ = 0;
+    Traffic traffic_;
     // A test's send fault (NetSendFaults): what to do with the head, and a datagram held back.
     NetSendFaults::Action headAction_ = NetSendFaults::Action::None;
     bool headDecided_ = false;

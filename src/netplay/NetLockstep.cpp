@@ -130,9 +130,11 @@ bool NetLockstep::Step(uint16_t ownWord, std::array<uint16_t, 4>& words)
 {
     const uint32_t d = Delay();
     const uint32_t iBefore = inputFrame_;
-    if (options_.role != Role::Watch) {
+    if (options_.role == Role::Client) {
+        PushOwn(InputRecord::FromWord(inputFrame_, ownWord));
+    } else if (options_.role == Role::Host) {
         log_.PushHistory(InputRecord::FromWord(inputFrame_, ownWord), OwnLine());
-        if (options_.role == Role::Host) {
+        {
             // Lines of member numbers that no joined entry carries get neutral records.
             const WinSockUDP* ep = Endpoint();
             const auto& seatOf = GameSetting::GetInstance()->progress.seatOfMember;
@@ -157,9 +159,13 @@ bool NetLockstep::Step(uint16_t ownWord, std::array<uint16_t, 4>& words)
     }
     // Nothing steps on a generator that does not hold the scene's seed yet.
     if (!seeded_) run = false;
+    const bool counted = simFrame_ >= 1;  // waits before the first step fill the delay
     if (run) ++simFrame_;
     if (inputFrame_ <= simFrame_ + (withDelay ? d : 0)) ++inputFrame_;
-    if (!run) return false;
+    if (!run) {
+        if (counted) CountPass(false);
+        return false;
+    }
 
     words = {0, 0, 0, 0};
     if (simFrame_ == 1) return true;  // the first step: neutral on every machine
@@ -170,11 +176,47 @@ bool NetLockstep::Step(uint16_t ownWord, std::array<uint16_t, 4>& words)
             --simFrame_;
             inputFrame_ = iBefore;
             words = {0, 0, 0, 0};
+            if (counted) CountPass(false);
             return false;
         }
         words[seat] = r.Word();
     }
+    if (counted) CountPass(true);
     return true;
+}
+
+void NetLockstep::CountPass(bool stepped)
+{
+    StallFigures& f = stallFigures_;
+    ++f.passes;
+    if (!stepped) {
+        ++f.stalledPasses;
+        ++currentWait_;
+        return;
+    }
+    if (currentWait_ == 0) return;
+    ++f.waits;
+    f.worstWait = std::max(f.worstWait, currentWait_);
+    ++f.waitLengths[std::min<size_t>(currentWait_, StallFigures::kBuckets - 1)];
+    currentWait_ = 0;
+}
+
+uint32_t NetLockstep::StallFigures::MedianWait() const
+{
+    if (waits == 0) return 0;
+    uint32_t seen = 0;
+    for (size_t len = 0; len < kBuckets; ++len) {
+        seen += waitLengths[len];
+        if (seen * 2 >= waits) return static_cast<uint32_t>(len);
+    }
+    return static_cast<uint32_t>(kBuckets - 1);
+}
+
+void NetLockstep::PushOwn(const InputRecord& r)
+{
+    if (r.frame != ownHistory_[0].frame + 1) return;
+    std::copy_backward(ownHistory_.begin(), ownHistory_.end() - 1, ownHistory_.end());
+    ownHistory_[0] = r;
 }
 
 // ---------------------------------------------------------------- sending
@@ -205,9 +247,7 @@ void NetLockstep::SendFrame()
                 ep->SendToMembers(buf, NetPacketMaker::MakeKind(buf, PACKET_STYLE_SCENE_READY));
                 std::fill(std::begin(buf), std::end(buf), uint8_t{0});
             }
-            InputRecord history[InputLog::kHistory];
-            log_.GetHistory(history, InputLog::kHistory, OwnLine());
-            ep->SendToMembers(buf, NetPacketMaker::MakeInput(buf, history, kRecords));
+            ep->SendToMembers(buf, NetPacketMaker::MakeInput(buf, ownHistory_.data(), kRecords));
             break;
         }
         case Role::Watch: {
@@ -331,9 +371,11 @@ void NetLockstep::ReceiveClient(std::unique_ptr<NetPacket>& p)
         InputRecord all[kLines * kRecords];
         if (!NetPacketMaker::ReadInputAll(*p, nullptr, all, kLines, kRecords)) break;
         silence_[0] = 0;
+        // Every line as the host has it, this machine's own too; the scene has started once an
+        // input of someone else has been taken.
         const int own = OwnLine();
         for (int line = 0; line < kLines; ++line)
-            if (line != own && log_.PushBlock(all + line * kRecords, kRecords, line) > 0) notStarted_ = 0;
+            if (log_.PushBlock(all + line * kRecords, kRecords, line) > 0 && line != own) notStarted_ = 0;
         break;
     }
     case PACKET_STYLE_SCENE_START: {
@@ -342,12 +384,28 @@ void NetLockstep::ReceiveClient(std::unique_ptr<NetPacket>& p)
         uint16_t seed = 0;
         silence_[0] = 0;
         if (seeded_ || simFrame_ != 0 || !NetPacketMaker::ReadSceneStart(*p, nullptr, &seed)) break;
-        GameRandom::Seed(seed);
-        seeded_ = true;
+        TakeSeedCandidate(seed);
         break;
     }
     default: break;
     }
+}
+
+void NetLockstep::TakeSeedCandidate(uint16_t seed)
+{
+    // Anyone who knows the host's address can send a kind 12 from it; the host's own answers
+    // repeat one seed, a forged one has to guess it.
+    for (size_t i = 0; i < seedCandidateCount_; ++i) {
+        auto& [value, copies] = seedCandidates_[i];
+        if (value != seed) continue;
+        if (++copies >= kSeedCopies) {
+            GameRandom::Seed(seed);
+            seeded_ = true;
+        }
+        return;
+    }
+    if (seedCandidateCount_ == seedCandidates_.size()) seedCandidateCount_ = 0;  // a flood: start again
+    seedCandidates_[seedCandidateCount_++] = {seed, 1};
 }
 
 void NetLockstep::ReceiveWatch(std::unique_ptr<NetPacket>& p)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "net/InputLog.h"
 #include "net/NetMessages.h"
@@ -73,6 +74,24 @@ public:
 
     void SetSetupBuilder(SetupBuilder builder) { setupBuilder_ = std::move(builder); }
 
+    // How often this machine waited for an input once the scene ran: the passes after the first
+    // step, those of them that could not step, and the length of each wait (in passes) as a
+    // histogram whose last bucket holds every longer one.
+    struct StallFigures {
+        static constexpr size_t kBuckets = 64;
+        uint32_t passes = 0;
+        uint32_t stalledPasses = 0;
+        uint32_t waits = 0;
+        uint32_t worstWait = 0;
+        std::array<uint32_t, kBuckets> waitLengths{};
+        // The median wait's length (0 when none).
+        uint32_t MedianWait() const;
+    };
+    const StallFigures& stallFigures() const { return stallFigures_; }
+    // Kind 12 messages that must carry the same seed before a remote player takes it: the host
+    // answers every ready report alike, so a forged seed from someone else is never seen twice.
+    static constexpr int kSeedCopies = 2;
+
     // The state the Parts name, for the scenes and the tests.
     Role role() const { return options_.role; }
     uint32_t simFrame() const { return simFrame_; }
@@ -83,6 +102,8 @@ public:
     bool waiting() const { return waiting_; }
     const std::array<uint8_t, 4>& ready() const { return ready_; }
     uint8_t sendToggle() const { return sendToggle_; }
+    // A remote player's newest own input frame (what its kind 1 carries first).
+    uint32_t ownNewestFrame() const { return ownHistory_[0].frame; }
     InputLog& log() { return log_; }
     const InputLog& log() const { return log_; }
     // The input line of this machine's own member number.
@@ -100,6 +121,13 @@ private:
     // been silent too long.
     void TickSilence();
     void Leave(int scene, const char16_t* text);
+    void CountPass(bool stepped);
+    // A remote player's own records, newest first: what it sends the host. The step itself reads
+    // every line, its own too, as the host has it, so that every machine takes the same record
+    // even when someone else's reached the host first.
+    void PushOwn(const InputRecord& r);
+    // A remote player's candidate seeds, each with the kind 12 messages that carried it.
+    void TakeSeedCandidate(uint16_t seed);
     uint32_t Delay() const;
 
     Options options_;
@@ -119,5 +147,10 @@ private:
     // do not count: a host back in its lobby is silent for the scene.
     std::array<uint32_t, 4> silence_{};
     InputLog log_;
+    std::array<InputRecord, InputLog::kHistory> ownHistory_{};
+    std::array<std::pair<uint16_t, uint8_t>, 8> seedCandidates_{};
+    size_t seedCandidateCount_ = 0;
+    StallFigures stallFigures_;
+    uint32_t currentWait_ = 0;
     SetupBuilder setupBuilder_;
 };

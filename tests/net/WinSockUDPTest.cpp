@@ -493,6 +493,37 @@ TEST(NetSendFaultsTest, TextThatDoesNotReadAddsNothing)
     EXPECT_FALSE(NetSendFaults::Any());
 }
 
+TEST(NetEndpoint, TrafficCountsTheDatagramsThatLeftAndArrived)
+{
+    // A dropped datagram never leaves and a copied one leaves twice; on the other side every
+    // datagram that arrived counts, the malformed one too.
+    NetSendFaults::Clear();
+    ASSERT_TRUE(NetSendFaults::AddFromText("drop 11 1, dup 12 1"));
+    WinSockUDP sender;
+    ASSERT_TRUE(sender.Open(1));
+    WinSockUDPHost receiver;
+    receiver.port = 0;
+    ASSERT_TRUE(receiver.Open(1));
+    const NetAddress to = NetAddress::Loopback(receiver.sock()->LocalAddress().port);
+    for (uint8_t kind : {11, 12, 11}) sender.SendTo(to, &kind, 1);
+    sender.Send();
+    NetSendFaults::Clear();
+    EXPECT_EQ(sender.sock()->traffic().datagramsSent, 3u);  // 12, 12, 11
+    EXPECT_EQ(sender.sock()->traffic().bytesSent, 15u);     // 5 bytes each
+    EXPECT_EQ(sender.sock()->traffic().datagramsReceived, 0u);
+    RawPeer raw;
+    raw.Send(Bytes{0, 0, 0, 3}, to);  // a length below the least
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (receiver.sock()->traffic().datagramsReceived < 4 && std::chrono::steady_clock::now() < end) {
+        while (receiver.Recv() == 1) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(receiver.sock()->traffic().datagramsReceived, 4u);
+    EXPECT_EQ(receiver.sock()->traffic().bytesReceived, 19u);
+    EXPECT_EQ(receiver.sock()->traffic().datagramsSent, 0u);
+}
+
 TEST(NetEndpoint, OpenRecvAndABoundPort)
 {
     WinSockUDP client;

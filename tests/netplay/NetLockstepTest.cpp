@@ -89,14 +89,15 @@ TEST_F(NetLockstepTest, DelayFiveLogsFramesOneToSixBeforeTheFirstStepWhichWaitsF
     FakePeer host;
     StartClient(net, host);
     for (int i = 0; i < 12; ++i) EXPECT_FALSE(Pass(net, 16));
-    EXPECT_EQ(net.log().NewestFrame(1), 6u);
+    EXPECT_EQ(net.ownNewestFrame(), 6u);
+    EXPECT_EQ(net.log().NewestFrame(1), 0u) << "the own line is read as the host has it";
     EXPECT_EQ(net.simFrame(), 0u);
 
-    const uint32_t four[4] = {4, 0, 4, 4};
+    const uint32_t four[4] = {4, 4, 4, 4};
     host.SendInputAll(four, 0, client_);
     EXPECT_FALSE(Pass(net));
     EXPECT_EQ(net.log().lastAssembled(), 4u);
-    const uint32_t five[4] = {5, 0, 5, 5};
+    const uint32_t five[4] = {5, 5, 5, 5};
     host.SendInputAll(five, 0, client_);
     EXPECT_TRUE(Pass(net));
     EXPECT_EQ(net.simFrame(), 1u);
@@ -224,12 +225,17 @@ TEST_F(NetLockstepTest, RemotePlayerStepsOnlyOnceSeededAndTakesTheSeedOnlyBefore
     ASSERT_TRUE(net.WaitTick());
     client_ = host.Drain().front()->peer;
     // Every other line assembled far ahead, but no seed yet: no step.
-    const uint32_t ahead[4] = {9, 0, 9, 9};
+    const uint32_t ahead[4] = {9, 9, 9, 9};
     host.SendInputAll(ahead, 0, client_);
     for (int i = 0; i < 8; ++i) EXPECT_FALSE(Pass(net));
     EXPECT_EQ(net.notStarted(), 0) << "taken inputs mark the scene started";
     EXPECT_FALSE(net.seeded());
-    host.SendSeed(0x4321, client_);
+    host.SendSeed(0x4321, client_, 1);
+    EXPECT_FALSE(Pass(net)) << "one message of a seed could be anyone's";
+    EXPECT_FALSE(net.seeded());
+    host.SendSeed(0x5555, client_, 1);  // a forged one between the host's answers
+    EXPECT_FALSE(Pass(net));
+    host.SendSeed(0x4321, client_, 1);
     EXPECT_TRUE(Pass(net));
     ASSERT_TRUE(net.seeded());
     GameRandom::Seed(0x4321);
@@ -313,17 +319,31 @@ TEST_F(NetLockstepTest, InputsAreTakenOnlyFromTheMemberWhoseLineItIs)
     EXPECT_EQ(net.log().NewestFrame(2), 2u);
     EXPECT_EQ(net.log().NewestFrame(3), 0u);
 
-    // A remote player keeps its own line to itself, whatever the host's message holds for it.
+    // A remote player reads every line from the host alone, its own line too: when someone
+    // else's record for that line reached the host first, every machine steps on that one.
     net_rig::CloseSession();
     NetLockstep client(Opts(Role::Client));
     FakePeer host;
     StartClient(client, host);
-    const uint32_t all[4] = {3, 3, 3, 3};
-    host.SendInputAll(all, 0x40, client_);
-    stranger.SendInputAll(all, 0x40, client_);
-    Receive(client);
-    EXPECT_EQ(client.log().NewestFrame(0), 3u);
-    EXPECT_EQ(client.log().NewestFrame(1), 0u);
+    const uint32_t seven[4] = {7, 7, 7, 7};
+    stranger.SendInputAll(seven, 0x41, client_);
+    for (int i = 0; i < 8; ++i) EXPECT_FALSE(Pass(client, 0x1F));
+    EXPECT_EQ(client.ownNewestFrame(), 6u);
+    EXPECT_EQ(client.log().NewestFrame(0), 0u) << "a stranger writes no line";
+    host.SendInputAll(seven, 0x40, client_);
+    std::array<uint16_t, 4> words{};
+    ASSERT_TRUE(NetLockstep::RecvAll());
+    client.Receive();
+    ASSERT_TRUE(client.Step(0x1F, words));  // the first step: neutral
+    ASSERT_TRUE(client.Step(0x1F, words));
+    EXPECT_EQ(words, (std::array<uint16_t, 4>{0x40, 0x40, 0x40, 0x40})) << "the host's record of the own line";
+    // What it sends the host is its own.
+    client.SendFrame();
+    auto sent = host.Drain();
+    ASSERT_FALSE(sent.empty());
+    InputRecord recs[10];
+    ASSERT_TRUE(NetPacketMaker::ReadInput(*sent.back(), nullptr, recs, 10));
+    EXPECT_EQ(recs[0].Word(), 0x1F);
 }
 
 // ---------------------------------------------------------------- a silent peer

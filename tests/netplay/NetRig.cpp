@@ -55,10 +55,11 @@ void FakePeer::SendInputAll(const uint32_t newest[4], uint16_t word, NetAddress 
     Send(buf, NetPacketMaker::MakeInputAll(buf, recs, 4, 10), to);
 }
 
-void FakePeer::SendSeed(uint16_t seed, NetAddress to)
+void FakePeer::SendSeed(uint16_t seed, NetAddress to, int copies)
 {
     uint8_t buf[NetPacketMaker::kBufferSize] = {};
-    Send(buf, NetPacketMaker::MakeSceneStart(buf, seed), to);
+    const int n = NetPacketMaker::MakeSceneStart(buf, seed);
+    for (int i = 0; i < copies; ++i) Send(buf, n, to);
 }
 
 std::vector<std::unique_ptr<NetPacket>> FakePeer::Drain()
