@@ -1,6 +1,8 @@
 // The socket of a network endpoint with its send and receive queues and the datagram splitter.
 #include "net/WinSockUDPSocket.h"
 
+#include <algorithm>
+
 #include "net/NetPacketMaker.h"
 #include "net/NetSendFaults.h"
 
@@ -76,6 +78,14 @@ UdpSocket::SendResult WinSockUDPSocket::SendCounted(const NetPacket& packet)
     if (r == UdpSocket::SendResult::Sent) {
         ++traffic_.datagramsSent;
         traffic_.bytesSent += packet.data.size();
+        auto it = std::find_if(trafficByPeer_.begin(), trafficByPeer_.end(),
+                               [&](const PeerTraffic& t) { return t.peer == packet.peer; });
+        if (it == trafficByPeer_.end() && trafficByPeer_.size() < kMaxCountedPeers)
+            it = trafficByPeer_.insert(trafficByPeer_.end(), PeerTraffic{packet.peer, 0, 0});
+        if (it != trafficByPeer_.end()) {
+            ++it->datagrams;
+            it->bytes += packet.data.size();
+        }
     }
     return r;
 }

@@ -76,6 +76,15 @@ public:
         uint64_t bytesReceived = 0;
     };
     const Traffic& traffic() const { return traffic_; }
+    // The datagrams and bytes sent to each address, for the first kMaxCountedPeers addresses
+    // sent to (the rest are counted in traffic() only).
+    static constexpr size_t kMaxCountedPeers = 32;
+    struct PeerTraffic {
+        NetAddress peer;
+        uint64_t datagrams = 0;
+        uint64_t bytes = 0;
+    };
+    const std::vector<PeerTraffic>& trafficByPeer() const { return trafficByPeer_; }
 
 private:
     // One datagram out, counted when it left.
@@ -90,6 +99,7 @@ private:
     uint32_t droppedSends_ = 0;
     uint32_t droppedMessages_ = 0;
     Traffic traffic_;
+    std::vector<PeerTraffic> trafficByPeer_;
     // A test's send fault (NetSendFaults): what to do with the head, and a datagram held back.
     NetSendFaults::Action headAction_ = NetSendFaults::Action::None;
     bool headDecided_ = false;

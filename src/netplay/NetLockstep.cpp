@@ -85,7 +85,7 @@ void NetLockstep::Leave(int scene, const char16_t* text)
 {
     if (exitScene_ != 0) return;
     exitScene_ = scene;
-    ErrorReport::Show(text);
+    if (text) ErrorReport::Show(text);
 }
 
 // ---------------------------------------------------------------- start handshake
@@ -314,8 +314,12 @@ void NetLockstep::ReceiveHost(std::unique_ptr<NetPacket>& p, WinSockUDP& ep)
         if (m && m->joined && m->memberId >= 1 && m->memberId < kLines &&
             NetPacketMaker::ReadInput(*p, nullptr, recs, kRecords)) {
             // A line may run at most the delay and two frames ahead of this machine's own input.
-            log_.PushBlock(recs, kRecords, static_cast<int>(m->memberId), inputFrame_ + Delay() + 2);
-            silence_[m->memberId] = 0;
+            const int line = static_cast<int>(m->memberId);
+            const uint32_t limit = inputFrame_ + Delay() + 2;
+            // The member is heard when its newest record is the line's newest or the next ones:
+            // anyone can send from its address, but only the member knows where its line stands.
+            if (recs[0].frame >= log_.NewestFrame(line) && recs[0].frame <= limit) silence_[m->memberId] = 0;
+            log_.PushBlock(recs, kRecords, line, limit);
         }
         break;
     }
@@ -323,8 +327,8 @@ void NetLockstep::ReceiveHost(std::unique_ptr<NetPacket>& p, WinSockUDP& ep)
         // Answered in every state (the seed stays the same for the whole scene), to members only.
         const NetMemberEntry* m = ep.FindMember(p->peer);
         if (!m || !m->joined || m->memberId < 1 || m->memberId >= kLines) break;
+        // Not a sign of life: anyone can send it from the member's address.
         if (waiting_) ready_[m->memberId] = 1;
-        silence_[m->memberId] = 0;
         ep.SendTo(p->peer, buf, NetPacketMaker::MakeSceneStart(buf, gs->progress.prevSeed));
         break;
     }
@@ -370,10 +374,15 @@ void NetLockstep::ReceiveClient(std::unique_ptr<NetPacket>& p)
     case PACKET_STYLE_INPUT_ALL: {
         InputRecord all[kLines * kRecords];
         if (!NetPacketMaker::ReadInputAll(*p, nullptr, all, kLines, kRecords)) break;
-        silence_[0] = 0;
         // Every line as the host has it, this machine's own too; the scene has started once an
-        // input of someone else has been taken.
+        // input of someone else has been taken. The host is heard when its record of this
+        // machine's own line is one this machine has sent and not older than what it holds.
         const int own = OwnLine();
+        const uint32_t ownInHost = all[own * kRecords].frame;
+        if (ownInHost >= log_.NewestFrame(own) && ownInHost <= ownNewestFrame()) {
+            silence_[0] = 0;
+            hostElsewhere_ = 0;
+        }
         for (int line = 0; line < kLines; ++line)
             if (log_.PushBlock(all + line * kRecords, kRecords, line) > 0 && line != own) notStarted_ = 0;
         break;
@@ -382,11 +391,26 @@ void NetLockstep::ReceiveClient(std::unique_ptr<NetPacket>& p)
         // The seed is taken once, before the first step: a late or repeated one must not reseed
         // a scene under way.
         uint16_t seed = 0;
-        silence_[0] = 0;
-        if (seeded_ || simFrame_ != 0 || !NetPacketMaker::ReadSceneStart(*p, nullptr, &seed)) break;
+        if (!NetPacketMaker::ReadSceneStart(*p, nullptr, &seed)) break;
+        if (seeded_) {
+            if (seed == seed_) {  // the host's answer to a ready report
+                silence_[0] = 0;
+                hostElsewhere_ = 0;
+            }
+            break;
+        }
+        if (simFrame_ != 0) break;
         TakeSeedCandidate(seed);
+        if (seeded_) silence_[0] = 0;
         break;
     }
+    case PACKET_STYLE_LOBBY_STATE:
+    case PACKET_STYLE_DISBAND:
+        // The host has gone back to its lobby (or closed it) and says so every frame: a few in a
+        // row with none of the scene's own messages between them, and this machine follows at
+        // once. The host has shown why.
+        if (++hostElsewhere_ >= kMismatchCopies) Leave(kClientLobby, nullptr);
+        break;
     default: break;
     }
 }
@@ -400,6 +424,7 @@ void NetLockstep::TakeSeedCandidate(uint16_t seed)
         if (value != seed) continue;
         if (++copies >= kSeedCopies) {
             GameRandom::Seed(seed);
+            seed_ = seed;
             seeded_ = true;
         }
         return;
@@ -414,14 +439,20 @@ void NetLockstep::ReceiveWatch(std::unique_ptr<NetPacket>& p)
     case PACKET_STYLE_INPUT_ALL: {
         InputRecord all[kLines * kRecords];
         if (!NetPacketMaker::ReadInputAll(*p, nullptr, all, kLines, kRecords)) break;
+        // The host answers a spectator's frame with records at most kWatchReach beyond it: a
+        // message that reaches further is not its answer.
+        const uint32_t reach = simFrame_ + kWatchReach;
+        if (all[0].frame > reach) break;
         silence_[0] = 0;
-        for (int line = 0; line < kLines; ++line) log_.PushBlock(all + line * kRecords, kRecords, line);
+        mismatchCount_ = 0;
+        for (int line = 0; line < kLines; ++line) log_.PushBlock(all + line * kRecords, kRecords, line, reach);
         if (all[0].frame >= simFrame_ + kCatchUpLead) catchUp_ = true;
         break;
     }
     case PACKET_STYLE_SCENE_MISMATCH:
-        silence_[0] = 0;
-        mismatch_ = true;
+        // The host answers every sync of a spectator that follows another scene with it; one
+        // from anyone else between the host's inputs is not enough to leave.
+        if (++mismatchCount_ >= kMismatchCopies) mismatch_ = true;
         break;
     default: break;
     }

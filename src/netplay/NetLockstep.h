@@ -91,6 +91,9 @@ public:
     // Kind 12 messages that must carry the same seed before a remote player takes it: the host
     // answers every ready report alike, so a forged seed from someone else is never seen twice.
     static constexpr int kSeedCopies = 2;
+    // Kind 18 messages in a row (no inputs of the host between them) that make a spectator leave,
+    // and lobby messages of the host (kinds 14 and 9) that make a remote player leave.
+    static constexpr int kMismatchCopies = 3;
 
     // The state the Parts name, for the scenes and the tests.
     Role role() const { return options_.role; }
@@ -150,6 +153,9 @@ private:
     std::array<InputRecord, InputLog::kHistory> ownHistory_{};
     std::array<std::pair<uint16_t, uint8_t>, 8> seedCandidates_{};
     size_t seedCandidateCount_ = 0;
+    uint16_t seed_ = 0;  // the seed taken (remote players)
+    int mismatchCount_ = 0;
+    int hostElsewhere_ = 0;
     StallFigures stallFigures_;
     uint32_t currentWait_ = 0;
     SetupBuilder setupBuilder_;

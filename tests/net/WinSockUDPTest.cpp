@@ -511,6 +511,10 @@ TEST(NetEndpoint, TrafficCountsTheDatagramsThatLeftAndArrived)
     EXPECT_EQ(sender.sock()->traffic().datagramsSent, 3u);  // 12, 12, 11
     EXPECT_EQ(sender.sock()->traffic().bytesSent, 15u);     // 5 bytes each
     EXPECT_EQ(sender.sock()->traffic().datagramsReceived, 0u);
+    ASSERT_EQ(sender.sock()->trafficByPeer().size(), 1u);
+    EXPECT_EQ(sender.sock()->trafficByPeer()[0].peer, to);
+    EXPECT_EQ(sender.sock()->trafficByPeer()[0].datagrams, 3u);
+    EXPECT_EQ(sender.sock()->trafficByPeer()[0].bytes, 15u);
     RawPeer raw;
     raw.Send(Bytes{0, 0, 0, 3}, to);  // a length below the least
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);

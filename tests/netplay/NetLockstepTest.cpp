@@ -400,6 +400,33 @@ TEST_F(NetLockstepTest, MessagesOfTheLobbyDoNotKeepAHostAliveForTheScene)
     EXPECT_EQ(net.exitScene(), NetLockstep::kClientLobby);
 }
 
+TEST_F(NetLockstepTest, RemotePlayerFollowsAHostBackInItsLobbyAtOnce)
+{
+    ErrorRecorder errors;
+    NetLockstep net(Opts(Role::Client));
+    FakePeer host;
+    StartClient(net, host);
+    const uint32_t none[4] = {0, 0, 0, 0};
+    uint8_t buf[NetPacketMaker::kBufferSize] = {};
+    const int lobby = NetPacketMaker::MakeLobbyState(buf, net::LobbyState{});
+    // Someone else's lobby message now and then, between the host's inputs: nothing.
+    for (int tick = 0; tick < 30; ++tick) {
+        if (tick % 3 == 0) host.Send(buf, lobby, client_);
+        host.SendInputAll(none, 0, client_);
+        Pass(net);
+    }
+    EXPECT_EQ(net.exitScene(), 0);
+    // The host's lobby, frame after frame: the remote player leaves on the third, with no box
+    // of its own (the host has shown why).
+    for (int i = 1; i <= NetLockstep::kMismatchCopies; ++i) {
+        EXPECT_EQ(net.exitScene(), 0) << i;
+        host.Send(buf, lobby, client_);
+        Pass(net);
+    }
+    EXPECT_EQ(net.exitScene(), NetLockstep::kClientLobby);
+    EXPECT_TRUE(errors.texts.empty());
+}
+
 // ---------------------------------------------------------------- spectators
 
 TEST_F(NetLockstepTest, HostAnswersASpectatorWithAssembledFramesOnlyAndAnotherSceneWithAMismatch)
@@ -508,9 +535,86 @@ TEST_F(NetLockstepTest, SpectatorCatchesUpFromFiveFramesBehindAndFadesOnAMismatc
     EXPECT_TRUE(net.TakeCatchUp()) << "line 0 at S + 5";
     EXPECT_FALSE(net.TakeCatchUp()) << "taken once";
     EXPECT_FALSE(net.mismatch());
+    // The host answers each sync with a mismatch once it follows another scene: a few in a row
+    // make the spectator leave, a single one between the host's inputs does not.
+    host.SendKind(PACKET_STYLE_SCENE_MISMATCH, client_);
+    Receive(net);
+    EXPECT_FALSE(net.mismatch());
+    host.SendInputAll(five, 0, client_);
+    Receive(net);
+    for (int i = 1; i < NetLockstep::kMismatchCopies; ++i) {
+        host.SendKind(PACKET_STYLE_SCENE_MISMATCH, client_);
+        Receive(net);
+        EXPECT_FALSE(net.mismatch()) << i;
+    }
     host.SendKind(PACKET_STYLE_SCENE_MISMATCH, client_);
     Receive(net);
     EXPECT_TRUE(net.mismatch());
+}
+
+// What keeps a peer counted as present in a scene: messages that only the peer itself can make
+// (it knows where its line stands), not just any message from its address, which anyone on the
+// way can send. Each row sends one message a tick for longer than the silence allows.
+TEST_F(NetLockstepTest, OnlyMessagesThatFitTheSceneCountAsThePeersVoice)
+{
+    enum class Send { FittingInput, InputFarAhead, ReadyOnly, HostInputsForThisLine, HostInputsPastThisLine,
+                      TakenSeed, OtherSeed, WatchAnswer, WatchFarAhead };
+    struct Case {
+        const char* name;
+        Role role;
+        Send send;
+        bool leaves;
+    };
+    const Case cases[] = {
+        {"member's input at its line's newest", Role::Host, Send::FittingInput, false},
+        {"input far past the line", Role::Host, Send::InputFarAhead, true},
+        {"ready reports alone", Role::Host, Send::ReadyOnly, true},
+        {"host's inputs holding this machine's line", Role::Client, Send::HostInputsForThisLine, false},
+        {"inputs past what this machine sent", Role::Client, Send::HostInputsPastThisLine, true},
+        {"the seed taken", Role::Client, Send::TakenSeed, false},
+        {"another seed", Role::Client, Send::OtherSeed, true},
+        {"the host's answer to a spectator", Role::Watch, Send::WatchAnswer, false},
+        {"inputs far past the spectator", Role::Watch, Send::WatchFarAhead, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ErrorRecorder errors;
+        NetLockstep net(Opts(c.role));
+        FakePeer peer;
+        if (c.role == Role::Host) {
+            StartHostWithOneMember(net, peer);
+        } else if (c.role == Role::Client) {
+            StartClient(net, peer, 0x2222);
+        } else {
+            net_rig::OpenClient(peer, 0);
+            net.Load();
+            ASSERT_TRUE(net.WaitTick());
+            net.SendFrame();
+            client_ = peer.Drain().front()->peer;
+        }
+        const NetAddress to = c.role == Role::Host ? net_rig::SessionAddress() : client_;
+        for (uint32_t tick = 0; tick <= NetLockstep::kRunSilenceTicks && net.exitScene() == 0; ++tick) {
+            const uint32_t none[4] = {0, 0, 0, 0};
+            const uint32_t far[4] = {5000, 5000, 5000, 5000};
+            switch (c.send) {
+            case Send::FittingInput: peer.SendInput(0, 0, to); break;
+            case Send::InputFarAhead: peer.SendInput(5000, 0, to); break;
+            case Send::ReadyOnly: peer.SendKind(PACKET_STYLE_SCENE_READY, to); break;
+            case Send::HostInputsForThisLine: peer.SendInputAll(none, 0, to); break;
+            case Send::HostInputsPastThisLine: peer.SendInputAll(far, 0, to); break;
+            case Send::TakenSeed: peer.SendSeed(0x2222, to, 1); break;
+            case Send::OtherSeed: peer.SendSeed(0x2223, to, 1); break;
+            case Send::WatchAnswer: peer.SendInputAll(none, 0, to); break;
+            case Send::WatchFarAhead: peer.SendInputAll(far, 0, to); break;
+            }
+            Pass(net);
+        }
+        EXPECT_EQ(net.exitScene() != 0, c.leaves);
+        if (c.send == Send::WatchFarAhead) {
+            EXPECT_EQ(net.log().NewestFrame(0), 0u) << "nothing of it taken";
+        }
+        net_rig::CloseSession();
+    }
 }
 
 TEST_F(NetLockstepTest, HostServesJoinedSpectatorsOnlyAndDropsTheSilentOnes)
