@@ -5,6 +5,7 @@
 #include <fstream>
 #include <random>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -42,8 +43,19 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path)
 
 ChildProcess::ChildProcess(const std::vector<std::string>& args, const std::vector<std::string>& env)
 {
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::vector<std::string> argStore{self};
+    Spawn(std::filesystem::read_symlink("/proc/self/exe").string(), args, env, "");
+}
+
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,
+                           const std::vector<std::string>& env, const std::string& outputFile)
+{
+    Spawn(program, args, env, outputFile);
+}
+
+void ChildProcess::Spawn(const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::string>& env, const std::string& outputFile)
+{
+    std::vector<std::string> argStore{program};
     argStore.insert(argStore.end(), args.begin(), args.end());
     std::vector<std::string> envStore;
     for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
@@ -53,8 +65,15 @@ ChildProcess::ChildProcess(const std::vector<std::string>& args, const std::vect
     argv.push_back(nullptr);
     for (std::string& e : envStore) envp.push_back(e.data());
     envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!outputFile.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    }
     pid_t pid = -1;
-    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0) pid_ = pid;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) pid_ = pid;
+    posix_spawn_file_actions_destroy(&actions);
 }
 
 ChildProcess::~ChildProcess()

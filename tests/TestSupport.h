@@ -29,11 +29,14 @@ private:
     std::filesystem::path path_;
 };
 
-// A copy of this test program run as a child with extra environment entries ("NAME=value") and
-// arguments; ended by its id.
+// A copy of this test program (or another program) run as a child with extra environment entries
+// ("NAME=value") and arguments; ended by its id.
 class ChildProcess {
 public:
     ChildProcess(const std::vector<std::string>& args, const std::vector<std::string>& env);
+    // Another program, its standard output and error into a file (none: this process's own).
+    ChildProcess(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
+                 const std::string& outputFile);
     ~ChildProcess();  // kills a child that is still running
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -43,7 +46,12 @@ public:
     void Kill();
     int exitStatus() const { return status_; }
 
+    int pid() const { return pid_; }
+
 private:
+    void Spawn(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
+               const std::string& outputFile);
+
     int pid_ = -1;
     int status_ = -1;
     bool ended_ = false;

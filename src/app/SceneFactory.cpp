@@ -8,10 +8,13 @@
 #include "netplay/NetCharaSelectClass.h"
 #include "netplay/NetEventScene.h"
 #include "netplay/NetInterAthleticClass.h"
+#include "netplay/NetInterimResultClass.h"
+#include "netplay/NetLastResultClass.h"
 #include "netplay/NetLobbyClass.h"
 #include "netplay/NetLobbyClient.h"
 #include "netplay/NetLobbyClientWatch.h"
 #include "netplay/NetModeClass.h"
+#include "netplay/NetStaffRollClass.h"
 #include "netplay/NetTeamSelectClass.h"
 #include "scenes/CharaSelectClass.h"
 #include "scenes/EpilogueClass.h"
@@ -50,22 +53,22 @@ PartControlClass* CreateScene(int id)
     case 21: return new NetInterAthleticClient;       // between events, client
     case 22: return new NetCharaSelectClass;          // member select, host
     case 23: return new NetCharaSelectClient;         // member select, client
-    case 24: break;  // NetInterimResultClass       interim results, host
-    case 25: break;  // NetInterimResultClient      interim results, client
-    case 26: break;  // NetLastResultClass          final results, host
-    case 27: break;  // NetLastResultClient         final results, client
-    case 28: break;  // NetStaffRollClass           staff roll, host
-    case 29: break;  // NetStaffRollClient          staff roll, client
+    case 24: return new NetInterimResultClass;        // interim results, host
+    case 25: return new NetInterimResultClient;       // interim results, client
+    case 26: return new NetLastResultClass;           // final results, host
+    case 27: return new NetLastResultClient;          // final results, client
+    case 28: return new NetStaffRollClass;            // staff roll, host (no scene leads here)
+    case 29: return new NetStaffRollClient;           // staff roll, client (no scene leads here)
     case 50: break;  // NetWatchJunctionClass       spectator junction
     case 53: return new NetLobbyClientWatch;          // lobby, spectator
     case 56: return new NetTeamSelectClientWatch;     // team select, spectator
     case 57: return new NetInterAthleticClientWatch;  // between events, spectator
     case 59: return new NetCharaSelectClientWatch;    // member select, spectator
-    case 61: break;  // NetInterimResultClientWatch interim results, spectator
+    case 61: return new NetInterimResultClientWatch;  // interim results, spectator
     case 80: return new NetPartAthletic1ClientWatch;  // race, spectator
     case 82: return new NetPartAthletic3ClientWatch;  // Tinkon, spectator
     case 84: return new NetPartAthletic4ClientWatch;  // melee, spectator
-    case 86: break;  // NetLastResultClientWatch    final results, spectator
+    case 86: return new NetLastResultClientWatch;     // final results, spectator
     case 106: return new NetPartAthletic1;            // race, host
     case 107: return new NetPartAthletic3;            // Tinkon, host
     case 108: return new NetPartAthletic4;            // melee, host

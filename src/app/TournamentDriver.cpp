@@ -1,11 +1,13 @@
 // The headless tournament driver: the real scene machine on a fake clock with scripted pads.
 #include "app/TournamentDriver.h"
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <chrono>
 #include <ctime>
 #include <memory>
+#include <thread>
 
 #include "app/PartManager.h"
 #include "app/SceneFactory.h"
@@ -29,8 +31,14 @@ namespace {
 
 // The fake clock: milliseconds advanced by the driver each pass and by every sleep.
 std::atomic<uint32_t> g_now{0};
+std::atomic<bool> g_wallSleeps{false};
 uint32_t Now() { return g_now.load(); }
-void Sleep(uint32_t ms) { g_now += ms; }
+void Sleep(uint32_t ms)
+{
+    g_now += ms;
+    if (g_wallSleeps.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp<uint32_t>(ms, 1, TournamentDriver::kWallSleepCapMs)));
+}
 
 // Nine keys per seat: up, down, left, right, buttons 1-5.
 constexpr uint8_t kKeys[4][9] = {{200, 208, 203, 205, 44, 45, 46, 47, 48},
@@ -136,6 +144,7 @@ TournamentDriver::Result TournamentDriver::Run(const Options& o)
     Result result;
     GameClock::SetForTest(Now, Sleep);
     g_now = 100000u + o.seed % 65536u;
+    g_wallSleeps = o.wallSleeps;
     RenderClass* render = RenderClass::GetInstance();
     const bool drawsWereDropped = render->discardDraws();
     render->SetDiscardDraws(o.draw == Draw::Off);
@@ -168,7 +177,10 @@ TournamentDriver::Result TournamentDriver::Run(const Options& o)
     int lastId = -1;
     for (int pass = 0; pass < o.maxPasses; ++pass) {
         for (int s = 0; s < 4; ++s) {
-            uint16_t w = s >= o.humans ? 0 : o.sceneScript ? o.sceneScript(s, pass, lastId) : script(s, pass);
+            uint16_t w = s >= o.humans        ? 0
+                         : o.machineScript ? o.machineScript(s, pass, machine)
+                         : o.sceneScript   ? o.sceneScript(s, pass, lastId)
+                                           : script(s, pass);
             if (w == held[static_cast<size_t>(s)]) continue;
             for (int b = 0; b < 9; ++b) {
                 bool was = (held[static_cast<size_t>(s)] >> b) & 1, now = (w >> b) & 1;
@@ -179,7 +191,7 @@ TournamentDriver::Result TournamentDriver::Run(const Options& o)
         DInputData::GetInstance()->Snapshot();
         // One frame due each pass; with skipped frames every other pass comes a frame late, so
         // the scenes that draw only on time skip that draw.
-        g_now += (o.draw == Draw::SkipEveryOther && pass % 2 == 1) ? 50u : 17u;
+        g_now += o.passMs ? o.passMs() : (o.draw == Draw::SkipEveryOther && pass % 2 == 1) ? 50u : 17u;
         const int asked = machine.nextId();
         const double cpuStart = o.timePasses ? ThreadCpuSeconds() : 0.0;
         const auto start = std::chrono::steady_clock::now();
@@ -201,7 +213,7 @@ TournamentDriver::Result TournamentDriver::Run(const Options& o)
         result.passes = pass + 1;
         // A run that starts where it stops (the title) stops when it comes back there.
         const bool justStarted = lastId == SceneId::kSetup && o.stopScene == o.startScene;
-        if (!machine.running() && machine.nextId() == o.stopScene && !justStarted) {
+        if ((!machine.running() && machine.nextId() == o.stopScene && !justStarted) || (o.stopWhen && o.stopWhen(machine))) {
             result.finished = true;
             break;
         }
@@ -218,5 +230,6 @@ TournamentDriver::Result TournamentDriver::Run(const Options& o)
     timer->SetNeverDraw(neverDrew);
     PartControlClass::SetPresentForTest(nullptr);
     GameClock::SetForTest(nullptr, nullptr);
+    g_wallSleeps = false;
     return result;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class PartManager;
+
 class TournamentDriver {
 public:
     // Off: nothing drawn (the events and team select skip every draw as a late frame does, the
@@ -37,7 +39,20 @@ public:
         std::function<uint64_t()> hasher;
         // Keep each pass's wall time, game-thread CPU time and scene (for the benchmarks).
         bool timePasses = false;
+
+        // A networked run's hooks (each process of a networked tournament runs one driver):
+        // In place of script and sceneScript when set: the word may look at the scene machine
+        // (the lobby's state, say).
+        std::function<uint16_t(int seat, int pass, const PartManager& machine)> machineScript;
+        // The milliseconds the fake clock moves before each pass, in place of one frame a pass.
+        std::function<uint32_t()> passMs;
+        // Every sleep of the scenes also waits on the wall clock (at most kWallSleepCapMs), so
+        // that a scene waiting for its peers is paced as in the game.
+        bool wallSleeps = false;
+        // Checked after each pass: true ends the run as finished.
+        std::function<bool(const PartManager& machine)> stopWhen;
     };
+    static constexpr uint32_t kWallSleepCapMs = 20;
 
     struct SceneVisit {
         int id;

@@ -280,11 +280,14 @@ void CharaManager::CheckOwnHits()
     }
 }
 
-void CharaManager::ReadPads()
+void CharaManager::ReadPads(const uint16_t* networkWords)
 {
     for (int i = 0; i < kBodies; ++i) {
         if (main_[i].cpuPlayer != nullptr) continue;
-        main_[i].PushInput(GetPadBits(&GameSetting::GetInstance()->GetPlayerKeys()[i]), -1);
+        // Every machine of a network game must push the same word: never its own keyboard's.
+        const uint16_t word = inputMode == 1 ? (networkWords != nullptr ? networkWords[i] : 0)
+                                             : GetPadBits(&GameSetting::GetInstance()->GetPlayerKeys()[i]);
+        main_[i].PushInput(word, -1);
     }
 }
 

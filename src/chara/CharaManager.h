@@ -32,8 +32,10 @@ public:
     void AfterActions();
     void ResolveAttacks();
     void CheckOwnHits();
-    // Instead of UpdateActions while the pause menu is open: pads go into the histories.
-    void ReadPads();
+    // Instead of UpdateActions while the pause menu is open or a round has settled: the human
+    // bodies' inputs go into their histories, from the pads, or in network play (inputMode 1)
+    // from the lockstep's words (neutral without them), as UpdateActions takes them.
+    void ReadPads(const uint16_t* networkWords = nullptr);
     void ResetCPU();
     int CountHeldArms() const;
     // Moves main body index by a velocity, walls and a walk off the floor allowed for.

@@ -300,7 +300,7 @@ int PartAthletic1::Frame()
         SimulationPass();
         passRan_ = true;
     } else {
-        CharaManager::GetInstance()->ReadPads();
+        CharaManager::GetInstance()->ReadPads(pads.data());
     }
 
     CharaManager* cm = CharaManager::GetInstance();
@@ -330,7 +330,7 @@ void PartAthletic1::SimulationPass()
         return;
     }
     if (state == kFinish && stateFrame >= 160) {
-        cm->ReadPads();
+        cm->ReadPads(pads.data());
         return;
     }
     RaceCamera camera{cam[0], cam[1]};

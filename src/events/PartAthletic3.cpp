@@ -193,7 +193,7 @@ PartAthleticBase::PassOutcome PartAthletic3::MainPass()
     if (!paused && bannerCounter < kCountIn) ++bannerCounter;
 
     if (endCounter >= kSettleFrame || paused) {
-        cm->ReadPads();
+        cm->ReadPads(pads.data());
         return PassOutcome::Continue();
     }
     const bool fast = FastForward();

@@ -213,7 +213,7 @@ PartAthleticBase::PassOutcome PartAthletic4::MainPass()
         if (endCounter < kSettleFrame && !paused)
             Simulate(out);
         else
-            cm->ReadPads();
+            cm->ReadPads(pads.data());
     }
     return PassOutcome::Continue();
 }

@@ -2,9 +2,44 @@
 #include "net/WinSockUDPSocket.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "net/NetPacketMaker.h"
 #include "net/NetSendFaults.h"
+
+namespace {
+
+std::atomic<uint64_t> g_sentDatagrams{0}, g_sentBytes{0}, g_receivedDatagrams{0}, g_receivedBytes{0};
+
+}  // namespace
+
+WinSockUDPSocket::Traffic WinSockUDPSocket::traffic()
+{
+    Traffic t;
+    t.sentDatagrams = g_sentDatagrams.load(std::memory_order_relaxed);
+    t.sentBytes = g_sentBytes.load(std::memory_order_relaxed);
+    t.receivedDatagrams = g_receivedDatagrams.load(std::memory_order_relaxed);
+    t.receivedBytes = g_receivedBytes.load(std::memory_order_relaxed);
+    return t;
+}
+
+UdpSocket::SendResult WinSockUDPSocket::SendCounted(const NetPacket& packet)
+{
+    UdpSocket::SendResult r = socket_.SendTo(packet.data.data(), packet.data.size(), packet.peer);
+    if (r == UdpSocket::SendResult::Sent) {
+        g_sentDatagrams.fetch_add(1, std::memory_order_relaxed);
+        g_sentBytes.fetch_add(packet.data.size(), std::memory_order_relaxed);
+        auto it = std::find_if(trafficByPeer_.begin(), trafficByPeer_.end(),
+                               [&](const PeerTraffic& t) { return t.peer == packet.peer; });
+        if (it == trafficByPeer_.end() && trafficByPeer_.size() < kMaxCountedPeers)
+            it = trafficByPeer_.insert(trafficByPeer_.end(), PeerTraffic{packet.peer, 0, 0});
+        if (it != trafficByPeer_.end()) {
+            ++it->datagrams;
+            it->bytes += packet.data.size();
+        }
+    }
+    return r;
+}
 
 WinSockUDPSocket::WinSockUDPSocket(uint16_t port) : port_(port), recvBuffer_(kDatagramCapacity) {}
 
@@ -72,24 +107,6 @@ void WinSockUDPSocket::SendQueue()
     }
 }
 
-UdpSocket::SendResult WinSockUDPSocket::SendCounted(const NetPacket& packet)
-{
-    const UdpSocket::SendResult r = socket_.SendTo(packet.data.data(), packet.data.size(), packet.peer);
-    if (r == UdpSocket::SendResult::Sent) {
-        ++traffic_.datagramsSent;
-        traffic_.bytesSent += packet.data.size();
-        auto it = std::find_if(trafficByPeer_.begin(), trafficByPeer_.end(),
-                               [&](const PeerTraffic& t) { return t.peer == packet.peer; });
-        if (it == trafficByPeer_.end() && trafficByPeer_.size() < kMaxCountedPeers)
-            it = trafficByPeer_.insert(trafficByPeer_.end(), PeerTraffic{packet.peer, 0, 0});
-        if (it != trafficByPeer_.end()) {
-            ++it->datagrams;
-            it->bytes += packet.data.size();
-        }
-    }
-    return r;
-}
-
 bool WinSockUDPSocket::SplitDatagram(std::span<const uint8_t> datagram, std::vector<Piece>* pieces)
 {
     pieces->clear();
@@ -125,8 +142,8 @@ int WinSockUDPSocket::RecvQueue(const NetAddress* onlyFrom, const Admit* admit)
     UdpSocket::RecvResult r = socket_.RecvFrom(recvBuffer_.data(), recvBuffer_.size(), &size, &from);
     if (r == UdpSocket::RecvResult::Nothing) return 0;
     if (r == UdpSocket::RecvResult::Failed) return -1;
-    ++traffic_.datagramsReceived;
-    traffic_.bytesReceived += size;
+    g_receivedDatagrams.fetch_add(1, std::memory_order_relaxed);
+    g_receivedBytes.fetch_add(size, std::memory_order_relaxed);
 
     std::vector<Piece> pieces;
     bool good = size <= recvBuffer_.size() && (!onlyFrom || *onlyFrom == from) &&

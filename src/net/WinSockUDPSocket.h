@@ -67,17 +67,14 @@ public:
     uint32_t droppedMessages() const { return droppedMessages_; }
     int lastError() const { return socket_.lastError(); }
 
-    // What the socket has moved since it was made: the datagrams and their bytes (the UDP
-    // payload, headers not counted) that left and that arrived, malformed ones included.
+    // Datagrams and bytes that every socket of this process has sent and received (sends a
+    // test's fault dropped are not counted; a datagram it doubled counts twice).
     struct Traffic {
-        uint64_t datagramsSent = 0;
-        uint64_t bytesSent = 0;
-        uint64_t datagramsReceived = 0;
-        uint64_t bytesReceived = 0;
+        uint64_t sentDatagrams = 0, sentBytes = 0, receivedDatagrams = 0, receivedBytes = 0;
     };
-    const Traffic& traffic() const { return traffic_; }
-    // The datagrams and bytes sent to each address, for the first kMaxCountedPeers addresses
-    // sent to (the rest are counted in traffic() only).
+    static Traffic traffic();
+    // What this socket sent to each address, for the first kMaxCountedPeers addresses it sent to
+    // (the rest are counted in traffic() only).
     static constexpr size_t kMaxCountedPeers = 32;
     struct PeerTraffic {
         NetAddress peer;
@@ -87,7 +84,7 @@ public:
     const std::vector<PeerTraffic>& trafficByPeer() const { return trafficByPeer_; }
 
 private:
-    // One datagram out, counted when it left.
+    // Sends one datagram and counts it when it left.
     UdpSocket::SendResult SendCounted(const NetPacket& packet);
 
     UdpSocket socket_;
@@ -98,7 +95,6 @@ private:
     uint32_t droppedDatagrams_ = 0;
     uint32_t droppedSends_ = 0;
     uint32_t droppedMessages_ = 0;
-    Traffic traffic_;
     std::vector<PeerTraffic> trafficByPeer_;
     // A test's send fault (NetSendFaults): what to do with the head, and a datagram held back.
     NetSendFaults::Action headAction_ = NetSendFaults::Action::None;

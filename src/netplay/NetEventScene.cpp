@@ -83,7 +83,11 @@ template <class Local>
 bool NetEventScene<Local>::StepFrame(int& /*next*/, std::array<uint16_t, 4>& padWords)
 {
     std::array<uint16_t, 4> words{};
+    net_.SetClosing(this->fadeLevel != 0);
     if (!net_.Step(net_scene::OwnPadWord(), words)) return false;
+    // The round's end is decided: the fade's passes run on every machine whether their steps come
+    // or not, so no machine feeds the human seats now and every machine runs the same passes.
+    if (net_.closing()) return true;
     const uint16_t humans = GameSetting::GetInstance()->humanPlayers;
     for (size_t s = 0; s < 4 && s < humans; ++s) padWords[s] = static_cast<uint16_t>(padWords[s] | words[s]);
     return true;

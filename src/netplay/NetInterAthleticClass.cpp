@@ -30,8 +30,10 @@ void NetInterAthleticClass::SendFrame() { net_.SendFrame(); }
 bool NetInterAthleticClass::StepFrame(int* /*next*/)
 {
     std::array<uint16_t, 4> words{};
+    net_.SetClosing(timeline_.fadeOut() != 0);
     if (!net_.Step(net_scene::OwnPadWord(), words)) return false;
-    if (net_.role() == NetLockstep::Role::Watch) return true;
+    // Fading out, the passes run whether a step comes or not: no seat is read then.
+    if (net_.role() == NetLockstep::Role::Watch || net_.closing()) return true;
     uint16_t b = 0;
     for (uint16_t w : words)
         if (w & menu::kButton1) b = menu::kButton1;

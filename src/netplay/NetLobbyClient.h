@@ -8,17 +8,10 @@
 
 class NetLobbyClient : public NetLobbyScene {
 public:
-    NetLobbyClient() : NetLobbyScene(MakeFlow()) {}
+    NetLobbyClient() : NetLobbyScene(std::make_unique<NetLobbyMember>(*GameSetting::GetInstance())) {}
 
 protected:
-    int LeaveReason() const override { return member_->leaveReason(); }
-
-private:
-    std::unique_ptr<NetLobbyFlow> MakeFlow()
-    {
-        auto m = std::make_unique<NetLobbyMember>(*GameSetting::GetInstance());
-        member_ = m.get();
-        return m;
-    }
-    NetLobbyMember* member_ = nullptr;
+    // The flow is the member's lobby made above (a pointer kept by a member function called in
+    // the base's initialiser would be reset by this class's own initialisers).
+    int LeaveReason() const override { return static_cast<const NetLobbyMember&>(flow()).leaveReason(); }
 };

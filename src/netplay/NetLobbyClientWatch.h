@@ -8,17 +8,9 @@
 
 class NetLobbyClientWatch : public NetLobbyScene {
 public:
-    NetLobbyClientWatch() : NetLobbyScene(MakeFlow()) {}
+    NetLobbyClientWatch() : NetLobbyScene(std::make_unique<NetLobbyWatch>(*GameSetting::GetInstance())) {}
 
 protected:
-    int LeaveReason() const override { return watch_->leaveReason(); }
-
-private:
-    std::unique_ptr<NetLobbyFlow> MakeFlow()
-    {
-        auto m = std::make_unique<NetLobbyWatch>(*GameSetting::GetInstance());
-        watch_ = m.get();
-        return m;
-    }
-    NetLobbyWatch* watch_ = nullptr;
+    // The flow is the spectator's lobby made above.
+    int LeaveReason() const override { return static_cast<const NetLobbyWatch&>(flow()).leaveReason(); }
 };

@@ -15,6 +15,8 @@ public:
     explicit NetLobbyScene(std::unique_ptr<NetLobbyFlow> flow);
     ~NetLobbyScene() override;
     int Run() override;
+    // The lobby as it stands (a driver's scripted player looks at it before it presses).
+    const NetLobbyFlow& flow() const { return *flow_; }
 
 protected:
     // The reason this role goes back to the network menu, -1 for none.

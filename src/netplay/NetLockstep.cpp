@@ -21,6 +21,9 @@ constexpr int kRecords = net::kRecordsPerLine;
 
 WinSockUDP* Endpoint() { return NetSession::GetInstance()->endpoint(); }
 
+NetLockstep::Counters g_counters;
+NetLockstep::StepObserver g_stepObserver;
+
 }  // namespace
 
 NetLockstep::NetLockstep(const Options& options) : options_(options)
@@ -71,6 +74,10 @@ int NetLockstep::MembersTakingPart(const WinSockUDP& endpoint)
 {
     return 1 + std::min(endpoint.JoinedMembers(), 3);
 }
+
+NetLockstep::Counters NetLockstep::counters() { return g_counters; }
+
+void NetLockstep::SetStepObserver(StepObserver observer) { g_stepObserver = std::move(observer); }
 
 bool NetLockstep::RecvAll() { return NetSession::GetInstance()->RecvAll() == 0; }
 
@@ -127,6 +134,17 @@ bool NetLockstep::WaitTick()
 // ---------------------------------------------------------------- lockstep step
 
 bool NetLockstep::Step(uint16_t ownWord, std::array<uint16_t, 4>& words)
+{
+    if (!StepInputs(ownWord, words)) {
+        ++g_counters.stalledTicks;
+        return false;
+    }
+    ++g_counters.steps;
+    if (g_stepObserver && !closing_) g_stepObserver(*this, words);
+    return true;
+}
+
+bool NetLockstep::StepInputs(uint16_t ownWord, std::array<uint16_t, 4>& words)
 {
     const uint32_t d = Delay();
     const uint32_t iBefore = inputFrame_;
@@ -424,6 +442,9 @@ void NetLockstep::TakeSeedCandidate(uint16_t seed)
         if (value != seed) continue;
         if (++copies >= kSeedCopies) {
             GameRandom::Seed(seed);
+            // The scene's seed is the host's: a scene that seeds again from it (the final results'
+            // show) must find it in the record, as it is on the host.
+            GameSetting::GetInstance()->progress.prevSeed = seed;
             seed_ = seed;
             seeded_ = true;
         }

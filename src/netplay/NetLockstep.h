@@ -73,6 +73,24 @@ public:
     bool mismatch() const { return mismatch_; }
 
     void SetSetupBuilder(SetupBuilder builder) { setupBuilder_ = std::move(builder); }
+    // The scene's end is decided and it is fading out: its last passes run on every machine
+    // whether their steps come or not, so a step taken now is no longer in step with the other
+    // machines' passes (the scenes say so before each step).
+    void SetClosing(bool closing) { closing_ = closing; }
+    bool closing() const { return closing_; }
+
+    // What the lockstep of this process has done, over every scene (for a driver's figures): the
+    // steps taken and the ticks that found the inputs missing.
+    struct Counters {
+        uint64_t steps = 0;
+        uint64_t stalledTicks = 0;
+    };
+    static Counters counters();
+    // Called at every step taken, before the scene simulates it, with the step's inputs (a
+    // driver hashes the world there), except the steps of a closing scene. Game thread; null
+    // removes it.
+    using StepObserver = std::function<void(const NetLockstep& net, const std::array<uint16_t, 4>& words)>;
+    static void SetStepObserver(StepObserver observer);
 
     // How often this machine waited for an input once the scene ran: the passes after the first
     // step, those of them that could not step, and the length of each wait (in passes) as a
@@ -97,6 +115,7 @@ public:
 
     // The state the Parts name, for the scenes and the tests.
     Role role() const { return options_.role; }
+    int hostScene() const { return options_.hostScene; }
     uint32_t simFrame() const { return simFrame_; }
     uint32_t inputFrame() const { return inputFrame_; }
     uint8_t stalled() const { return stalled_; }
@@ -117,6 +136,7 @@ public:
     uint32_t WatchMargin() const;
 
 private:
+    bool StepInputs(uint16_t ownWord, std::array<uint16_t, 4>& words);
     void ReceiveHost(std::unique_ptr<NetPacket>& p, WinSockUDP& ep);
     void ReceiveClient(std::unique_ptr<NetPacket>& p);
     void ReceiveWatch(std::unique_ptr<NetPacket>& p);
@@ -144,6 +164,7 @@ private:
     bool waiting_ = true;     // in the start handshake
     bool catchUp_ = false;
     bool mismatch_ = false;
+    bool closing_ = false;
     int exitScene_ = 0;
     // Ticks since the scene last heard its own messages from each member (host, by member
     // number) or from the host (entry 0 on the others). Messages of other phases (the lobby's)

@@ -80,7 +80,11 @@ void NetTeamSelectClass::NextPart(int* next)
 
 bool NetTeamSelectClass::StepFrame(int* /*next*/)
 {
-    return net_.Step(net_scene::OwnPadWord(), words_);
+    net_.SetClosing(fadeOut_ != 0);
+    const bool stepped = net_.Step(net_scene::OwnPadWord(), words_);
+    // Fading out, the passes run whether a step comes or not: no seat is read then.
+    if (net_.closing()) words_ = {0, 0, 0, 0};
+    return stepped;
 }
 
 bool NetTeamSelectClass::GetSeatInput(uint16_t* cursorBits, uint16_t* undoBits)

@@ -48,6 +48,16 @@ int InterimResultFlow::NextPart(uint16_t currentEvent) const
     return currentEvent == 0 ? 2 : 12;
 }
 
+void InterimResultFlow::BeginCloseOnceOpen()
+{
+    if (closeFade_ == 0 && openTimer_ >= 30) closeFade_ = 1;
+}
+
+void InterimResultFlow::HastenClose()
+{
+    if (closeFade_ >= 1 && closeFade_ <= 511) closeFade_ = static_cast<int16_t>(closeFade_ + 25);
+}
+
 int InterimResultFlow::Top(const std::array<int16_t, 4>& totals)
 {
     return *std::max_element(totals.begin(), totals.end());

@@ -21,6 +21,11 @@ public:
     int Pass(const std::array<int16_t, 4>& totals, uint16_t currentEvent);
     // The next scene by the close alone (what Pass returns first thing).
     int NextPart(uint16_t currentEvent) const;
+    // A spectator whose host has left the screen: the close starts once the screen has opened
+    // (openTimer at 30), unless it runs already.
+    void BeginCloseOnceOpen();
+    // A spectator's close runs at twice the pace: 25 more while it is under way (1..511).
+    void HastenClose();
 
     // The bar height of a team: its shown value over the top total, 0 when the top is 0 or less.
     static int BarHeight(int shown, int top);

@@ -43,6 +43,8 @@ public:
 
     // One stepped frame of the current phase; words are the four seats' input words.
     void Step(const std::array<uint16_t, 4>& words, int humanPlayers, Requests& out);
+    // The closing fade starts at `frames` whatever the confirms (a spectator whose host has left).
+    void StartClosingFade(int frames) { fadeOut_ = static_cast<int16_t>(frames); }
     // 13 once the closing fade has run 60 frames, else 0.
     int NextPart() const { return fadeOut_ >= 60 ? 13 : 0; }
 

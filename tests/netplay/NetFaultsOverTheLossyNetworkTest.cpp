@@ -116,8 +116,8 @@ std::string Record(const std::string& result, ScriptedNetScene& scene, const std
     const NetLockstep::StallFigures& f = scene.net().stallFigures();
     out << "stall " << f.passes << ' ' << f.stalledPasses << ' ' << f.waits << ' ' << f.worstWait << ' ' << f.MedianWait()
         << "\n";
-    out << "traffic " << atEnd.datagramsSent - atStart.datagramsSent << ' ' << atEnd.bytesSent - atStart.bytesSent << ' '
-        << atEnd.datagramsReceived - atStart.datagramsReceived << ' ' << atEnd.bytesReceived - atStart.bytesReceived << ' '
+    out << "traffic " << atEnd.sentDatagrams - atStart.sentDatagrams << ' ' << atEnd.sentBytes - atStart.sentBytes << ' '
+        << atEnd.receivedDatagrams - atStart.receivedDatagrams << ' ' << atEnd.receivedBytes - atStart.receivedBytes << ' '
         << endUs - startUs << "\n";
     // What went to the remote players (their ports are the game's, the spectators' too, so
     // they are told apart by address: 10.251.0.2 to .4).
@@ -131,7 +131,6 @@ std::string Record(const std::string& result, ScriptedNetScene& scene, const std
 void RunScene(ScriptedNetScene& scene, const Peer& me)
 {
     const auto deadline = Clock::now() + kChildLimit;
-    WinSockUDP* ep = NetSession::GetInstance()->endpoint();
     std::vector<int64_t> stepTimes;
     WinSockUDPSocket::Traffic atStart{}, atEnd{};
     int64_t startUs = 0, endUs = 0;
@@ -151,7 +150,7 @@ void RunScene(ScriptedNetScene& scene, const Peer& me)
         ticksSinceStep = p == ScriptedNetScene::Pass::Stepped ? 0 : ticksSinceStep + 1;
         while (stepTimes.size() < scene.hashes().size()) {
             if (stepTimes.empty()) {
-                atStart = ep->sock()->traffic();
+                atStart = WinSockUDPSocket::traffic();
                 membersAtStart = BytesToMembers();
                 startUs = NowUs();
             }
@@ -164,11 +163,11 @@ void RunScene(ScriptedNetScene& scene, const Peer& me)
         if (!written && (p == ScriptedNetScene::Pass::Left || p == ScriptedNetScene::Pass::Failed)) {
             const std::string why = "left " + std::to_string(scene.net().exitScene()) + " after " + std::to_string(ticksSinceStep);
             WriteAtomically(me.file(me.name + ".out"),
-                            Record(why, scene, stepTimes, atStart, ep->sock()->traffic(), startUs, NowUs(), membersAtStart));
+                            Record(why, scene, stepTimes, atStart, WinSockUDPSocket::traffic(), startUs, NowUs(), membersAtStart));
             return;
         }
         if (!written && scene.hashes().size() >= kSteps) {
-            atEnd = ep->sock()->traffic();
+            atEnd = WinSockUDPSocket::traffic();
             endUs = NowUs();
             WriteAtomically(me.file(me.name + ".out"), Record("ok", scene, stepTimes, atStart, atEnd, startUs, endUs, membersAtStart));
             written = true;

@@ -10,11 +10,16 @@
 #include "LobbyPeers.h"
 #include "TestSupport.h"
 #include "net/NetSession.h"
+#include "netplay/NetLobbyClient.h"
+#include "netplay/NetLobbyClientWatch.h"
 #include "netplay/NetLobbyHost.h"
 #include "netplay/NetLobbyMember.h"
 #include "netplay/NetLobbyWatch.h"
+#include "netplay/NetMenuNotice.h"
+#include "netplay/NetRig.h"
 #include "platform/GameRandom.h"
 #include "platform/GameSetting.h"
+#include "platform/OffscreenDevice.h"
 
 namespace {
 
@@ -621,3 +626,49 @@ INSTANTIATE_TEST_SUITE_P(Kinds, GuestStranger, ::testing::ValuesIn(GuestCases())
 });
 
 }  // namespace
+
+// The remote player's and the spectator's lobby scenes (17 and 53) hand the network menu the
+// reason their lobby left for it: here the host closes the lobby.
+TEST(GuestLobbyScene, TheReasonForLeavingReachesTheNetworkMenu)
+{
+    ASSERT_TRUE(OffscreenDevice::Open());
+    ErrorRecorder errors;
+    net_rig::UseFakeClock(true);
+    for (const bool spectator : {false, true}) {
+        SCOPED_TRACE(spectator ? "spectator" : "member");
+        LobbyPeer host;
+        NetSession* s = NetSession::GetInstance();
+        s->Close();
+        ASSERT_TRUE(s->Attach(std::make_unique<WinSockUDP>()));
+        ASSERT_EQ(s->Start(), 0);
+        s->endpoint()->AddHost(host.loopback(), {}, 0);
+        s->memberId = spectator ? 0 : 1;
+        GameSetting* gs = GameSetting::GetInstance();
+        gs->netMode = NetModeRecord::Defaults();
+        gs->rules = RuleBlock::Defaults();
+        NetMenuNotice::Take();
+        std::unique_ptr<PartControlClass> scene;
+        if (spectator)
+            scene = std::make_unique<NetLobbyClientWatch>();
+        else
+            scene = std::make_unique<NetLobbyClient>();
+        int r = 0;
+        bool closed = false;
+        for (int pass = 0; pass < 600 && r == 0; ++pass) {
+            r = scene->Run();
+            WinSockUDP* ep = s->endpoint();
+            const uint16_t from = ep && ep->sock() ? ep->sock()->LocalAddress().port : 0;
+            if (!closed && pass >= 40 && from != 0) {
+                uint8_t buf[NetPacketMaker::kBufferSize] = {};
+                host.SendTo(NetAddress::Loopback(from), buf, AnyMessage(PACKET_STYLE_DISBAND, buf));
+                closed = true;
+            }
+        }
+        EXPECT_TRUE(closed) << "the guest never sent";
+        EXPECT_EQ(r, NetLobbyFlow::kNetMenu);
+        EXPECT_EQ(NetMenuNotice::Take(), NetLobbyMember::kHostClosed);
+        scene.reset();
+        s->Close();
+    }
+    net_rig::UseFakeClock(false);
+}

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <optional>
 
 #include "frame/GameClock.h"
 #include "frame/PartControlClass.h"
@@ -13,7 +15,10 @@
 #include "net/NetSession.h"
 #include "net/WinSockUDP.h"
 #include "netplay/NetLockstep.h"
+#include "platform/DInputData.h"
+#include "platform/DikScancode.h"
 #include "platform/GameSetting.h"
+#include "platform/RenderClass.h"
 
 FakePeer::FakePeer()
 {
@@ -137,6 +142,14 @@ uint32_t FakeNow() { return g_now.load(); }
 void FakeSleep(uint32_t ms) { g_now += ms; }
 }  // namespace
 
+void Tick() { g_now += 17; }
+
+void DrawOff(bool off)
+{
+    RenderClass::GetInstance()->SetDiscardDraws(off);
+    PartControlClass::SetPresentForTest(off ? +[] { return 0; } : nullptr);
+}
+
 void UseFakeClock(bool on)
 {
     if (on) GameClock::SetForTest(FakeNow, FakeSleep);
@@ -172,6 +185,99 @@ HostRun RunHostScene(int sceneId, const std::function<NetLockstep*(PartControlCl
         m1.Drain();
     }
     return run;
+}
+
+void HoldWord(uint16_t word)
+{
+    static constexpr int kCodes[9] = {200, 208, 203, 205, 44, 45, 46, 47, 48};
+    DInputData* in = DInputData::GetInstance();
+    for (int b = 0; b < 9; ++b) in->OnKey(dik::ToScancode(kCodes[b]), (word >> b) & 1);
+    in->Snapshot();
+}
+
+namespace {
+
+// Ten records of one line, newest first, from `newest` down, each with its frame's word.
+void FillLine(InputRecord* out, uint32_t newest, const std::function<uint16_t(uint32_t)>& word)
+{
+    for (uint32_t i = 0; i < 10; ++i)
+        out[i] = newest > i ? InputRecord::FromWord(newest - i, word(newest - i)) : InputRecord{};
+}
+
+// Runs the scene pass by pass: before each pass the keyboard holds this machine's word for the
+// input frame it logs next; after it, `serve` plays the fake side.
+ScenePlayed Play(int sceneId, const ScenePlay& play, const std::function<uint16_t(uint32_t)>& ownWord,
+                 const std::function<bool(NetLockstep&)>& serve)
+{
+    ScenePlayed out;
+    std::unique_ptr<PartControlClass> scene(CreateScene(sceneId));
+    NetLockstep* net = scene ? play.netOf(scene.get()) : nullptr;
+    EXPECT_NE(net, nullptr) << "scene " << sceneId;
+    if (!net) return out;
+    for (out.passes = 0; out.passes < play.maxPasses; ++out.passes) {
+        g_now += 17;
+        HoldWord(ownWord(net->inputFrame()));
+        const uint32_t before = net->simFrame();
+        out.result = scene->Run();
+        out.steps = net->simFrame();
+        if (out.steps != before && play.hashOf) out.states.emplace_back(out.steps, play.hashOf(scene.get()));
+        if (out.result != 0) break;
+        if (play.silentAfter == 0 || out.steps < play.silentAfter) serve(*net);
+    }
+    out.seed = GameSetting::GetInstance()->progress.prevSeed;
+    HoldWord(0);
+    return out;
+}
+
+}  // namespace
+
+ScenePlayed PlayAsHost(int sceneId, const ScenePlay& play)
+{
+    FakePeer m1;
+    OpenHost();
+    AddMember(m1, 1);
+    uint32_t sent = 0;
+    const uint32_t lead = GameSetting::GetInstance()->progress.inputDelay + 1;
+    return Play(sceneId, play, play.hostWord, [&](NetLockstep& net) {
+        m1.SendKind(PACKET_STYLE_SCENE_READY, SessionAddress());
+        // The member's own line runs the delay ahead of the host's assembled frames.
+        if (sent < net.log().lastAssembled() + lead) {
+            sent = net.log().lastAssembled() + lead;
+            InputRecord recs[10];
+            FillLine(recs, sent, play.memberWord);
+            uint8_t buf[NetPacketMaker::kBufferSize] = {};
+            m1.Send(buf, NetPacketMaker::MakeInput(buf, recs, 10), SessionAddress());
+        }
+        m1.Drain();
+        return true;
+    });
+}
+
+ScenePlayed PlayAsClient(int sceneId, const ScenePlay& play)
+{
+    FakePeer host;
+    OpenClient(host, 1);
+    const uint32_t lead = GameSetting::GetInstance()->progress.inputDelay + 1;
+    auto neutral = [](uint32_t) -> uint16_t { return 0; };
+    std::optional<NetAddress> client;
+    return Play(sceneId, play, play.memberWord, [&](NetLockstep& net) {
+        for (const auto& p : host.Drain()) {
+            client = p->peer;
+            if (NetPacketMaker::GetKind(*p) == PACKET_STYLE_SCENE_READY) host.SendSeed(play.seed, p->peer);
+        }
+        if (!net.seeded() || !client) return true;
+        // The host sends only frames it has assembled: never beyond the member's own line.
+        const uint32_t newest = std::min(net.log().lastAssembled() + lead, net.log().NewestFrame(net.OwnLine()));
+        if (newest == 0) return true;
+        InputRecord all[40];
+        FillLine(all, newest, play.hostWord);
+        FillLine(all + 10, newest, play.memberWord);
+        FillLine(all + 20, newest, neutral);
+        FillLine(all + 30, newest, neutral);
+        uint8_t buf[NetPacketMaker::kBufferSize] = {};
+        host.Send(buf, NetPacketMaker::MakeInputAll(buf, all, 4, 10), *client);
+        return true;
+    });
 }
 
 }  // namespace net_rig

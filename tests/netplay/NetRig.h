@@ -64,5 +64,40 @@ HostRun RunHostScene(int sceneId, const std::function<NetLockstep*(PartControlCl
                      const std::function<void(int pass)>& onPass = {});
 // The fake clock the scene runs use (installed by UseFakeClock, removed by its end).
 void UseFakeClock(bool on);
+// Moves the fake clock on by one frame.
+void Tick();
+// Plays without drawing or presenting (the runs that only compare states), or with both again.
+void DrawOff(bool off);
+
+// Holds the default keys of an input word on this machine's keyboard (arrows, then Z X C V B for
+// buttons 1 to 5); 0 lets every key go.
+void HoldWord(uint16_t word);
+
+// A real scene of the scene table played on this machine in one role, the other side faked: as
+// the host with member 1 a fake peer, or as member 1's remote player with a fake host. The line
+// of the host (member 0) holds hostWord(f) at frame f, member 1's line memberWord(f), the lines of
+// members 2 and 3 nothing; this machine's own words come from its keyboard (HoldWord), the fake
+// side's from its messages.
+struct ScenePlay {
+    std::function<NetLockstep*(PartControlClass*)> netOf;
+    std::function<uint64_t(PartControlClass*)> hashOf;  // the scene's state after a pass
+    std::function<uint16_t(uint32_t)> hostWord = [](uint32_t) -> uint16_t { return 0; };
+    std::function<uint16_t(uint32_t)> memberWord = [](uint32_t) -> uint16_t { return 0; };
+    int maxPasses = 1000;
+    uint16_t seed = 0x5EED;  // the fake host's scene seed
+    // The fake side falls silent after this many of the scene's steps (0: never).
+    uint32_t silentAfter = 0;
+};
+// What a play gave: the scene's result (0 when it did not end), its steps, and its state after
+// each pass that stepped, with the step's number.
+struct ScenePlayed {
+    int result = 0;
+    uint32_t steps = 0;
+    int passes = 0;
+    std::vector<std::pair<uint32_t, uint64_t>> states;
+    uint16_t seed = 0;  // the seed the scene ran on
+};
+ScenePlayed PlayAsHost(int sceneId, const ScenePlay& play);
+ScenePlayed PlayAsClient(int sceneId, const ScenePlay& play);
 
 }  // namespace net_rig

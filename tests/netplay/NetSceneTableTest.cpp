@@ -9,6 +9,9 @@
 #include "netplay/NetCharaSelectClass.h"
 #include "netplay/NetEventScene.h"
 #include "netplay/NetInterAthleticClass.h"
+#include "netplay/NetInterimResultClass.h"
+#include "netplay/NetLastResultClass.h"
+#include "netplay/NetStaffRollClass.h"
 #include "netplay/NetSceneFrame.h"
 #include "netplay/NetTeamSelectClass.h"
 
@@ -26,10 +29,12 @@ TEST(NetSceneTable, EachIdMakesItsFamilysClassInItsRole)
         if (auto* a = dynamic_cast<NetPartAthletic1*>(s)) return a->net().role();
         if (auto* a = dynamic_cast<NetPartAthletic3*>(s)) return a->net().role();
         if (auto* a = dynamic_cast<NetPartAthletic4*>(s)) return a->net().role();
+        if (auto* a = dynamic_cast<NetInterimResultClass*>(s)) return a->net().role();
+        if (auto* a = dynamic_cast<NetLastResultClass*>(s)) return a->net().role();
         return std::nullopt;
     };
     for (Family f : {Family::TeamSelect, Family::BetweenEvents, Family::MemberSelect, Family::Race, Family::Tinkon,
-                     Family::Melee}) {
+                     Family::Melee, Family::InterimResults, Family::FinalResults}) {
         for (Role r : {Role::Host, Role::Client, Role::Watch}) {
             const int id = net_scene::SceneId(f, r);
             std::unique_ptr<PartControlClass> s(CreateScene(id));
@@ -40,6 +45,26 @@ TEST(NetSceneTable, EachIdMakesItsFamilysClassInItsRole)
     EXPECT_NE(dynamic_cast<NetPartAthletic1*>(std::unique_ptr<PartControlClass>(CreateScene(206)).get()), nullptr);
     EXPECT_NE(dynamic_cast<NetPartAthletic3*>(std::unique_ptr<PartControlClass>(CreateScene(82)).get()), nullptr);
     EXPECT_NE(dynamic_cast<NetPartAthletic4*>(std::unique_ptr<PartControlClass>(CreateScene(108)).get()), nullptr);
+    EXPECT_NE(dynamic_cast<NetInterimResultClientWatch*>(std::unique_ptr<PartControlClass>(CreateScene(61)).get()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<NetLastResultClient*>(std::unique_ptr<PartControlClass>(CreateScene(27)).get()), nullptr);
+}
+
+TEST(NetSceneTable, TheStaffRollIdsMakeTheLocalRollThatNoNetworkedSceneLeadsTo)
+{
+    std::unique_ptr<PartControlClass> host(CreateScene(28));
+    std::unique_ptr<PartControlClass> client(CreateScene(29));
+    EXPECT_NE(dynamic_cast<NetStaffRollClass*>(host.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<NetStaffRollClient*>(host.get()), nullptr);
+    EXPECT_NE(dynamic_cast<NetStaffRollClient*>(client.get()), nullptr);
+    // Where every networked family leads, for every local outcome: never the staff roll.
+    for (Role r : {Role::Host, Role::Client, Role::Watch}) {
+        for (int local : {0, 2, 5, 10, 11, 12, 13})
+            for (int next : {NetPartAthletic1::NetNext(local, r), NetInterimResultClass::NetNext(local, r)}) {
+                EXPECT_NE(next, 28);
+                EXPECT_NE(next, 29);
+            }
+    }
 }
 
 TEST(NetSceneTable, RemotePlayersFollowTheHostsIdPlusOneAndEventsPlusOneHundred)

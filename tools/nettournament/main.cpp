@@ -1,0 +1,161 @@
+// One machine of a headless networked tournament (hs_nettournament): start one process per
+// machine, the host first.
+//
+//   hs_nettournament --role host|player|spectator [options]
+//     --address A.B.C.D   the host's address, typed by players and spectators (127.0.0.1)
+//     --port N            the host's port (10800)
+//     --players N         machines that play, host included; the host starts once all are in (4)
+//     --delay D           input delay in frames, 1..8 (5)
+//     --spectators N      the host's spectator limit (2)
+//     --rules NAME        the host's rules: default, short, race-twice (default)
+//     --seed N            this machine's generator before the lobby and its pad's salt (1)
+//     --name TEXT         the player card's name
+//     --hashes FILE       one line per lockstep step: "host-scene step hash"
+//     --progress FILE     "scene ID" when a scene is next, "step HOST-SCENE STEP TOTAL" now and then,
+//                         "end ..." at the end; another machine's --join-when reads it
+//     --join-when FILE:SCENE[:STEP]  spectator: log in once FILE shows the host scene SCENE (16:
+//                         the lobby) at its step STEP or later
+//     --vanish-at SCENE:STEP  end the process at once, silent to its peers (as a kill would), at
+//                         that step of the host scene SCENE; the exit status is 3
+//     --seconds N         give up after N seconds of wall time (900)
+//     --figures           print datagrams and bytes sent and received, bytes per second and the
+//                         ticks stalled waiting for input (worst and median run) on standard error
+// Standard output gets one summary line: "# trail ... finished F end E missing M". The exit
+// status is 0 when the machine came back to the lobby (or the network menu) after the tournament.
+// The data folder is read from the working directory; SDL runs headless (offscreen, dummy audio).
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "StateHash.h"
+#include "app/NetTournamentDriver.h"
+#include "app/TournamentDriver.h"
+#include "chara/CharaManager.h"
+#include "platform/ErrorReport.h"
+#include "platform/NetAddress.h"
+#include "platform/OffscreenDevice.h"
+#include "platform/Utf16.h"
+
+namespace {
+
+int Usage(const char* why)
+{
+    std::fprintf(stderr, "hs_nettournament: %s (see the comment at the top of tools/nettournament/main.cpp)\n", why);
+    return 2;
+}
+
+bool ReadUnsigned(std::string_view text, unsigned long max, unsigned long* out)
+{
+    if (text.empty() || text.size() > 10) return false;
+    unsigned long v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + static_cast<unsigned long>(c - '0');
+    }
+    if (v > max) return false;
+    *out = v;
+    return true;
+}
+
+// "A:B" or "A:B:C" with A a path and the others numbers (a path holds no ':' here).
+bool SplitFileSceneStep(const std::string& text, std::string* file, int* scene, uint32_t* step)
+{
+    const size_t a = text.find(':');
+    if (a == std::string::npos || a == 0) return false;
+    *file = text.substr(0, a);
+    const size_t b = text.find(':', a + 1);
+    unsigned long v = 0, w = 0;
+    if (!ReadUnsigned(std::string_view(text).substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1), 100000, &v))
+        return false;
+    if (b != std::string::npos && !ReadUnsigned(std::string_view(text).substr(b + 1), 100000000, &w)) return false;
+    *scene = static_cast<int>(v);
+    *step = static_cast<uint32_t>(w);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    NetTournamentDriver::Options o;
+    bool figures = false, roleGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--figures") {
+            figures = true;
+            continue;
+        }
+        if (i + 1 >= argc) return Usage(("no value after " + arg).c_str());
+        const std::string value = argv[++i];
+        unsigned long n = 0;
+        if (arg == "--role") {
+            roleGiven = true;
+            if (value == "host") o.role = NetTournamentDriver::Role::Host;
+            else if (value == "player") o.role = NetTournamentDriver::Role::Player;
+            else if (value == "spectator") o.role = NetTournamentDriver::Role::Spectator;
+            else return Usage("--role is host, player or spectator");
+        } else if (arg == "--address") {
+            auto a = NetAddress::Parse(utf16::FromUtf8(value), 0);
+            if (!a || a->ip == 0) return Usage("--address is a dotted quad");
+            o.hostIp = a->ip;
+        } else if (arg == "--port") {
+            if (!ReadUnsigned(value, 65535, &n) || n == 0) return Usage("--port is 1..65535");
+            o.port = static_cast<uint16_t>(n);
+        } else if (arg == "--players") {
+            if (!ReadUnsigned(value, 4, &n) || n == 0) return Usage("--players is 1..4");
+            o.players = static_cast<int>(n);
+        } else if (arg == "--delay") {
+            if (!ReadUnsigned(value, InputDelay::kMax, &n) || n < InputDelay::kMin) return Usage("--delay is 1..8");
+            o.delay = static_cast<uint32_t>(n);
+        } else if (arg == "--spectators") {
+            if (!ReadUnsigned(value, NetModeRecord::kMaxSpectators, &n)) return Usage("--spectators is 0..9");
+            o.maxSpectators = static_cast<uint32_t>(n);
+        } else if (arg == "--rules") {
+            auto r = NetTournamentDriver::NamedRules(value);
+            if (!r) return Usage("--rules is default, short or race-twice");
+            o.rules = *r;
+        } else if (arg == "--seed") {
+            if (!ReadUnsigned(value, 0xFFFFFFFFul, &n)) return Usage("--seed is a number");
+            o.seed = static_cast<uint32_t>(n);
+        } else if (arg == "--name") {
+            o.name = utf16::FromUtf8(value);
+        } else if (arg == "--hashes") {
+            o.hashFile = value;
+        } else if (arg == "--progress") {
+            o.progressFile = value;
+        } else if (arg == "--join-when") {
+            if (!SplitFileSceneStep(value, &o.joinProgress, &o.joinScene, &o.joinStep))
+                return Usage("--join-when is FILE:SCENE or FILE:SCENE:STEP");
+        } else if (arg == "--vanish-at") {
+            std::string dummy;
+            if (!SplitFileSceneStep("-:" + value, &dummy, &o.vanishScene, &o.vanishStep) || o.vanishScene == 0)
+                return Usage("--vanish-at is SCENE:STEP");
+        } else if (arg == "--seconds") {
+            if (!ReadUnsigned(value, 86400, &n) || n == 0) return Usage("--seconds is 1..86400");
+            o.maxSeconds = static_cast<int>(n);
+        } else {
+            return Usage(("unknown option " + arg).c_str());
+        }
+    }
+    if (!roleGiven) return Usage("--role is needed");
+    // Failure reports (a peer that fell silent, say) go to standard error instead of a box.
+    ErrorReport::SetSink([](const std::u16string& text) {
+        std::fprintf(stderr, "hs_nettournament: report: %s\n", utf16::ToUtf8(text).c_str());
+    });
+    if (!OffscreenDevice::Open(false)) {
+        std::fprintf(stderr, "hs_nettournament: no offscreen device (SDL_VIDEODRIVER=offscreen)\n");
+        return 2;
+    }
+    o.hasher = [] {
+        StateHash h;
+        h.World(*CharaManager::GetInstance());
+        h.Value(TournamentDriver::TournamentHash());
+        return h.Get();
+    };
+    const NetTournamentDriver::Result r = NetTournamentDriver::Run(o);
+    std::printf("# trail %s finished %d end %d missing %d timedout %d steps %zu\n", r.trail.c_str(), r.finished ? 1 : 0,
+                r.endScene, r.missingScene, r.timedOut ? 1 : 0, r.steps.size());
+    if (figures) std::fprintf(stderr, "figures: %s\n", r.figures.Text().c_str());
+    return r.finished ? 0 : 1;
+}
