@@ -427,7 +427,7 @@ std::string RunScript(const RunSpec& run, const std::string& tool, const std::st
         const std::string role = n == "h" ? "host" : n[0] == 'm' ? "member" : "watch";
         size_t dieAt = 0;
         if (n == run.dies) dieAt = n[0] == 's' ? kWatchDiesAt : kMemberDiesAt;
-        s += "timeout 100 " + Quote(tool) + " exec " + n + " env " + kRoleVar + "=" + role + " HS_NETFAULT_NAME=" + n +
+        s += "timeout -k 10 100 " + Quote(tool) + " exec " + n + " env " + kRoleVar + "=" + role + " HS_NETFAULT_NAME=" + n +
              " HS_NETFAULT_DIR=" + Quote(dir) + " HS_NETFAULT_DIE_AT=" + std::to_string(dieAt) + " " + Quote(self) +
              " --gtest_filter=NetFaultsPeer.Peer > " + Quote(dir + "/" + n + ".log") + " 2>&1 & pids=\"$pids $!\"; ";
     }
@@ -437,7 +437,7 @@ std::string RunScript(const RunSpec& run, const std::string& tool, const std::st
         for (const std::string& n : kWatchers) args += " --spectator $(" + Quote(tool) + " addr " + n + "):10800";
         if (run.stranger == RunSpec::Stranger::OwnAddress) args += " --own-only";
         s += "for i in $(seq 600); do [ -e " + Quote(dir + "/started") + " ] && break; sleep 0.05; done; ";
-        s += "timeout 110 " + Quote(tool) + " exec x " + Quote(stranger) + args + " --stop " + Quote(dir + "/stop") +
+        s += "timeout -k 10 110 " + Quote(tool) + " exec x " + Quote(stranger) + args + " --stop " + Quote(dir + "/stop") +
              " --report " + Quote(dir + "/stranger.report") + " > " + Quote(dir + "/stranger.log") + " 2>&1 & sp=$!; ";
     }
     s += "wait $pids; touch " + Quote(dir + "/stop") + "; ";

@@ -127,6 +127,28 @@ TEST_F(NetLockstepTest, StallAtStepHundredResumesOnlyWhenFrameHundredAndFiveIsAs
     m1.SendInput(105, 0, net_rig::SessionAddress());
     EXPECT_TRUE(Pass(net));
     EXPECT_EQ(net.simFrame(), 101u);
+    // The figures: one wait of six passes (frame 99 assembled, then 100 to 104) since the first
+    // step; the passes before it filled the delay and do not count.
+    const NetLockstep::StallFigures& f = net.stallFigures();
+    EXPECT_EQ(f.stalledPasses, 6u);
+    EXPECT_EQ(f.waits, 1u);
+    EXPECT_EQ(f.worstWait, 6u);
+    EXPECT_EQ(f.MedianWait(), 6u);
+    EXPECT_EQ(f.passes, 100u + 6u);
+}
+
+TEST(NetLockstepStallFigures, TheMedianWaitIsTheMiddleOneAndLongWaitsShareTheLastBucket)
+{
+    NetLockstep::StallFigures f;
+    EXPECT_EQ(f.MedianWait(), 0u) << "no wait";
+    f.waitLengths[2] = 1;
+    f.waitLengths[5] = 2;
+    f.waitLengths[9] = 1;
+    f.waits = 4;
+    EXPECT_EQ(f.MedianWait(), 5u);
+    f.waitLengths[NetLockstep::StallFigures::kBuckets - 1] = 5;
+    f.waits = 9;
+    EXPECT_EQ(f.MedianWait(), NetLockstep::StallFigures::kBuckets - 1);
 }
 
 TEST_F(NetLockstepTest, EventHostSendsItsInputsOnEverySecondTickStartingWithTheSecond)
