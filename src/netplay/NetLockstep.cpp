@@ -426,7 +426,9 @@ void NetLockstep::ReceiveClient(std::unique_ptr<NetPacket>& p)
     case PACKET_STYLE_DISBAND:
         // The host has gone back to its lobby (or closed it) and says so every frame: a few in a
         // row with none of the scene's own messages between them, and this machine follows at
-        // once. The host has shown why.
+        // once (the host has shown why). Until the scene has heard the host's inputs, they are
+        // the lobby's last frames, late on the way.
+        if (notStarted_ || !seeded_) break;
         if (++hostElsewhere_ >= kMismatchCopies) Leave(kClientLobby, nullptr);
         break;
     default: break;

@@ -428,13 +428,19 @@ TEST_F(NetLockstepTest, RemotePlayerFollowsAHostBackInItsLobbyAtOnce)
     NetLockstep net(Opts(Role::Client));
     FakePeer host;
     StartClient(net, host);
-    const uint32_t none[4] = {0, 0, 0, 0};
+    const uint32_t one[4] = {1, 1, 1, 1};
     uint8_t buf[NetPacketMaker::kBufferSize] = {};
     const int lobby = NetPacketMaker::MakeLobbyState(buf, net::LobbyState{});
+    // The lobby's last frames, late on the way, before the scene has heard the host: nothing.
+    for (int i = 0; i < 2 * NetLockstep::kMismatchCopies; ++i) {
+        host.Send(buf, lobby, client_);
+        Pass(net);
+    }
+    EXPECT_EQ(net.exitScene(), 0);
     // Someone else's lobby message now and then, between the host's inputs: nothing.
     for (int tick = 0; tick < 30; ++tick) {
         if (tick % 3 == 0) host.Send(buf, lobby, client_);
-        host.SendInputAll(none, 0, client_);
+        host.SendInputAll(one, 0, client_);
         Pass(net);
     }
     EXPECT_EQ(net.exitScene(), 0);
