@@ -217,13 +217,18 @@ std::string NetTournamentDriver::Figures::Text() const
 {
     const double s = seconds > 0 ? seconds : 1;
     const double ticks = static_cast<double>(steps + stalledTicks);
-    char buf[512];
+    // The run's clock goes faster than the game's while the lockstep moves: the bytes of a tick,
+    // at the game's 60 ticks a second, give the rate of a game played in real time.
+    const double perTick = ticks > 0 ? 60.0 / ticks / 1000.0 : 0.0;
+    char buf[640];
     std::snprintf(buf, sizeof buf,
-                  "wall %.1f s; datagrams sent %llu received %llu; bytes sent %llu (%.0f B/s) received %llu (%.0f B/s); "
+                  "wall %.1f s; datagrams sent %llu received %llu; bytes sent %llu (%.0f B/s; %.1f kB/s at 60 ticks/s) "
+                  "received %llu (%.0f B/s; %.1f kB/s at 60 ticks/s); "
                   "steps %llu; ticks stalled %llu (%.2f %%), runs %llu, worst %u, median %u",
                   seconds, static_cast<unsigned long long>(sentDatagrams), static_cast<unsigned long long>(receivedDatagrams),
                   static_cast<unsigned long long>(sentBytes), static_cast<double>(sentBytes) / s,
-                  static_cast<unsigned long long>(receivedBytes), static_cast<double>(receivedBytes) / s,
+                  static_cast<double>(sentBytes) * perTick, static_cast<unsigned long long>(receivedBytes),
+                  static_cast<double>(receivedBytes) / s, static_cast<double>(receivedBytes) * perTick,
                   static_cast<unsigned long long>(steps), static_cast<unsigned long long>(stalledTicks),
                   ticks > 0 ? 100.0 * static_cast<double>(stalledTicks) / ticks : 0.0,
                   static_cast<unsigned long long>(stallRuns), worstStall, medianStall);

@@ -50,6 +50,8 @@ const RuleCase kCases[] = {
      {18, 20, 22, 106, 24, 107, 108, 26}, 1100},
 };
 
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
+
 // The players' scenes are the host's with the remote players' ids.
 std::string PlayerTrail(const std::string& host)
 {

@@ -2,6 +2,7 @@
 // and input, and the accessors.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,11 @@
 #include "chara/AttackList.h"
 #include "chara/CharaId.h"
 #include "chara/CharaManager.h"
+#include "platform/DInputData.h"
+#include "platform/DikScancode.h"
 #include "platform/GameSetting.h"
+#include "platform/PadBits.h"
+#include "platform/SettingsFiles.h"
 #include "world/EffectWorld.h"
 #include "TestSupport.h"
 
@@ -265,6 +270,45 @@ TEST_F(CharaManagerTest, PassesVisitBodiesInOrderWithTheirInput)
 
     cm->ResetCPU();
     EXPECT_EQ(static_cast<ScriptCPU*>(cm->GetData(2)->cpuPlayer.get())->resets, 1);
+}
+
+TEST_F(CharaManagerTest, PausedOrSettledBodiesTakeTheNetworkWordsNeverThisMachinesKeys)
+{
+    // Each machine of a network game holds its own keys: the bodies' histories must take the
+    // lockstep's words, which every machine has alike.
+    PlayEvent(8);
+    GameSetting* gs = GameSetting::GetInstance();
+    gs->keyConfig = SettingsFiles::DefaultKeys(0);
+    gs->AssignPads(false);
+    for (int i = 0; i < 4; ++i) cm->GetData(i)->cpuPlayer.reset();
+    const int key = dik::ToScancode(gs->GetPlayerKeys()[0].codes[4]);  // seat 0's button 1
+    ASSERT_NE(key, 0);
+    DInputData::GetInstance()->OnKey(key, true);
+    DInputData::GetInstance()->Snapshot();
+    DInputData::GetInstance()->Poll();
+    const uint16_t net[4] = {pad::kLeft, 0, pad::kButton2, pad::kUp};
+    // What this machine's keys give each seat (seat 0's button 1 among them).
+    std::array<uint16_t, 4> keys{};
+    for (int i = 0; i < 4; ++i) keys[static_cast<size_t>(i)] = GetPadBits(&gs->GetPlayerKeys()[i]);
+    ASSERT_NE(keys[0] & pad::kButton1, 0);
+    struct Case {
+        const char* name;
+        uint32_t mode;
+        const uint16_t* words;
+        std::array<uint16_t, 4> pushed;
+    };
+    for (const Case& c : {Case{"local play reads the pads", 0, nullptr, keys}, Case{"local play ignores words", 0, net, keys},
+                          Case{"network play takes the words", 1, net, {pad::kLeft, 0, pad::kButton2, pad::kUp}},
+                          Case{"network play without words is neutral", 1, nullptr, {0, 0, 0, 0}}}) {
+        SCOPED_TRACE(c.name);
+        cm->inputMode = c.mode;
+        cm->ReadPads(c.words);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(cm->GetData(i)->inputHistory[0], c.pushed[static_cast<size_t>(i)]) << i;
+    }
+    DInputData::GetInstance()->OnKey(key, false);
+    DInputData::GetInstance()->Snapshot();
+    DInputData::GetInstance()->Poll();
+    cm->inputMode = 0;
 }
 
 TEST_F(CharaManagerTest, AttacksAddedDuringResolutionReachLaterBodies)

@@ -114,6 +114,31 @@ TEST_F(Transport, ADatagramOfTwoMessagesGivesTwoPacketsInOrder)
     EXPECT_EQ(host_.Recv(), 0);
 }
 
+TEST_F(Transport, TheTrafficCountsEveryDatagramThatLeftOrArrivedWithItsBytes)
+{
+    const WinSockUDPSocket::Traffic before = WinSockUDPSocket::traffic();
+    // Two datagrams in, one of them malformed (read, then dropped): both are counted as read.
+    const Bytes good = Concat(Frame(InputPayload(9)), Frame({PACKET_STYLE_SCENE_READY}));
+    const Bytes bad = {0, 0, 0, 3, 1, 2, 3};
+    peer_.Send(good, hostAddr_);
+    peer_.Send(bad, hostAddr_);
+    ASSERT_EQ(Pump(host_, 2), 2);
+    // Two messages out, one datagram each; a send fault's dropped datagram is not counted.
+    const Bytes input = InputPayload(12);
+    host_.SendTo(peer_.address(), input.data(), static_cast<int>(input.size()));
+    host_.SendTo(peer_.address(), input.data(), 1);
+    ASSERT_TRUE(NetSendFaults::AddFromText("drop 1 3"));
+    host_.SendTo(peer_.address(), input.data(), static_cast<int>(input.size()));
+    host_.SendTo(peer_.address(), input.data(), static_cast<int>(input.size()));
+    host_.Send();
+    NetSendFaults::Clear();
+    const WinSockUDPSocket::Traffic after = WinSockUDPSocket::traffic();
+    EXPECT_EQ(after.receivedDatagrams - before.receivedDatagrams, 2u);
+    EXPECT_EQ(after.receivedBytes - before.receivedBytes, good.size() + bad.size());
+    EXPECT_EQ(after.sentDatagrams - before.sentDatagrams, 3u);
+    EXPECT_EQ(after.sentBytes - before.sentBytes, 2 * (input.size() + NetPacket::kHeader) + 1 + NetPacket::kHeader);
+}
+
 TEST_F(Transport, MalformedDatagramsAreDroppedWholeAndChangeNothing)
 {
     const Bytes good = Frame(LoginPayload(PACKET_STYLE_LOGIN));  // taken from anyone

@@ -260,15 +260,47 @@ TEST_F(NetLockstepTest, RemotePlayerStepsOnlyOnceSeededAndTakesTheSeedOnlyBefore
     host.SendSeed(0x4321, client_, 1);
     EXPECT_TRUE(Pass(net));
     ASSERT_TRUE(net.seeded());
+    // The record holds the host's seed of the scene, as the host's own record does (a scene that
+    // seeds again from it must agree with the host), not the one this machine drew at its load.
+    EXPECT_EQ(GameSetting::GetInstance()->progress.prevSeed, 0x4321);
     GameRandom::Seed(0x4321);
     const uint32_t expected = GameRandom::State();
     GameRandom::Seed(0x4321);
-    // A late or repeated seed after the first step leaves the generator alone.
+    // A late or repeated seed after the first step leaves the generator and the record alone.
     host.SendSeed(0x9999, client_);
     Receive(net);
     EXPECT_EQ(GameRandom::State(), expected);
+    EXPECT_EQ(GameSetting::GetInstance()->progress.prevSeed, 0x4321);
 }
 
+TEST_F(NetLockstepTest, TheStepObserverHearsEveryStepButThoseOfAClosingSceneAndTheCountersCountStalls)
+{
+    NetLockstep net(Opts(Role::Host));
+    FakePeer m1;
+    StartHostWithOneMember(net, m1);
+    std::vector<uint32_t> heard;
+    NetLockstep::SetStepObserver([&heard](const NetLockstep& n, const std::array<uint16_t, 4>&) { heard.push_back(n.simFrame()); });
+    const NetLockstep::Counters before = NetLockstep::counters();
+    // The member's line keeps a frame ahead; the scene starts closing at tick 20.
+    std::vector<uint32_t> open;
+    int steps = 0, stalls = 0, closingSteps = 0;
+    for (uint32_t tick = 0; tick < 30; ++tick) {
+        m1.SendInput(tick + 1, 0, net_rig::SessionAddress());
+        net.SetClosing(tick >= 20);
+        const bool stepped = Pass(net);
+        (stepped ? steps : stalls) += 1;
+        if (stepped && !net.closing()) open.push_back(net.simFrame());
+        if (stepped && net.closing()) ++closingSteps;
+    }
+    NetLockstep::SetStepObserver(nullptr);
+    const NetLockstep::Counters after = NetLockstep::counters();
+    EXPECT_EQ(after.steps - before.steps, static_cast<uint64_t>(steps));
+    EXPECT_EQ(after.stalledTicks - before.stalledTicks, static_cast<uint64_t>(stalls));
+    EXPECT_GE(stalls, 1) << "the first step waits for the delay's margin";
+    EXPECT_GE(closingSteps, 1);
+    ASSERT_FALSE(open.empty());
+    EXPECT_EQ(heard, open) << "the steps after the scene began closing are not heard";
+}
 TEST_F(NetLockstepTest, ASeedAloneDoesNotEndTheReadyReports)
 {
     struct Case {

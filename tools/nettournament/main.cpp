@@ -20,6 +20,11 @@
 //     --seconds N         give up after N seconds of wall time (900)
 //     --figures           print datagrams and bytes sent and received, bytes per second and the
 //                         ticks stalled waiting for input (worst and median run) on standard error
+// A machine's clock runs as fast as the lockstep lets it and follows the wall clock while the
+// machine waits for its peers, so that their silence is timed out after the stated time (the
+// figures also give the traffic at the game's 60 ticks a second). A spectator's hash lines are
+// the host's from the step it joined at. A machine whose peer fell silent goes back to its lobby
+// as the game does: its trail then ends early.
 // Standard output gets one summary line: "# trail ... finished F end E missing M". The exit
 // status is 0 when the machine came back to the lobby (or the network menu) after the tournament.
 // The data folder is read from the working directory; SDL runs headless (offscreen, dummy audio).
