@@ -215,6 +215,80 @@ TEST_F(NetLockstepTest, HostTakesAReadyReportThatArrivedWhileItWasLoading)
     EXPECT_TRUE(net.WaitTick());
 }
 
+TEST_F(NetLockstepTest, LoadKeepsTheSeedTheSceneBeforeLeftAndTheHostStartsOnIt)
+{
+    // SetUpSettings leaves 0x1234 as the seed of the scene before.
+    NetLockstep net(Opts(Role::Host));
+    FakePeer m1;
+    StartHostWithOneMember(net, m1);
+    const auto& progress = GameSetting::GetInstance()->progress;
+    EXPECT_EQ(progress.prevSeed, 0x1234);
+    ASSERT_TRUE(net.seeded());
+    // The host's generator starts on the seed the scene before left, not the renewed one.
+    const uint32_t started = GameRandom::State();
+    GameRandom::Seed(0x1234);
+    EXPECT_EQ(started, GameRandom::State());
+
+    // An event's spectator seeds again at its start, on the same seed.
+    net_rig::CloseSession();
+    net_rig::SetUpSettings(5);
+    NetLockstep::Options w = Opts(Role::Watch, 106);
+    w.watchUsesDelay = true;
+    w.watchSeedsAtStart = true;
+    NetLockstep watch(w);
+    FakePeer host;
+    net_rig::OpenClient(host, 0);
+    watch.Load();
+    GameRandom::Seed(0x5555);
+    ASSERT_TRUE(watch.WaitTick());
+    const uint32_t watched = GameRandom::State();
+    GameRandom::Seed(0x1234);
+    EXPECT_EQ(watched, GameRandom::State());
+
+    // The between-events screen renews nothing.
+    net_rig::CloseSession();
+    net_rig::SetUpSettings(5);
+    GameSetting::GetInstance()->progress.prevSeed = 0x0777;
+    NetLockstep::Options keep = Opts(Role::Host);
+    keep.renewSeeds = false;
+    NetLockstep same(keep);
+    same.Load();
+    EXPECT_EQ(progress.prevSeed, 0x0777);
+    EXPECT_EQ(progress.seed, 0x1234);
+}
+
+TEST_F(NetLockstepTest, SeatsReadTheLinesTheSeatOrderGivesThemUnlessTheSceneKeepsTheIdentity)
+{
+    struct Case {
+        const char* name;
+        bool fromOrder;
+        std::array<uint16_t, 4> words;  // the second step's words, seat by seat
+    };
+    // The host's line 0 holds 0x1F, the member's line 1 holds 0; seat order {1, 0, 2, 3}.
+    for (const Case& c : {Case{"from the seat order", true, {0, 0x1F, 0, 0}},
+                          Case{"identity", false, {0x1F, 0, 0, 0}}}) {
+        SCOPED_TRACE(c.name);
+        net_rig::CloseSession();
+        net_rig::SetUpSettings(5);
+        GameSetting::GetInstance()->seatOrder = {1, 0, 2, 3};
+        NetLockstep::Options o = Opts(Role::Host);
+        o.seatMapFromOrder = c.fromOrder;
+        NetLockstep net(o);
+        FakePeer m1;
+        StartHostWithOneMember(net, m1);
+        for (uint32_t f = 1; f <= 9; ++f) m1.SendInput(f, 0, net_rig::SessionAddress());
+        std::array<uint16_t, 4> words{};
+        bool stepped = false;
+        for (int i = 0; i < 12 && !stepped; ++i) {
+            Receive(net);
+            stepped = net.Step(0x1F, words);
+        }
+        ASSERT_TRUE(stepped);
+        ASSERT_TRUE(net.Step(0x1F, words));
+        EXPECT_EQ(words, c.words);
+    }
+}
+
 // ---------------------------------------------------------------- the start that survives loss
 
 TEST_F(NetLockstepTest, FirstStepTakesNeutralInputsWhateverTheNewestFrames)
@@ -365,13 +439,17 @@ TEST_F(NetLockstepTest, InputsAreTakenOnlyFromTheMemberWhoseLineItIs)
     net_rig::OpenHost();
     net_rig::AddMember(m1, 1);
     net_rig::AddMember(m2, 2);
+    FakePeer m3;  // in the table, but not joined (yet, or any more)
+    net_rig::AddMember(m3, 3);
+    NetSession::GetInstance()->endpoint()->members.back().joined = 0;
     net.Load();
     stranger.SendInput(3, 0x10, net_rig::SessionAddress());
     m2.SendInput(2, 0x20, net_rig::SessionAddress());
+    m3.SendInput(4, 0x20, net_rig::SessionAddress());
     Receive(net);
     EXPECT_EQ(net.log().NewestFrame(1), 0u) << "a stranger writes no line";
     EXPECT_EQ(net.log().NewestFrame(2), 2u);
-    EXPECT_EQ(net.log().NewestFrame(3), 0u);
+    EXPECT_EQ(net.log().NewestFrame(3), 0u) << "an entry that has not joined writes no line";
 
     // A remote player reads every line from the host alone, its own line too: when someone
     // else's record for that line reached the host first, every machine steps on that one.
@@ -712,6 +790,32 @@ TEST_F(NetLockstepTest, HostServesJoinedSpectatorsOnlyAndDropsTheSilentOnes)
     ASSERT_EQ(ep->spectators.size(), 1u);
     EXPECT_EQ(ep->spectators.front().address, watcher.address());
     EXPECT_EQ(ep->spectatorCount, 1);
+}
+
+TEST_F(NetLockstepTest, ASpectatorEntryThatHasNotJoinedIsAnsweredNothing)
+{
+    NetLockstep net(Opts(Role::Host, 24));
+    net.SetSetupBuilder([] { return net::Setup{}; });
+    FakePeer m1, pending;
+    StartHostWithOneMember(net, m1);
+    uint8_t buf[NetPacketMaker::kBufferSize] = {};
+    const int login = NetPacketMaker::MakeLogin(buf, {}, 0, PACKET_STYLE_LOGIN_WATCH, net::kProtocolVersion);
+    pending.Send(buf, login, net_rig::SessionAddress());
+    Receive(net);
+    pending.Drain();
+    WinSockUDP* ep = NetSession::GetInstance()->endpoint();
+    ASSERT_EQ(ep->spectators.size(), 1u);
+    ep->spectators.front().joined = 0;
+
+    pending.SendKind(PACKET_STYLE_SETUP_REQUEST, net_rig::SessionAddress());
+    net::WatchSync sync;
+    sync.frame = 0;
+    sync.sceneId = 24;
+    pending.Send(buf, NetPacketMaker::MakeWatchSync(buf, sync), net_rig::SessionAddress());
+    Receive(net);
+    net.SendFrame();
+    NetSession::GetInstance()->Send();
+    EXPECT_TRUE(pending.DrainKinds().empty());
 }
 
 }  // namespace
