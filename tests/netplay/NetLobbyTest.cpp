@@ -512,6 +512,8 @@ TEST_F(GuestLobby, AMemberSendsItsReadyMarkAndEveryStartIsAcknowledged)
     start.seatOrder = {1, 0, 2, 3};
     uint8_t buf[NetPacketMaker::kBufferSize] = {};
     int r = 0;
+    // During its fade the host sends the start on every frame in place of its state.
+    hostTalks = false;
     for (int i = 0; i < 3; ++i) {
         host.SendTo(self, buf, NetPacketMaker::MakeLobbyStart(buf, start));
         r = Frame(0);
