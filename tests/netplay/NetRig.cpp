@@ -266,8 +266,9 @@ ScenePlayed PlayAsClient(int sceneId, const ScenePlay& play)
             if (NetPacketMaker::GetKind(*p) == PACKET_STYLE_SCENE_READY) host.SendSeed(play.seed, p->peer);
         }
         if (!net.seeded() || !client) return true;
-        // The host sends only frames it has assembled: never beyond the member's own line.
-        const uint32_t newest = std::min(net.log().lastAssembled() + lead, net.log().NewestFrame(net.OwnLine()));
+        // The host sends only frames it has assembled: never beyond the member's own input (which
+        // the member reads back from the host like every other line).
+        const uint32_t newest = std::min(net.log().lastAssembled() + lead, net.ownNewestFrame());
         if (newest == 0) return true;
         InputRecord all[40];
         FillLine(all, newest, play.hostWord);
