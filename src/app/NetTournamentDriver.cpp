@@ -166,6 +166,15 @@ std::optional<RuleBlock> NetTournamentDriver::NamedRules(std::string_view name)
         r.timeLimit = {30, 30, 30, 0};
         return r;
     }
+    if (name == "no-race") {
+        // Tinkon, the melee and Tinkon again, one short round each: the quickest tournament.
+        r.SetEventDefaults(0, RuleBlock::kTinkon);
+        r.SetEventDefaults(1, RuleBlock::kMelee);
+        r.SetEventDefaults(2, RuleBlock::kTinkon);
+        r.rounds = {1, 1, 1, 0};
+        r.timeLimit = {30, 30, 30, 0};
+        return r;
+    }
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 // The socket of a network endpoint with its send and receive queues and the datagram splitter.
 #include "net/WinSockUDPSocket.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "net/NetPacketMaker.h"
@@ -28,6 +29,14 @@ UdpSocket::SendResult WinSockUDPSocket::SendCounted(const NetPacket& packet)
     if (r == UdpSocket::SendResult::Sent) {
         g_sentDatagrams.fetch_add(1, std::memory_order_relaxed);
         g_sentBytes.fetch_add(packet.data.size(), std::memory_order_relaxed);
+        auto it = std::find_if(trafficByPeer_.begin(), trafficByPeer_.end(),
+                               [&](const PeerTraffic& t) { return t.peer == packet.peer; });
+        if (it == trafficByPeer_.end() && trafficByPeer_.size() < kMaxCountedPeers)
+            it = trafficByPeer_.insert(trafficByPeer_.end(), PeerTraffic{packet.peer, 0, 0});
+        if (it != trafficByPeer_.end()) {
+            ++it->datagrams;
+            it->bytes += packet.data.size();
+        }
     }
     return r;
 }

@@ -73,6 +73,15 @@ public:
         uint64_t sentDatagrams = 0, sentBytes = 0, receivedDatagrams = 0, receivedBytes = 0;
     };
     static Traffic traffic();
+    // What this socket sent to each address, for the first kMaxCountedPeers addresses it sent to
+    // (the rest are counted in traffic() only).
+    static constexpr size_t kMaxCountedPeers = 32;
+    struct PeerTraffic {
+        NetAddress peer;
+        uint64_t datagrams = 0;
+        uint64_t bytes = 0;
+    };
+    const std::vector<PeerTraffic>& trafficByPeer() const { return trafficByPeer_; }
 
 private:
     // Sends one datagram and counts it when it left.
@@ -86,6 +95,7 @@ private:
     uint32_t droppedDatagrams_ = 0;
     uint32_t droppedSends_ = 0;
     uint32_t droppedMessages_ = 0;
+    std::vector<PeerTraffic> trafficByPeer_;
     // A test's send fault (NetSendFaults): what to do with the head, and a datagram held back.
     NetSendFaults::Action headAction_ = NetSendFaults::Action::None;
     bool headDecided_ = false;

@@ -49,8 +49,14 @@ void NetLobbyMember::Receive()
             NetPacket::Delete(p);
             continue;
         }
-        switch (NetPacketMaker::GetKind(*p)) {
+        const uint8_t kind = NetPacketMaker::GetKind(*p);
+        // Twice in a row: nothing else from the host between the two.
+        if (kind != PACKET_STYLE_DISBAND) disbands_ = 0;
+        if (kind != PACKET_STYLE_LOBBY_START) lastStart_.reset();
+        if (kind != PACKET_STYLE_LOBBY_STATE) lastState_.reset();
+        switch (kind) {
         case PACKET_STYLE_DISBAND:
+            if (++disbands_ < 2) break;
             if (fadeOut_ == 0) {
                 nextScene_ = kNetMenu;
                 fadeOut_ = 1;
@@ -58,10 +64,28 @@ void NetLobbyMember::Receive()
                 leaveReason_ = kHostClosed;
             }
             break;
-        case PACKET_STYLE_LOBBY_START: OnStart(*p); break;
+        case PACKET_STYLE_LOBBY_START: {
+            net::LobbyStart m;
+            if (!NetPacketMaker::ReadLobbyStart(*p, nullptr, &m)) break;
+            const bool repeated = lastStart_ && *lastStart_ == m;
+            lastStart_ = m;
+            if (repeated) {
+                OnStart(*p);
+            } else if (!Spectating()) {
+                // Answered all the same: the host counts the answers, not what they answer.
+                uint8_t buf[NetPacketMaker::kBufferSize] = {};
+                Endpoint()->SendTo(p->peer, buf, NetPacketMaker::MakeKind(buf, PACKET_STYLE_START_ACK));
+            }
+            break;
+        }
         case PACKET_STYLE_LOBBY_STATE: {
             net::LobbyState m;
             if (!NetPacketMaker::ReadLobbyState(*p, nullptr, &m)) break;
+            net::LobbyState quiet = m;
+            quiet.slotSound = {};
+            const bool repeated = lastState_ && *lastState_ == quiet;
+            lastState_ = quiet;
+            if (!repeated) break;
             cursorRow_ = m.cursorRow;
             editorOpen_ = m.editorOpen;
             editorEvent_ = m.editorEvent;

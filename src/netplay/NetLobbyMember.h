@@ -2,7 +2,9 @@
 // leaving, and the start that it acknowledges.
 #pragma once
 #include <cstdint>
+#include <optional>
 
+#include "net/NetMessages.h"
 #include "netplay/NetLobbyFlow.h"
 
 class NetLobbyMember : public NetLobbyFlow {
@@ -32,4 +34,10 @@ protected:
     uint8_t ownReady_ = 0;
     uint8_t ownSound_ = 0;
     int leaveReason_ = -1;
+    // Anyone can send from the host's address, but the host says everything again every frame:
+    // a start, a state or a closing is taken once it came twice in a row with nothing else
+    // between, the same (the state compared without its one-frame sounds).
+    std::optional<net::LobbyStart> lastStart_;
+    std::optional<net::LobbyState> lastState_;
+    int disbands_ = 0;
 };

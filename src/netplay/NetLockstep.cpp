@@ -101,7 +101,7 @@ void NetLockstep::Leave(int scene, const char16_t* text)
 {
     if (exitScene_ != 0) return;
     exitScene_ = scene;
-    ErrorReport::Show(text);
+    if (text) ErrorReport::Show(text);
 }
 
 // ---------------------------------------------------------------- start handshake
@@ -158,9 +158,11 @@ bool NetLockstep::StepInputs(uint16_t ownWord, std::array<uint16_t, 4>& words)
 {
     const uint32_t d = Delay();
     const uint32_t iBefore = inputFrame_;
-    if (options_.role != Role::Watch) {
+    if (options_.role == Role::Client) {
+        PushOwn(InputRecord::FromWord(inputFrame_, ownWord));
+    } else if (options_.role == Role::Host) {
         log_.PushHistory(InputRecord::FromWord(inputFrame_, ownWord), OwnLine());
-        if (options_.role == Role::Host) {
+        {
             // Lines of member numbers that no joined entry carries get neutral records.
             const WinSockUDP* ep = Endpoint();
             const auto& seatOf = GameSetting::GetInstance()->progress.seatOfMember;
@@ -185,9 +187,13 @@ bool NetLockstep::StepInputs(uint16_t ownWord, std::array<uint16_t, 4>& words)
     }
     // Nothing steps on a generator that does not hold the scene's seed yet.
     if (!seeded_) run = false;
+    const bool counted = simFrame_ >= 1;  // waits before the first step fill the delay
     if (run) ++simFrame_;
     if (inputFrame_ <= simFrame_ + (withDelay ? d : 0)) ++inputFrame_;
-    if (!run) return false;
+    if (!run) {
+        if (counted) CountPass(false);
+        return false;
+    }
 
     words = {0, 0, 0, 0};
     if (simFrame_ == 1) return true;  // the first step: neutral on every machine
@@ -198,11 +204,47 @@ bool NetLockstep::StepInputs(uint16_t ownWord, std::array<uint16_t, 4>& words)
             --simFrame_;
             inputFrame_ = iBefore;
             words = {0, 0, 0, 0};
+            if (counted) CountPass(false);
             return false;
         }
         words[seat] = r.Word();
     }
+    if (counted) CountPass(true);
     return true;
+}
+
+void NetLockstep::CountPass(bool stepped)
+{
+    StallFigures& f = stallFigures_;
+    ++f.passes;
+    if (!stepped) {
+        ++f.stalledPasses;
+        ++currentWait_;
+        return;
+    }
+    if (currentWait_ == 0) return;
+    ++f.waits;
+    f.worstWait = std::max(f.worstWait, currentWait_);
+    ++f.waitLengths[std::min<size_t>(currentWait_, StallFigures::kBuckets - 1)];
+    currentWait_ = 0;
+}
+
+uint32_t NetLockstep::StallFigures::MedianWait() const
+{
+    if (waits == 0) return 0;
+    uint32_t seen = 0;
+    for (size_t len = 0; len < kBuckets; ++len) {
+        seen += waitLengths[len];
+        if (seen * 2 >= waits) return static_cast<uint32_t>(len);
+    }
+    return static_cast<uint32_t>(kBuckets - 1);
+}
+
+void NetLockstep::PushOwn(const InputRecord& r)
+{
+    if (r.frame != ownHistory_[0].frame + 1) return;
+    std::copy_backward(ownHistory_.begin(), ownHistory_.end() - 1, ownHistory_.end());
+    ownHistory_[0] = r;
 }
 
 // ---------------------------------------------------------------- sending
@@ -233,9 +275,7 @@ void NetLockstep::SendFrame()
                 ep->SendToMembers(buf, NetPacketMaker::MakeKind(buf, PACKET_STYLE_SCENE_READY));
                 std::fill(std::begin(buf), std::end(buf), uint8_t{0});
             }
-            InputRecord history[InputLog::kHistory];
-            log_.GetHistory(history, InputLog::kHistory, OwnLine());
-            ep->SendToMembers(buf, NetPacketMaker::MakeInput(buf, history, kRecords));
+            ep->SendToMembers(buf, NetPacketMaker::MakeInput(buf, ownHistory_.data(), kRecords));
             break;
         }
         case Role::Watch: {
@@ -306,8 +346,12 @@ void NetLockstep::ReceiveHost(std::unique_ptr<NetPacket>& p, WinSockUDP& ep)
         if (m && m->joined && m->memberId >= 1 && m->memberId < kLines &&
             NetPacketMaker::ReadInput(*p, nullptr, recs, kRecords)) {
             // A line may run at most the delay and two frames ahead of this machine's own input.
-            log_.PushBlock(recs, kRecords, static_cast<int>(m->memberId), inputFrame_ + Delay() + 2);
-            silence_[m->memberId] = 0;
+            const int line = static_cast<int>(m->memberId);
+            const uint32_t limit = inputFrame_ + Delay() + 2;
+            // The member is heard when its newest record is the line's newest or the next ones:
+            // anyone can send from its address, but only the member knows where its line stands.
+            if (recs[0].frame >= log_.NewestFrame(line) && recs[0].frame <= limit) silence_[m->memberId] = 0;
+            log_.PushBlock(recs, kRecords, line, limit);
         }
         break;
     }
@@ -315,8 +359,8 @@ void NetLockstep::ReceiveHost(std::unique_ptr<NetPacket>& p, WinSockUDP& ep)
         // Answered in every state (the seed stays the same for the whole scene), to members only.
         const NetMemberEntry* m = ep.FindMember(p->peer);
         if (!m || !m->joined || m->memberId < 1 || m->memberId >= kLines) break;
+        // Not a sign of life: anyone can send it from the member's address.
         if (waiting_) ready_[m->memberId] = 1;
-        silence_[m->memberId] = 0;
         ep.SendTo(p->peer, buf, NetPacketMaker::MakeSceneStart(buf, gs->progress.prevSeed));
         break;
     }
@@ -362,10 +406,17 @@ void NetLockstep::ReceiveClient(std::unique_ptr<NetPacket>& p)
     case PACKET_STYLE_INPUT_ALL: {
         InputRecord all[kLines * kRecords];
         if (!NetPacketMaker::ReadInputAll(*p, nullptr, all, kLines, kRecords)) break;
-        silence_[0] = 0;
+        // Every line as the host has it, this machine's own too; the scene has started once an
+        // input of someone else has been taken. The host is heard when its record of this
+        // machine's own line is one this machine has sent and not older than what it holds.
         const int own = OwnLine();
+        const uint32_t ownInHost = all[own * kRecords].frame;
+        if (ownInHost >= log_.NewestFrame(own) && ownInHost <= ownNewestFrame()) {
+            silence_[0] = 0;
+            hostElsewhere_ = 0;
+        }
         for (int line = 0; line < kLines; ++line)
-            if (line != own && log_.PushBlock(all + line * kRecords, kRecords, line) > 0) notStarted_ = 0;
+            if (log_.PushBlock(all + line * kRecords, kRecords, line) > 0 && line != own) notStarted_ = 0;
         break;
     }
     case PACKET_STYLE_LOBBY_START:
@@ -381,17 +432,51 @@ void NetLockstep::ReceiveClient(std::unique_ptr<NetPacket>& p)
         // The seed is taken once, before the first step: a late or repeated one must not reseed
         // a scene under way.
         uint16_t seed = 0;
-        silence_[0] = 0;
-        if (seeded_ || simFrame_ != 0 || !NetPacketMaker::ReadSceneStart(*p, nullptr, &seed)) break;
-        GameRandom::Seed(seed);
-        // The scene's seed is the host's: a scene that seeds again from it (the final results'
-        // show) must find it in the record, as it is on the host.
-        GameSetting::GetInstance()->progress.prevSeed = seed;
-        seeded_ = true;
+        if (!NetPacketMaker::ReadSceneStart(*p, nullptr, &seed)) break;
+        if (seeded_) {
+            if (seed == seed_) {  // the host's answer to a ready report
+                silence_[0] = 0;
+                hostElsewhere_ = 0;
+            }
+            break;
+        }
+        if (simFrame_ != 0) break;
+        TakeSeedCandidate(seed);
+        if (seeded_) silence_[0] = 0;
         break;
     }
+    case PACKET_STYLE_LOBBY_STATE:
+    case PACKET_STYLE_DISBAND:
+        // The host has gone back to its lobby (or closed it) and says so every frame: a few in a
+        // row with none of the scene's own messages between them, and this machine follows at
+        // once (the host has shown why). Until the scene has heard the host's inputs, they are
+        // the lobby's last frames, late on the way.
+        if (notStarted_ || !seeded_) break;
+        if (++hostElsewhere_ >= kMismatchCopies) Leave(kClientLobby, nullptr);
+        break;
     default: break;
     }
+}
+
+void NetLockstep::TakeSeedCandidate(uint16_t seed)
+{
+    // Anyone who knows the host's address can send a kind 12 from it; the host's own answers
+    // repeat one seed, a forged one has to guess it.
+    for (size_t i = 0; i < seedCandidateCount_; ++i) {
+        auto& [value, copies] = seedCandidates_[i];
+        if (value != seed) continue;
+        if (++copies >= kSeedCopies) {
+            GameRandom::Seed(seed);
+            // The scene's seed is the host's: a scene that seeds again from it (the final results'
+            // show) must find it in the record, as it is on the host.
+            GameSetting::GetInstance()->progress.prevSeed = seed;
+            seed_ = seed;
+            seeded_ = true;
+        }
+        return;
+    }
+    if (seedCandidateCount_ == seedCandidates_.size()) seedCandidateCount_ = 0;  // a flood: start again
+    seedCandidates_[seedCandidateCount_++] = {seed, 1};
 }
 
 void NetLockstep::ReceiveWatch(std::unique_ptr<NetPacket>& p)
@@ -400,14 +485,21 @@ void NetLockstep::ReceiveWatch(std::unique_ptr<NetPacket>& p)
     case PACKET_STYLE_INPUT_ALL: {
         InputRecord all[kLines * kRecords];
         if (!NetPacketMaker::ReadInputAll(*p, nullptr, all, kLines, kRecords)) break;
+        // The host answers a spectator's frame with records at most kWatchReach beyond it: a
+        // message that reaches further is not its answer.
+        const uint32_t reach = simFrame_ + kWatchReach;
+        if (all[0].frame > reach) break;
         silence_[0] = 0;
+        mismatchCount_ = 0;
         for (int line = 0; line < kLines; ++line)
-            if (log_.PushBlock(all + line * kRecords, kRecords, line) > 0) heardInputs_ = true;
+            if (log_.PushBlock(all + line * kRecords, kRecords, line, reach) > 0) heardInputs_ = true;
         if (all[0].frame >= simFrame_ + kCatchUpLead) catchUp_ = true;
         break;
     }
     case PACKET_STYLE_SCENE_MISMATCH:
-        silence_[0] = 0;
+        // The host answers every sync of a spectator that follows another scene with it; one
+        // from anyone else between the host's inputs is not enough to leave.
+        if (++mismatchCount_ < kMismatchCopies) break;
         mismatch_ = true;
         // The host left the scene before this spectator had any of its inputs: nothing of it can
         // be shown, and a scene that never steps would never finish its own fade. (The final

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "net/InputLog.h"
 #include "net/NetMessages.h"
@@ -102,6 +103,27 @@ public:
     using StepObserver = std::function<void(const NetLockstep& net, const std::array<uint16_t, 4>& words)>;
     static void SetStepObserver(StepObserver observer);
 
+    // How often this machine waited for an input once the scene ran: the passes after the first
+    // step, those of them that could not step, and the length of each wait (in passes) as a
+    // histogram whose last bucket holds every longer one.
+    struct StallFigures {
+        static constexpr size_t kBuckets = 64;
+        uint32_t passes = 0;
+        uint32_t stalledPasses = 0;
+        uint32_t waits = 0;
+        uint32_t worstWait = 0;
+        std::array<uint32_t, kBuckets> waitLengths{};
+        // The median wait's length (0 when none).
+        uint32_t MedianWait() const;
+    };
+    const StallFigures& stallFigures() const { return stallFigures_; }
+    // Kind 12 messages that must carry the same seed before a remote player takes it: the host
+    // answers every ready report alike, so a forged seed from someone else is never seen twice.
+    static constexpr int kSeedCopies = 2;
+    // Kind 18 messages in a row (no inputs of the host between them) that make a spectator leave,
+    // and lobby messages of the host (kinds 14 and 9) that make a remote player leave.
+    static constexpr int kMismatchCopies = 3;
+
     // The state the Parts name, for the scenes and the tests.
     Role role() const { return options_.role; }
     int hostScene() const { return options_.hostScene; }
@@ -113,6 +135,8 @@ public:
     bool waiting() const { return waiting_; }
     const std::array<uint8_t, 4>& ready() const { return ready_; }
     uint8_t sendToggle() const { return sendToggle_; }
+    // A remote player's newest own input frame (what its kind 1 carries first).
+    uint32_t ownNewestFrame() const { return ownHistory_[0].frame; }
     InputLog& log() { return log_; }
     const InputLog& log() const { return log_; }
     // The input line of this machine's own member number.
@@ -131,6 +155,13 @@ private:
     // been silent too long.
     void TickSilence();
     void Leave(int scene, const char16_t* text);
+    void CountPass(bool stepped);
+    // A remote player's own records, newest first: what it sends the host. The step itself reads
+    // every line, its own too, as the host has it, so that every machine takes the same record
+    // even when someone else's reached the host first.
+    void PushOwn(const InputRecord& r);
+    // A remote player's candidate seeds, each with the kind 12 messages that carried it.
+    void TakeSeedCandidate(uint16_t seed);
     uint32_t Delay() const;
 
     Options options_;
@@ -153,4 +184,12 @@ private:
     std::array<uint32_t, 4> silence_{};
     InputLog log_;
     std::optional<net::Setup> entrySetup_;
+    std::array<InputRecord, InputLog::kHistory> ownHistory_{};
+    std::array<std::pair<uint16_t, uint8_t>, 8> seedCandidates_{};
+    size_t seedCandidateCount_ = 0;
+    uint16_t seed_ = 0;  // the seed taken (remote players)
+    int mismatchCount_ = 0;
+    int hostElsewhere_ = 0;
+    StallFigures stallFigures_;
+    uint32_t currentWait_ = 0;
 };

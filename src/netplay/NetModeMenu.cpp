@@ -93,7 +93,12 @@ void NetModeMenu::Receive()
         if (kind == PACKET_STYLE_LOGIN_OK && waiting && !ep->members.empty() && p->peer == ep->members.front().address) {
             uint16_t id = 0;
             // A member is given a seat 1..3, a spectator 0; any other answer is not ours.
-            if (NetPacketMaker::ReadLoginOk(*p, nullptr, &id) && (spectator_ ? id == 0 : (id >= 1 && id <= 3))) {
+            // The host answers every login again: an id is taken once two answers in a row give
+            // it (anyone can send from the host's address).
+            const bool read = NetPacketMaker::ReadLoginOk(*p, nullptr, &id);
+            const bool repeated = read && static_cast<int>(id) == loginIdSeen_;
+            loginIdSeen_ = read ? static_cast<int>(id) : -1;
+            if (repeated && (spectator_ ? id == 0 : (id >= 1 && id <= 3))) {
                 ep->members.front().joined = 1;
                 s->memberId = id;
                 nextScene_ = spectator_ ? kJunction : kMemberLobby;

@@ -114,6 +114,7 @@ private:
     int row_ = 0;
     uint8_t spectator_ = 0;
     uint16_t connectState_ = kReady;
+    int loginIdSeen_ = -1;  // the member id of the last login answer
     bool cancelled_ = false;
     uint32_t hostAddress_ = 0;
     std::array<char16_t, kTypedDigits> typed_;

@@ -518,6 +518,45 @@ TEST(NetSendFaultsTest, TextThatDoesNotReadAddsNothing)
     EXPECT_FALSE(NetSendFaults::Any());
 }
 
+TEST(NetEndpoint, TrafficCountsTheDatagramsThatLeftAndArrived)
+{
+    // A dropped datagram never leaves and a copied one leaves twice; on the other side every
+    // datagram that arrived counts, the malformed one too. The counts are the process's, so the
+    // test reads what they grew by.
+    NetSendFaults::Clear();
+    ASSERT_TRUE(NetSendFaults::AddFromText("drop 11 1, dup 12 1"));
+    WinSockUDP sender;
+    ASSERT_TRUE(sender.Open(1));
+    WinSockUDPHost receiver;
+    receiver.port = 0;
+    ASSERT_TRUE(receiver.Open(1));
+    const NetAddress to = NetAddress::Loopback(receiver.sock()->LocalAddress().port);
+    const WinSockUDPSocket::Traffic before = WinSockUDPSocket::traffic();
+    for (uint8_t kind : {11, 12, 11}) sender.SendTo(to, &kind, 1);
+    sender.Send();
+    NetSendFaults::Clear();
+    WinSockUDPSocket::Traffic after = WinSockUDPSocket::traffic();
+    EXPECT_EQ(after.sentDatagrams - before.sentDatagrams, 3u);  // 12, 12, 11
+    EXPECT_EQ(after.sentBytes - before.sentBytes, 15u);         // 5 bytes each
+    ASSERT_EQ(sender.sock()->trafficByPeer().size(), 1u);
+    EXPECT_EQ(sender.sock()->trafficByPeer()[0].peer, to);
+    EXPECT_EQ(sender.sock()->trafficByPeer()[0].datagrams, 3u);
+    EXPECT_EQ(sender.sock()->trafficByPeer()[0].bytes, 15u);
+    EXPECT_TRUE(receiver.sock()->trafficByPeer().empty());
+    RawPeer raw;
+    raw.Send(Bytes{0, 0, 0, 3}, to);  // a length below the least
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (WinSockUDPSocket::traffic().receivedDatagrams - before.receivedDatagrams < 4 &&
+           std::chrono::steady_clock::now() < end) {
+        while (receiver.Recv() == 1) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    after = WinSockUDPSocket::traffic();
+    EXPECT_EQ(after.receivedDatagrams - before.receivedDatagrams, 4u);
+    EXPECT_EQ(after.receivedBytes - before.receivedBytes, 19u);
+}
+
 TEST(NetEndpoint, OpenRecvAndABoundPort)
 {
     WinSockUDP client;

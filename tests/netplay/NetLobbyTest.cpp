@@ -464,6 +464,7 @@ TEST_F(GuestLobby, AMemberMirrorsTheHostsRulesAndSeats)
     EXPECT_EQ(lobby->cursorTargetY(), 412);
     state.slotPresent = {1, 0, 0, 0};
     Frame(0);
+    Frame(0);  // taken once it came twice
     EXPECT_EQ(lobby->slots()[1].anim, -1);
 }
 
@@ -489,6 +490,33 @@ TEST_F(GuestLobby, TheHostsOwnCardShowsAsOnTheHostOnlyWhileItsCursorIsOnTheReady
     EXPECT_EQ(lobby->slots()[0].present, 1) << "hidden, still present";
 }
 
+// The stranger on the path can send from the host's address; the host says everything again every
+// frame, so a start, a state or a closing it said once, between the host's own frames, is not taken.
+TEST_F(GuestLobby, WhatTheHostSaidOnceBetweenItsFramesIsNotTaken)
+{
+    Open(false);
+    state.rules.handicap = 2;
+    Frame(0);
+    Frame(0);
+    ASSERT_EQ(gs.rules.handicap, 2);
+    uint8_t buf[NetPacketMaker::kBufferSize] = {};
+    net::LobbyState forged = state;
+    forged.rules.handicap = 4;
+    net::LobbyStart start;
+    start.inputDelay = 3;
+    start.players = 2;
+    int r = 0;
+    for (int i = 0; i < 30 && r == 0; ++i) {
+        if (i % 3 == 0) host.SendTo(self, buf, NetPacketMaker::MakeLobbyState(buf, forged));
+        if (i % 3 == 1) host.SendTo(self, buf, NetPacketMaker::MakeLobbyStart(buf, start));
+        if (i % 3 == 2) FromHost(PACKET_STYLE_DISBAND);
+        r = Frame(0);
+    }
+    EXPECT_EQ(r, 0) << "neither started nor closed";
+    EXPECT_EQ(gs.rules.handicap, 2);
+    EXPECT_NE(gs.progress.inputDelay, 3u);
+}
+
 TEST_F(GuestLobby, AMemberSendsItsReadyMarkAndEveryStartIsAcknowledged)
 {
     Open(false);
@@ -506,6 +534,8 @@ TEST_F(GuestLobby, AMemberSendsItsReadyMarkAndEveryStartIsAcknowledged)
     start.seatOrder = {1, 0, 2, 3};
     uint8_t buf[NetPacketMaker::kBufferSize] = {};
     int r = 0;
+    // During its fade the host sends the start on every frame in place of its state.
+    hostTalks = false;
     for (int i = 0; i < 3; ++i) {
         host.SendTo(self, buf, NetPacketMaker::MakeLobbyStart(buf, start));
         r = Frame(0);
@@ -526,6 +556,9 @@ TEST_F(GuestLobby, AMemberSendsItsReadyMarkAndEveryStartIsAcknowledged)
 TEST_F(GuestLobby, TheHostsClosingSendsTheMemberBackWithTheSessionClosed)
 {
     Open(false);
+    // The host's closing, on the frames of its fade (no state between them).
+    hostTalks = false;
+    FromHost(PACKET_STYLE_DISBAND);
     FromHost(PACKET_STYLE_DISBAND);
     int r = 0;
     for (int i = 0; i < 20 && r == 0; ++i) r = Frame(0);
@@ -571,6 +604,8 @@ TEST_F(GuestLobby, ASpectatorGoesToTheJunctionOnTheStartWithoutAnswering)
     Open(true);
     host.Pump();
     const uint16_t humans = gs.humanPlayers;
+    // The host's start, twice in a row as it sends it every frame until it fades out.
+    FromHost(PACKET_STYLE_LOBBY_START);
     FromHost(PACKET_STYLE_LOBBY_START);
     int r = 0;
     for (int i = 0; i < 20 && r == 0; ++i) r = Frame(0);
@@ -681,8 +716,9 @@ TEST(GuestLobbyScene, TheReasonForLeavingReachesTheNetworkMenu)
             WinSockUDP* ep = s->endpoint();
             const uint16_t from = ep && ep->sock() ? ep->sock()->LocalAddress().port : 0;
             if (!closed && pass >= 40 && from != 0) {
+                // The host's closing, on two frames as it says it on every frame of its fade.
                 uint8_t buf[NetPacketMaker::kBufferSize] = {};
-                host.SendTo(NetAddress::Loopback(from), buf, AnyMessage(PACKET_STYLE_DISBAND, buf));
+                for (int i = 0; i < 2; ++i) host.SendTo(NetAddress::Loopback(from), buf, AnyMessage(PACKET_STYLE_DISBAND, buf));
                 closed = true;
             }
         }

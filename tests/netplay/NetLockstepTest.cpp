@@ -89,14 +89,15 @@ TEST_F(NetLockstepTest, DelayFiveLogsFramesOneToSixBeforeTheFirstStepWhichWaitsF
     FakePeer host;
     StartClient(net, host);
     for (int i = 0; i < 12; ++i) EXPECT_FALSE(Pass(net, 16));
-    EXPECT_EQ(net.log().NewestFrame(1), 6u);
+    EXPECT_EQ(net.ownNewestFrame(), 6u);
+    EXPECT_EQ(net.log().NewestFrame(1), 0u) << "the own line is read as the host has it";
     EXPECT_EQ(net.simFrame(), 0u);
 
-    const uint32_t four[4] = {4, 0, 4, 4};
+    const uint32_t four[4] = {4, 4, 4, 4};
     host.SendInputAll(four, 0, client_);
     EXPECT_FALSE(Pass(net));
     EXPECT_EQ(net.log().lastAssembled(), 4u);
-    const uint32_t five[4] = {5, 0, 5, 5};
+    const uint32_t five[4] = {5, 5, 5, 5};
     host.SendInputAll(five, 0, client_);
     EXPECT_TRUE(Pass(net));
     EXPECT_EQ(net.simFrame(), 1u);
@@ -126,6 +127,28 @@ TEST_F(NetLockstepTest, StallAtStepHundredResumesOnlyWhenFrameHundredAndFiveIsAs
     m1.SendInput(105, 0, net_rig::SessionAddress());
     EXPECT_TRUE(Pass(net));
     EXPECT_EQ(net.simFrame(), 101u);
+    // The figures: one wait of six passes (frame 99 assembled, then 100 to 104) since the first
+    // step; the passes before it filled the delay and do not count.
+    const NetLockstep::StallFigures& f = net.stallFigures();
+    EXPECT_EQ(f.stalledPasses, 6u);
+    EXPECT_EQ(f.waits, 1u);
+    EXPECT_EQ(f.worstWait, 6u);
+    EXPECT_EQ(f.MedianWait(), 6u);
+    EXPECT_EQ(f.passes, 100u + 6u);
+}
+
+TEST(NetLockstepStallFigures, TheMedianWaitIsTheMiddleOneAndLongWaitsShareTheLastBucket)
+{
+    NetLockstep::StallFigures f;
+    EXPECT_EQ(f.MedianWait(), 0u) << "no wait";
+    f.waitLengths[2] = 1;
+    f.waitLengths[5] = 2;
+    f.waitLengths[9] = 1;
+    f.waits = 4;
+    EXPECT_EQ(f.MedianWait(), 5u);
+    f.waitLengths[NetLockstep::StallFigures::kBuckets - 1] = 5;
+    f.waits = 9;
+    EXPECT_EQ(f.MedianWait(), NetLockstep::StallFigures::kBuckets - 1);
 }
 
 TEST_F(NetLockstepTest, EventHostSendsItsInputsOnEverySecondTickStartingWithTheSecond)
@@ -298,12 +321,17 @@ TEST_F(NetLockstepTest, RemotePlayerStepsOnlyOnceSeededAndTakesTheSeedOnlyBefore
     ASSERT_TRUE(net.WaitTick());
     client_ = host.Drain().front()->peer;
     // Every other line assembled far ahead, but no seed yet: no step.
-    const uint32_t ahead[4] = {9, 0, 9, 9};
+    const uint32_t ahead[4] = {9, 9, 9, 9};
     host.SendInputAll(ahead, 0, client_);
     for (int i = 0; i < 8; ++i) EXPECT_FALSE(Pass(net));
     EXPECT_EQ(net.notStarted(), 0) << "taken inputs mark the scene started";
     EXPECT_FALSE(net.seeded());
-    host.SendSeed(0x4321, client_);
+    host.SendSeed(0x4321, client_, 1);
+    EXPECT_FALSE(Pass(net)) << "one message of a seed could be anyone's";
+    EXPECT_FALSE(net.seeded());
+    host.SendSeed(0x5555, client_, 1);  // a forged one between the host's answers
+    EXPECT_FALSE(Pass(net));
+    host.SendSeed(0x4321, client_, 1);
     EXPECT_TRUE(Pass(net));
     ASSERT_TRUE(net.seeded());
     // The record holds the host's seed of the scene, as the host's own record does (a scene that
@@ -423,17 +451,31 @@ TEST_F(NetLockstepTest, InputsAreTakenOnlyFromTheMemberWhoseLineItIs)
     EXPECT_EQ(net.log().NewestFrame(2), 2u);
     EXPECT_EQ(net.log().NewestFrame(3), 0u) << "an entry that has not joined writes no line";
 
-    // A remote player keeps its own line to itself, whatever the host's message holds for it.
+    // A remote player reads every line from the host alone, its own line too: when someone
+    // else's record for that line reached the host first, every machine steps on that one.
     net_rig::CloseSession();
     NetLockstep client(Opts(Role::Client));
     FakePeer host;
     StartClient(client, host);
-    const uint32_t all[4] = {3, 3, 3, 3};
-    host.SendInputAll(all, 0x40, client_);
-    stranger.SendInputAll(all, 0x40, client_);
-    Receive(client);
-    EXPECT_EQ(client.log().NewestFrame(0), 3u);
-    EXPECT_EQ(client.log().NewestFrame(1), 0u);
+    const uint32_t seven[4] = {7, 7, 7, 7};
+    stranger.SendInputAll(seven, 0x41, client_);
+    for (int i = 0; i < 8; ++i) EXPECT_FALSE(Pass(client, 0x1F));
+    EXPECT_EQ(client.ownNewestFrame(), 6u);
+    EXPECT_EQ(client.log().NewestFrame(0), 0u) << "a stranger writes no line";
+    host.SendInputAll(seven, 0x40, client_);
+    std::array<uint16_t, 4> words{};
+    ASSERT_TRUE(NetLockstep::RecvAll());
+    client.Receive();
+    ASSERT_TRUE(client.Step(0x1F, words));  // the first step: neutral
+    ASSERT_TRUE(client.Step(0x1F, words));
+    EXPECT_EQ(words, (std::array<uint16_t, 4>{0x40, 0x40, 0x40, 0x40})) << "the host's record of the own line";
+    // What it sends the host is its own.
+    client.SendFrame();
+    auto sent = host.Drain();
+    ASSERT_FALSE(sent.empty());
+    InputRecord recs[10];
+    ASSERT_TRUE(NetPacketMaker::ReadInput(*sent.back(), nullptr, recs, 10));
+    EXPECT_EQ(recs[0].Word(), 0x1F);
 }
 
 // ---------------------------------------------------------------- a silent peer
@@ -488,6 +530,39 @@ TEST_F(NetLockstepTest, MessagesOfTheLobbyDoNotKeepAHostAliveForTheScene)
         Pass(net);
     }
     EXPECT_EQ(net.exitScene(), NetLockstep::kClientLobby);
+}
+
+TEST_F(NetLockstepTest, RemotePlayerFollowsAHostBackInItsLobbyAtOnce)
+{
+    ErrorRecorder errors;
+    NetLockstep net(Opts(Role::Client));
+    FakePeer host;
+    StartClient(net, host);
+    const uint32_t one[4] = {1, 1, 1, 1};
+    uint8_t buf[NetPacketMaker::kBufferSize] = {};
+    const int lobby = NetPacketMaker::MakeLobbyState(buf, net::LobbyState{});
+    // The lobby's last frames, late on the way, before the scene has heard the host: nothing.
+    for (int i = 0; i < 2 * NetLockstep::kMismatchCopies; ++i) {
+        host.Send(buf, lobby, client_);
+        Pass(net);
+    }
+    EXPECT_EQ(net.exitScene(), 0);
+    // Someone else's lobby message now and then, between the host's inputs: nothing.
+    for (int tick = 0; tick < 30; ++tick) {
+        if (tick % 3 == 0) host.Send(buf, lobby, client_);
+        host.SendInputAll(one, 0, client_);
+        Pass(net);
+    }
+    EXPECT_EQ(net.exitScene(), 0);
+    // The host's lobby, frame after frame: the remote player leaves on the third, with no box
+    // of its own (the host has shown why).
+    for (int i = 1; i <= NetLockstep::kMismatchCopies; ++i) {
+        EXPECT_EQ(net.exitScene(), 0) << i;
+        host.Send(buf, lobby, client_);
+        Pass(net);
+    }
+    EXPECT_EQ(net.exitScene(), NetLockstep::kClientLobby);
+    EXPECT_TRUE(errors.texts.empty());
 }
 
 // ---------------------------------------------------------------- spectators
@@ -598,9 +673,86 @@ TEST_F(NetLockstepTest, SpectatorCatchesUpFromFiveFramesBehindAndFadesOnAMismatc
     EXPECT_TRUE(net.TakeCatchUp()) << "line 0 at S + 5";
     EXPECT_FALSE(net.TakeCatchUp()) << "taken once";
     EXPECT_FALSE(net.mismatch());
+    // The host answers each sync with a mismatch once it follows another scene: a few in a row
+    // make the spectator leave, a single one between the host's inputs does not.
+    host.SendKind(PACKET_STYLE_SCENE_MISMATCH, client_);
+    Receive(net);
+    EXPECT_FALSE(net.mismatch());
+    host.SendInputAll(five, 0, client_);
+    Receive(net);
+    for (int i = 1; i < NetLockstep::kMismatchCopies; ++i) {
+        host.SendKind(PACKET_STYLE_SCENE_MISMATCH, client_);
+        Receive(net);
+        EXPECT_FALSE(net.mismatch()) << i;
+    }
     host.SendKind(PACKET_STYLE_SCENE_MISMATCH, client_);
     Receive(net);
     EXPECT_TRUE(net.mismatch());
+}
+
+// What keeps a peer counted as present in a scene: messages that only the peer itself can make
+// (it knows where its line stands), not just any message from its address, which anyone on the
+// way can send. Each row sends one message a tick for longer than the silence allows.
+TEST_F(NetLockstepTest, OnlyMessagesThatFitTheSceneCountAsThePeersVoice)
+{
+    enum class Send { FittingInput, InputFarAhead, ReadyOnly, HostInputsForThisLine, HostInputsPastThisLine,
+                      TakenSeed, OtherSeed, WatchAnswer, WatchFarAhead };
+    struct Case {
+        const char* name;
+        Role role;
+        Send send;
+        bool leaves;
+    };
+    const Case cases[] = {
+        {"member's input at its line's newest", Role::Host, Send::FittingInput, false},
+        {"input far past the line", Role::Host, Send::InputFarAhead, true},
+        {"ready reports alone", Role::Host, Send::ReadyOnly, true},
+        {"host's inputs holding this machine's line", Role::Client, Send::HostInputsForThisLine, false},
+        {"inputs past what this machine sent", Role::Client, Send::HostInputsPastThisLine, true},
+        {"the seed taken", Role::Client, Send::TakenSeed, false},
+        {"another seed", Role::Client, Send::OtherSeed, true},
+        {"the host's answer to a spectator", Role::Watch, Send::WatchAnswer, false},
+        {"inputs far past the spectator", Role::Watch, Send::WatchFarAhead, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ErrorRecorder errors;
+        NetLockstep net(Opts(c.role));
+        FakePeer peer;
+        if (c.role == Role::Host) {
+            StartHostWithOneMember(net, peer);
+        } else if (c.role == Role::Client) {
+            StartClient(net, peer, 0x2222);
+        } else {
+            net_rig::OpenClient(peer, 0);
+            net.Load();
+            ASSERT_TRUE(net.WaitTick());
+            net.SendFrame();
+            client_ = peer.Drain().front()->peer;
+        }
+        const NetAddress to = c.role == Role::Host ? net_rig::SessionAddress() : client_;
+        for (uint32_t tick = 0; tick <= NetLockstep::kRunSilenceTicks && net.exitScene() == 0; ++tick) {
+            const uint32_t none[4] = {0, 0, 0, 0};
+            const uint32_t far[4] = {5000, 5000, 5000, 5000};
+            switch (c.send) {
+            case Send::FittingInput: peer.SendInput(0, 0, to); break;
+            case Send::InputFarAhead: peer.SendInput(5000, 0, to); break;
+            case Send::ReadyOnly: peer.SendKind(PACKET_STYLE_SCENE_READY, to); break;
+            case Send::HostInputsForThisLine: peer.SendInputAll(none, 0, to); break;
+            case Send::HostInputsPastThisLine: peer.SendInputAll(far, 0, to); break;
+            case Send::TakenSeed: peer.SendSeed(0x2222, to, 1); break;
+            case Send::OtherSeed: peer.SendSeed(0x2223, to, 1); break;
+            case Send::WatchAnswer: peer.SendInputAll(none, 0, to); break;
+            case Send::WatchFarAhead: peer.SendInputAll(far, 0, to); break;
+            }
+            Pass(net);
+        }
+        EXPECT_EQ(net.exitScene() != 0, c.leaves);
+        if (c.send == Send::WatchFarAhead) {
+            EXPECT_EQ(net.log().NewestFrame(0), 0u) << "nothing of it taken";
+        }
+        net_rig::CloseSession();
+    }
 }
 
 TEST_F(NetLockstepTest, HostServesJoinedSpectatorsOnlyAndDropsTheSilentOnes)

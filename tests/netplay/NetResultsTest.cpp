@@ -294,7 +294,7 @@ TEST_F(NetResultsTest, FinalSpectatorLeavesForTheNetworkMenuOnTheHundredAndTwent
     std::unique_ptr<PartControlClass> scene(CreateScene(86));
     auto* watch = dynamic_cast<NetLastResultClientWatch*>(scene.get());
     ASSERT_NE(watch, nullptr);
-    int result = 0, passes = 0, sinceLeft = -1;
+    int result = 0, passes = 0, sinceLeft = -1, mismatches = 0;
     std::array<float, 2> firstShaft{-1, -1};
     for (; passes < 400 && result == 0; ++passes) {
         net_rig::Tick();
@@ -305,9 +305,10 @@ TEST_F(NetResultsTest, FinalSpectatorLeavesForTheNetworkMenuOnTheHundredAndTwent
         if (sinceLeft >= 0) ++sinceLeft;
         for (const auto& p : host.Drain()) {
             // From pass 20 on the host is elsewhere: every kind 3 is answered with kind 18.
+            // The spectator leaves on the few in a row it waits for; counted from the last of them.
             if (passes >= 20 && NetPacketMaker::GetKind(*p) == PACKET_STYLE_WATCH_SYNC && sinceLeft < 0) {
                 host.SendKind(PACKET_STYLE_SCENE_MISMATCH, p->peer);
-                sinceLeft = 0;
+                if (++mismatches == NetLockstep::kMismatchCopies) sinceLeft = 0;
             }
         }
     }

@@ -61,10 +61,11 @@ void FakePeer::SendInputAll(const uint32_t newest[4], uint16_t word, NetAddress 
     Send(buf, NetPacketMaker::MakeInputAll(buf, recs, 4, 10), to);
 }
 
-void FakePeer::SendSeed(uint16_t seed, NetAddress to)
+void FakePeer::SendSeed(uint16_t seed, NetAddress to, int copies)
 {
     uint8_t buf[NetPacketMaker::kBufferSize] = {};
-    Send(buf, NetPacketMaker::MakeSceneStart(buf, seed), to);
+    const int n = NetPacketMaker::MakeSceneStart(buf, seed);
+    for (int i = 0; i < copies; ++i) Send(buf, n, to);
 }
 
 std::vector<std::unique_ptr<NetPacket>> FakePeer::Drain()
@@ -267,8 +268,9 @@ ScenePlayed PlayAsClient(int sceneId, const ScenePlay& play)
             if (NetPacketMaker::GetKind(*p) == PACKET_STYLE_SCENE_READY) host.SendSeed(play.seed, p->peer);
         }
         if (!net.seeded() || !client) return true;
-        // The host sends only frames it has assembled: never beyond the member's own line.
-        const uint32_t newest = std::min(net.log().lastAssembled() + lead, net.log().NewestFrame(net.OwnLine()));
+        // The host sends only frames it has assembled: never beyond the member's own input (which
+        // the member reads back from the host like every other line).
+        const uint32_t newest = std::min(net.log().lastAssembled() + lead, net.ownNewestFrame());
         if (newest == 0) return true;
         InputRecord all[40];
         FillLine(all, newest, play.hostWord);

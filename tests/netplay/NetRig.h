@@ -25,7 +25,9 @@ public:
     void SendInput(uint32_t newest, uint16_t word, NetAddress to);
     // Kind 2 whose line l holds frames newest[l] down (0 = a cleared block).
     void SendInputAll(const uint32_t newest[4], uint16_t word, NetAddress to);
-    void SendSeed(uint16_t seed, NetAddress to);
+    // The host's seed, in as many kind 12 messages as a remote player wants before it takes one
+    // (the host answers every ready report alike).
+    void SendSeed(uint16_t seed, NetAddress to, int copies = 2);
     // Everything that has arrived, in order.
     std::vector<std::unique_ptr<NetPacket>> Drain();
     // Just the kinds of what has arrived.

@@ -7,7 +7,7 @@
 //     --players N         machines that play, host included; the host starts once all are in (4)
 //     --delay D           input delay in frames, 1..8 (5)
 //     --spectators N      the host's spectator limit (2)
-//     --rules NAME        the host's rules: default, short, race-twice (default)
+//     --rules NAME        the host's rules: default, short, race-twice, no-race (default)
 //     --seed N            this machine's generator before the lobby and its pad's salt (1)
 //     --name TEXT         the player card's name
 //     --hashes FILE       one line per lockstep step: "host-scene step hash"
@@ -118,7 +118,7 @@ int main(int argc, char** argv)
             o.maxSpectators = static_cast<uint32_t>(n);
         } else if (arg == "--rules") {
             auto r = NetTournamentDriver::NamedRules(value);
-            if (!r) return Usage("--rules is default, short or race-twice");
+            if (!r) return Usage("--rules is default, short, race-twice or no-race");
             o.rules = *r;
         } else if (arg == "--seed") {
             if (!ReadUnsigned(value, 0xFFFFFFFFul, &n)) return Usage("--seed is a number");
