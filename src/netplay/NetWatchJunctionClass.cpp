@@ -135,6 +135,16 @@ int NetWatchJunctionClass::Apply(const net::Setup& s)
     CharaManager* cm = CharaManager::GetInstance();
     NetSession* session = NetSession::GetInstance();
     gs->rules = s.rules;
+    const bool event = EventOf(s.sceneId) != 0;
+    if (event) {
+        // Member select leaves every player's machine with fresh body records (no hit ids,
+        // transforms or histories of the event before) and the weapon serials counted from 0;
+        // a spectator that goes straight to the event starts from the same.
+        cm->AllocData();  // the held weapons go with the old records
+        ArmsList* arms = ArmsList::GetInstance();
+        arms->InitTexture();
+        arms->Clear();
+    }
     AthleticProgress progress = gs->progress;
     const bool tournamentGoesOn = s.sceneId != 16 && s.sceneId != 18;
     for (size_t t = 0; t < 4; ++t) {
@@ -182,6 +192,8 @@ int NetWatchJunctionClass::Apply(const net::Setup& s)
     if (s.rules.altMember0Params) TeamPicker::SetMemberStats(cm->teams.data());
     for (size_t t = static_cast<size_t>(s.players); t < 4; ++t)
         for (CharaParam& c : cm->teams[t].members) SubtractClamp(c, s.rules.handicap);
+    // The serials start again after the weapons made above, as member select leaves them.
+    if (event) ArmsList::GetInstance()->InitTexture();
     GameRandom::Seed(s.seed);
     progress.prevSeed = s.seed;
     progress.seed = s.seed;

@@ -14,6 +14,7 @@
 #include "arms/ArmsDataClass.h"
 #include "frame/GameClock.h"
 #include "arms/ArmsList.h"
+#include "chara/CharaData.h"
 #include "chara/CharaManager.h"
 #include "chara/CharaParam.h"
 #include "net/NetPacketMaker.h"
@@ -24,6 +25,7 @@
 #include "platform/GameSetting.h"
 #include "platform/OffscreenDevice.h"
 #include "platform/WeaponKinds.h"
+#include "StateHash.h"
 
 namespace {
 
@@ -224,6 +226,46 @@ TEST_F(JunctionApply, TeamSelectAndTheBetweenEventsScreenTakeSummariesWithoutCha
         // What a host that fills only the weapons sends: character ids zero or empty.
         for (auto& t : s.teams) t.charaId = {0, 0, net::kNoChara, net::kNoChara, 0};
         EXPECT_EQ(NetWatchJunctionClass::Apply(s), scene == 18 ? 56 : 57);
+    }
+}
+
+// The world a spectator enters an event with, hashed: every body record, the weapon list and its
+// serial counter, the generator.
+uint64_t EntryWorld(const net::Setup& s)
+{
+    EXPECT_EQ(NetWatchJunctionClass::Apply(s), NetWatchJunctionClass::GetWatchPart(s.sceneId));
+    StateHash h;
+    h.World(*CharaManager::GetInstance());
+    return h.Get();
+}
+
+TEST_F(JunctionApply, AnEventStartsFromTheSameWorldWhateverTheSpectatorWatchedBefore)
+{
+    // The players come to every event from member select, which leaves fresh body records and
+    // the weapon serials counted from 0; a spectator that missed it must start from the same.
+    for (uint32_t scene : {106u, 107u, 108u}) {
+        SCOPED_TRACE("host scene " + std::to_string(scene));
+        net::Setup s = TinkonSetup();
+        s.sceneId = scene;
+        s.eventIndex = static_cast<uint16_t>(scene == 106 ? 0 : scene == 107 ? 1 : 2);
+        CharaManager* cm = CharaManager::GetInstance();
+        cm->Setup();
+        ArmsList::GetInstance()->InitTexture();
+        const uint64_t fresh = EntryWorld(s);
+
+        // What watching an event leaves: hit ids, a transform, an input history, serials taken.
+        for (int b = 0; b < 4; ++b) {
+            CharaData* body = cm->GetData(b);
+            ASSERT_NE(body, nullptr);
+            body->AddHitId(static_cast<uint16_t>(40 + b));
+            body->GetTransform()->scaleX = 2.0f;
+            body->PushInput(0x0010, 3);
+        }
+        for (int k = 0; k < 5; ++k) ArmsList::GetInstance()->TakeSerial();
+        EXPECT_EQ(EntryWorld(s), fresh);
+        EXPECT_EQ(ArmsList::GetInstance()->Counter(), 0);
+        EXPECT_FALSE(cm->GetData(0)->HasHitId(40));
+        EXPECT_EQ(cm->GetData(0)->transform, nullptr);
     }
 }
 
