@@ -51,30 +51,6 @@ const std::vector<TournamentRun>& Runs()
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct StepLine {
-    int scene = 0;
-    unsigned step = 0;
-    std::string hash;
-    bool operator==(const StepLine&) const = default;
-};
-
-std::vector<StepLine> ReadSteps(const std::string& path)
-{
-    std::vector<StepLine> v;
-    std::ifstream in(path);
-    StepLine s;
-    while (in >> s.scene >> s.step >> s.hash) v.push_back(s);
-    return v;
-}
-
 // Where two step streams part ("" when they are the same).
 std::string Parts(const std::vector<StepLine>& a, const std::vector<StepLine>& b)
 {

@@ -51,26 +51,6 @@ const char* const kHostIp = "10.251.0.1";
 const std::vector<std::string> kMembers = {"m1", "m2", "m3"};
 const std::vector<std::string> kWatchers = {"s1", "s2"};
 
-std::string Env(const char* name, const char* fallback = "")
-{
-    const char* v = std::getenv(name);
-    return v ? v : fallback;
-}
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteAtomically(const std::string& path, const std::string& text)
-{
-    std::ofstream(path + ".tmp") << text;
-    std::filesystem::rename(path + ".tmp", path);
-}
-
 uint32_t Delay()
 {
     const char* v = std::getenv("HS_NETFAULT_DELAY");

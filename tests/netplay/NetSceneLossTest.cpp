@@ -35,26 +35,6 @@ constexpr size_t kSteps = 150;
 constexpr auto kTick = std::chrono::milliseconds(16);  // a frame
 constexpr auto kChildLimit = std::chrono::seconds(45);
 
-std::string Env(const char* name, const char* fallback = "")
-{
-    const char* v = std::getenv(name);
-    return v ? v : fallback;
-}
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteAtomically(const std::string& path, const std::string& text)
-{
-    std::ofstream(path + ".tmp") << text;
-    std::filesystem::rename(path + ".tmp", path);
-}
-
 std::optional<uint16_t> WaitForPort(const std::string& path, Clock::time_point deadline)
 {
     while (Clock::now() < deadline) {
