@@ -350,9 +350,24 @@ void NetLockstep::ReceiveHost(std::unique_ptr<NetPacket>& p, WinSockUDP& ep)
             const uint32_t limit = inputFrame_ + Delay() + 2;
             // The member is heard when its newest record is the line's newest or the next ones:
             // anyone can send from its address, but only the member knows where its line stands.
-            if (recs[0].frame >= log_.NewestFrame(line) && recs[0].frame <= limit) silence_[m->memberId] = 0;
+            if (recs[0].frame >= log_.NewestFrame(line) && recs[0].frame <= limit) {
+                silence_[m->memberId] = 0;
+                inScene_[m->memberId] = 1;
+            }
             log_.PushBlock(recs, kRecords, line, limit);
         }
+        break;
+    }
+    case PACKET_STYLE_MEMBER_STATUS: {
+        // A member still in its lobby, the lobby's start taken as given (a forged acknowledgement
+        // can make the lobby leave early): it is given the start again, until its own inputs of
+        // this scene come.
+        const NetMemberEntry* m = ep.FindMember(p->peer);
+        const auto& start = NetSession::GetInstance()->lobbyStart;
+        if (!options_.answerLobbyStart || !start || !m || !m->joined || m->memberId < 1 || m->memberId >= kLines ||
+            inScene_[m->memberId] || !NetPacketMaker::IsWellFormed(p->Payload()))
+            break;
+        ep.SendTo(p->peer, buf, NetPacketMaker::MakeLobbyStart(buf, *start));
         break;
     }
     case PACKET_STYLE_SCENE_READY: {
