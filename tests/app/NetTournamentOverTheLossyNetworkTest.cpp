@@ -183,9 +183,9 @@ TEST_F(NetTournamentOverTheLossyNetwork, EveryMachineStepsAlikeWithAndWithoutThe
                 // The whole tournament, to the final results and back to the lobby.
                 EXPECT_EQ(Summary(log, "finished"), "1") << log;
                 EXPECT_EQ(Summary(log, "end"), n == "h" ? "16" : "17") << log;
-                // Back in the lobby from the final results, not from an event a peer left.
-                const int finalResults = n == "h" ? 26 : 27;
-                EXPECT_TRUE(std::any_of(steps.begin(), steps.end(), [&](const StepLine& l) { return l.scene == finalResults; }))
+                // Back in the lobby from the final results (every stream names the host's scene
+                // ids), not from an event a peer left.
+                EXPECT_TRUE(std::any_of(steps.begin(), steps.end(), [](const StepLine& l) { return l.scene == 26; }))
                     << "no step of the final results";
                 EXPECT_EQ(Parts(steps, host), "") << "a machine parts from the host";
                 // From its own address or spoofing, the stranger changes no step.
