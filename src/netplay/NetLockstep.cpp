@@ -461,14 +461,29 @@ void NetLockstep::ReceiveClient(std::unique_ptr<NetPacket>& p)
         break;
     }
     case PACKET_STYLE_LOBBY_STATE:
-    case PACKET_STYLE_DISBAND:
+    case PACKET_STYLE_DISBAND: {
         // The host has gone back to its lobby (or closed it) and says so every frame: a few in a
         // row with none of the scene's own messages between them, and this machine follows at
         // once (the host has shown why). Until the scene has heard the host's inputs, they are
-        // the lobby's last frames, late on the way.
+        // the lobby's last frames, late on the way. The host says the same every frame (its
+        // state, compared without its one-frame sounds, or its closing); someone else sending
+        // lobby messages from its address while the host is slow to send says other things, and
+        // each different one starts the count again.
         if (notStarted_ || !seeded_) break;
-        if (++hostElsewhere_ >= kMismatchCopies) Leave(kClientLobby, nullptr);
+        const uint8_t kind = NetPacketMaker::GetKind(*p);
+        net::LobbyState state;
+        if (kind == PACKET_STYLE_LOBBY_STATE) {
+            if (!NetPacketMaker::ReadLobbyState(*p, nullptr, &state)) break;
+            state.slotSound = {};
+        }
+        const bool same = hostElsewhere_ > 0 && lastLobbyKind_ == kind &&
+                          (kind != PACKET_STYLE_LOBBY_STATE || lastLobbyState_ == state);
+        hostElsewhere_ = same ? hostElsewhere_ + 1 : 1;
+        lastLobbyKind_ = kind;
+        lastLobbyState_ = state;
+        if (hostElsewhere_ >= kMismatchCopies) Leave(kClientLobby, nullptr);
         break;
+    }
     default: break;
     }
 }

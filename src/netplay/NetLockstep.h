@@ -192,7 +192,9 @@ private:
     size_t seedCandidateCount_ = 0;
     uint16_t seed_ = 0;  // the seed taken (remote players)
     int mismatchCount_ = 0;
-    int hostElsewhere_ = 0;
+    int hostElsewhere_ = 0;  // the same lobby message of the host's, so many in a row
+    uint8_t lastLobbyKind_ = 0;
+    net::LobbyState lastLobbyState_;
     StallFigures stallFigures_;
     uint32_t currentWait_ = 0;
 };

@@ -606,6 +606,17 @@ TEST_F(NetLockstepTest, RemotePlayerFollowsAHostBackInItsLobbyAtOnce)
         Pass(net);
     }
     EXPECT_EQ(net.exitScene(), 0);
+    // The host slow to send, and someone else's lobby messages from its address in the meantime:
+    // each says something else (a closing, states of its own), so none is the host's lobby.
+    for (int tick = 0; tick < 60; ++tick) {
+        net::LobbyState forged;
+        forged.cursorRow = static_cast<uint8_t>(tick % 14);
+        uint8_t other[NetPacketMaker::kBufferSize] = {};
+        if (tick % 4) host.Send(other, NetPacketMaker::MakeLobbyState(other, forged), client_);
+        else host.SendKind(PACKET_STYLE_DISBAND, client_);
+        Pass(net);
+    }
+    EXPECT_EQ(net.exitScene(), 0);
     // The host's lobby, frame after frame: the remote player leaves on the third, with no box
     // of its own (the host has shown why).
     for (int i = 1; i <= NetLockstep::kMismatchCopies; ++i) {
