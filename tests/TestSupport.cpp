@@ -2,8 +2,10 @@
 #include "TestSupport.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <random>
+#include <sstream>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -100,4 +102,33 @@ void ChildProcess::Kill()
     waitpid(pid_, &status, 0);
     ended_ = true;
     status_ = status;
+}
+
+std::string Env(const char* name, const char* fallback)
+{
+    const char* v = std::getenv(name);
+    return v ? v : fallback;
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteAtomically(const std::string& path, const std::string& text)
+{
+    std::ofstream(path + ".tmp") << text;
+    std::filesystem::rename(path + ".tmp", path);
+}
+
+std::vector<StepLine> ReadSteps(const std::string& path)
+{
+    std::vector<StepLine> v;
+    std::ifstream in(path);
+    StepLine s;
+    while (in >> s.scene >> s.step >> s.hash) v.push_back(s);
+    return v;
 }

@@ -1,4 +1,5 @@
-// Helpers shared by the tests: recording failure reports, temporary folders.
+// Helpers shared by the tests: recording failure reports, temporary folders, child processes and
+// the files they leave.
 #pragma once
 #include <filesystem>
 #include <string>
@@ -60,3 +61,21 @@ private:
 // Writes bytes to a file; creates the parent folders.
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
+
+// The value of an environment variable, or `fallback` when it is not set.
+std::string Env(const char* name, const char* fallback = "");
+// A whole text file ("" when it cannot be read).
+std::string ReadAll(const std::string& path);
+// Writes a text file under another name and renames it into place: a reader in another process
+// finds either none or all of it.
+void WriteAtomically(const std::string& path, const std::string& text);
+
+// One line of a networked machine's step stream ("scene step hash": the world's hash before each
+// lockstep step), as the tournament driver writes it.
+struct StepLine {
+    int scene = 0;
+    unsigned step = 0;
+    std::string hash;
+    bool operator==(const StepLine&) const = default;
+};
+std::vector<StepLine> ReadSteps(const std::string& path);

@@ -40,4 +40,5 @@ void NetSession::Close()
     }
     memberId = 0;
     names = {};
+    lobbyStart.reset();
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "net/NetMessages.h"
 #include "net/WinSockUDP.h"
@@ -25,6 +26,9 @@ public:
     WinSockUDP* endpoint() { return endpoint_.get(); }
     uint16_t memberId = 0;
     std::array<net::Name, 4> names{};
+    // The host: the start its lobby sent last (none while the lobby is open). The scene the start
+    // led to gives it again to a player whose lobby has not taken it yet.
+    std::optional<net::LobbyStart> lobbyStart;
 
 private:
     friend class Singleton<NetSession>;

@@ -43,6 +43,7 @@ void NetLobbyHost::InitMember()
     slots_[0].name = NetPacketMaker::MakeName(NetModeRecord::Text(r.playerName), net::kNameUnits);
     slots_[0].icon = static_cast<uint8_t>(std::min<uint16_t>(r.icon, net::kCharaCount - 1));
     slots_[0].present = 1;
+    NetSession::GetInstance()->lobbyStart.reset();
     WinSockUDP* ep = Endpoint();
     if (!ep) return;
     // Back after a tournament: the members still in the table keep their slots.
@@ -234,6 +235,7 @@ void NetLobbyHost::SendFrame()
         m.players = settings_.humanPlayers;
         for (int s = 0; s < kSlots; ++s) m.seatOrder[s] = settings_.seatOrder[s];
         n = NetPacketMaker::MakeLobbyStart(buf, m);
+        NetSession::GetInstance()->lobbyStart = m;
     }
     Send(buf, n, true);
     NetSession::GetInstance()->Send();
@@ -253,7 +255,9 @@ void NetLobbyHost::Receive()
         NetMemberEntry* member = ep->FindMember(p->peer);
         const bool known = member && member->joined && member->memberId >= 1 && IsSlot(member->memberId);
         const bool watcher = ep->FindSpectator(p->peer) != nullptr;
-        switch (NetPacketMaker::GetKind(*p)) {
+        const uint8_t kind = NetPacketMaker::GetKind(*p);
+        if (known && kind == PACKET_STYLE_MEMBER_STATUS) leaving_[member->memberId] = 0;
+        switch (kind) {
         case PACKET_STYLE_WATCH_SYNC: {
             net::WatchSync w;
             if (watcher && NetPacketMaker::ReadWatchSync(*p, nullptr, &w) && w.sceneId != 16)
@@ -263,6 +267,12 @@ void NetLobbyHost::Receive()
         case PACKET_STYLE_LOGIN: OnLogin(*p, false); break;
         case PACKET_STYLE_LOGIN_WATCH: OnLogin(*p, true); break;
         case PACKET_STYLE_DISBAND:
+            // A member in the lobby sends its status every frame; one that leaves stops it and
+            // says so on every frame of its fade instead. Anyone can send a closing from its
+            // address, so it is taken on the second since the member's last status. Once the
+            // start is out the seats are given: a member that has gone falls silent in the scene.
+            if (fadeOut_ != 0 && !closeOnExit_) break;
+            if (known && ++leaving_[member->memberId] < kLeaveCopies) break;
             if (member) DropMember(member->memberId, false);
             break;
         case PACKET_STYLE_START_ACK:
@@ -342,6 +352,7 @@ void NetLobbyHost::DropMember(uint32_t id, bool keepName)
         if (at) ep->RemoveMember(*at);
     }
     if (id >= 1) LeaveSlot(static_cast<int>(id), keepName);
+    if (IsSlot(id)) leaving_[id] = 0;
     Count();
 }
 

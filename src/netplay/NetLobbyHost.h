@@ -2,6 +2,7 @@
 // set-up screen's editor, the ready marks, the start question and the start that every player
 // acknowledges.
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "netplay/NetLobbyFlow.h"
@@ -11,6 +12,8 @@ class NetLobbyHost : public NetLobbyFlow {
 public:
     static constexpr int kRows = 14;
     static constexpr int kEditRow = 8, kDefaultsRow = 11, kReadyRow = 13;
+    // A member's closing (kind 9) is taken once this many came since its last status (kind 15).
+    static constexpr int kLeaveCopies = 2;
 
     static int16_t RowY(int row)
     {
@@ -48,4 +51,5 @@ private:
     RuleDetailEditor editor_;
     int present_ = 1;
     int readyCount_ = 0;
+    std::array<uint8_t, kSlots> leaving_{};  // closings since the last status, by member id
 };

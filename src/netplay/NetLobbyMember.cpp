@@ -50,10 +50,14 @@ void NetLobbyMember::Receive()
             continue;
         }
         const uint8_t kind = NetPacketMaker::GetKind(*p);
-        // Twice in a row: nothing else from the host between the two.
-        if (kind != PACKET_STYLE_DISBAND) disbands_ = 0;
-        if (kind != PACKET_STYLE_LOBBY_START) lastStart_.reset();
-        if (kind != PACKET_STYLE_LOBBY_STATE) lastState_.reset();
+        // Twice in a row: nothing else of the lobby's from the host between the two. A host whose
+        // scene has begun answers a player still in its lobby with the start between the scene's
+        // own messages, which do not break the run.
+        const bool lobbyKind =
+            kind == PACKET_STYLE_DISBAND || kind == PACKET_STYLE_LOBBY_START || kind == PACKET_STYLE_LOBBY_STATE;
+        if (lobbyKind && kind != PACKET_STYLE_DISBAND) disbands_ = 0;
+        if (lobbyKind && kind != PACKET_STYLE_LOBBY_START) lastStart_.reset();
+        if (lobbyKind && kind != PACKET_STYLE_LOBBY_STATE) lastState_.reset();
         switch (kind) {
         case PACKET_STYLE_DISBAND:
             if (++disbands_ < 2) break;

@@ -35,8 +35,8 @@ protected:
     uint8_t ownSound_ = 0;
     int leaveReason_ = -1;
     // Anyone can send from the host's address, but the host says everything again every frame:
-    // a start, a state or a closing is taken once it came twice in a row with nothing else
-    // between, the same (the state compared without its one-frame sounds).
+    // a start, a state or a closing is taken once it came twice in a row with no other lobby
+    // message between, the same (the state compared without its one-frame sounds).
     std::optional<net::LobbyStart> lastStart_;
     std::optional<net::LobbyState> lastState_;
     int disbands_ = 0;

@@ -350,9 +350,24 @@ void NetLockstep::ReceiveHost(std::unique_ptr<NetPacket>& p, WinSockUDP& ep)
             const uint32_t limit = inputFrame_ + Delay() + 2;
             // The member is heard when its newest record is the line's newest or the next ones:
             // anyone can send from its address, but only the member knows where its line stands.
-            if (recs[0].frame >= log_.NewestFrame(line) && recs[0].frame <= limit) silence_[m->memberId] = 0;
+            if (recs[0].frame >= log_.NewestFrame(line) && recs[0].frame <= limit) {
+                silence_[m->memberId] = 0;
+                inScene_[m->memberId] = 1;
+            }
             log_.PushBlock(recs, kRecords, line, limit);
         }
+        break;
+    }
+    case PACKET_STYLE_MEMBER_STATUS: {
+        // A member still in its lobby, the lobby's start taken as given (a forged acknowledgement
+        // can make the lobby leave early): it is given the start again, until its own inputs of
+        // this scene come.
+        const NetMemberEntry* m = ep.FindMember(p->peer);
+        const auto& start = NetSession::GetInstance()->lobbyStart;
+        if (!options_.answerLobbyStart || !start || !m || !m->joined || m->memberId < 1 || m->memberId >= kLines ||
+            inScene_[m->memberId] || !NetPacketMaker::IsWellFormed(p->Payload()))
+            break;
+        ep.SendTo(p->peer, buf, NetPacketMaker::MakeLobbyStart(buf, *start));
         break;
     }
     case PACKET_STYLE_SCENE_READY: {
@@ -446,14 +461,29 @@ void NetLockstep::ReceiveClient(std::unique_ptr<NetPacket>& p)
         break;
     }
     case PACKET_STYLE_LOBBY_STATE:
-    case PACKET_STYLE_DISBAND:
+    case PACKET_STYLE_DISBAND: {
         // The host has gone back to its lobby (or closed it) and says so every frame: a few in a
         // row with none of the scene's own messages between them, and this machine follows at
         // once (the host has shown why). Until the scene has heard the host's inputs, they are
-        // the lobby's last frames, late on the way.
+        // the lobby's last frames, late on the way. The host says the same every frame (its
+        // state, compared without its one-frame sounds, or its closing); someone else sending
+        // lobby messages from its address while the host is slow to send says other things, and
+        // each different one starts the count again.
         if (notStarted_ || !seeded_) break;
-        if (++hostElsewhere_ >= kMismatchCopies) Leave(kClientLobby, nullptr);
+        const uint8_t kind = NetPacketMaker::GetKind(*p);
+        net::LobbyState state;
+        if (kind == PACKET_STYLE_LOBBY_STATE) {
+            if (!NetPacketMaker::ReadLobbyState(*p, nullptr, &state)) break;
+            state.slotSound = {};
+        }
+        const bool same = hostElsewhere_ > 0 && lastLobbyKind_ == kind &&
+                          (kind != PACKET_STYLE_LOBBY_STATE || lastLobbyState_ == state);
+        hostElsewhere_ = same ? hostElsewhere_ + 1 : 1;
+        lastLobbyKind_ = kind;
+        lastLobbyState_ = state;
+        if (hostElsewhere_ >= kMismatchCopies) Leave(kClientLobby, nullptr);
         break;
+    }
     default: break;
     }
 }

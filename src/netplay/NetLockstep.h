@@ -40,7 +40,9 @@ public:
         bool watchSeedsAtStart = true;
         bool seatMapFromOrder = true;  // the between-events screen keeps the identity seat map
         bool renewSeeds = true;        // ... and the seed the scene before left
-        bool answerLobbyStart = false;  // remote players of the lobby's next scene ack a late start
+        // The lobby's next scene: its remote players acknowledge a late start, and its host gives
+        // the start again to a member still in its lobby.
+        bool answerLobbyStart = false;
     };
 
     // The kind 16 answer to a spectator's request. It is built when the scene sets it (in its
@@ -182,6 +184,7 @@ private:
     // number) or from the host (entry 0 on the others). Messages of other phases (the lobby's)
     // do not count: a host back in its lobby is silent for the scene.
     std::array<uint32_t, 4> silence_{};
+    std::array<uint8_t, 4> inScene_{};  // the host: the member's own inputs of this scene have come
     InputLog log_;
     std::optional<net::Setup> entrySetup_;
     std::array<InputRecord, InputLog::kHistory> ownHistory_{};
@@ -189,7 +192,9 @@ private:
     size_t seedCandidateCount_ = 0;
     uint16_t seed_ = 0;  // the seed taken (remote players)
     int mismatchCount_ = 0;
-    int hostElsewhere_ = 0;
+    int hostElsewhere_ = 0;  // the same lobby message of the host's, so many in a row
+    uint8_t lastLobbyKind_ = 0;
+    net::LobbyState lastLobbyState_;
     StallFigures stallFigures_;
     uint32_t currentWait_ = 0;
 };

@@ -4,7 +4,7 @@
 // (hs_nettournament), computer players on every seat and the driver's scripted confirms, from the
 // network menu through the lobby to the final results and back to the lobby: every machine's world
 // hash before every lockstep step is the same; with the stranger on the bridge sending every kind
-// from its own address and spoofing the members' and the host's from team select on, the
+// from its own address and spoofing the members' and the host's from the lobby on, the
 // tournament still ends and the streams are the same; a player killed mid-event sends the others
 // back to their lobbies. The figures of each run are printed. Root only (skipped elsewhere, with why).
 #include <gtest/gtest.h>
@@ -50,30 +50,6 @@ const std::vector<TournamentRun>& Runs()
 }
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct StepLine {
-    int scene = 0;
-    unsigned step = 0;
-    std::string hash;
-    bool operator==(const StepLine&) const = default;
-};
-
-std::vector<StepLine> ReadSteps(const std::string& path)
-{
-    std::vector<StepLine> v;
-    std::ifstream in(path);
-    StepLine s;
-    while (in >> s.scene >> s.step >> s.hash) v.push_back(s);
-    return v;
-}
 
 // Where two step streams part ("" when they are the same).
 std::string Parts(const std::vector<StepLine>& a, const std::vector<StepLine>& b)
@@ -135,11 +111,12 @@ std::string RunScript(const TournamentRun& run, const std::string& tool, const s
         }
     }
     if (run.stranger) {
-        // The stranger joins once the tournament has left the lobby: the lobby does not yet stand
-        // a stranger that sends a member's closing, ready mark or acknowledgement from the
-        // member's own address (the host cannot tell them from the member's).
-        s += "for t in $(seq 2400); do grep -q '^scene 18$' " + Quote(dir + "/h.progress") +
-             " 2>/dev/null && break; sleep 0.05; done; ";
+        // The stranger comes once the three players are in the host's lobby, before their ready
+        // marks and the start: it sends a member's closing, status and acknowledgement from the
+        // member's own address, and the host's start, state and closing from the host's. (Earlier,
+        // it would log in from its own address and take a free seat, as anyone may.)
+        s += "for t in $(seq 2400); do n=0; for m in m1 m2 m3; do grep -q '^scene 17$' " + Quote(dir) +
+             "/$m.progress 2>/dev/null && n=$((n+1)); done; [ $n = 3 ] && break; sleep 0.05; done; ";
         std::string args = " --host 10.251.0.1:10800 --port 10800 --seed 58 --seconds " + std::to_string(kSeconds + 20);
         for (const char* n : {"m1", "m2", "m3"}) args += " --member $(" + Quote(tool) + " addr " + n + "):10800";
         s += "timeout -k 10 " + std::to_string(kSeconds + 30) + " " + Quote(tool) + " exec x " + Quote(stranger) + args +
@@ -181,6 +158,9 @@ TEST_F(NetTournamentOverTheLossyNetwork, EveryMachineStepsAlikeWithAndWithoutThe
     std::ofstream(path) << script;
     const int rc = std::system(("flock -o /var/tmp/hs-lossynet.lock bash " + Quote(path) + " 2> " + Quote(dir_.file("runs.err")))
                                    .c_str());
+    // HS_NETTOURNAMENT_KEEP=DIR keeps every machine's log, progress and hashes for a look later.
+    if (const char* keep = std::getenv("HS_NETTOURNAMENT_KEEP"))
+        std::system(("mkdir -p " + Quote(keep) + " && cp -r " + Quote(dir_.path().string()) + "/. " + Quote(keep)).c_str());
     if (rc == 3 * 256) GTEST_SKIP() << "the lossy test network could not be made here: " << ReadAll(dir_.file("up.log"));
     ASSERT_EQ(rc, 0) << ReadAll(dir_.file("runs.err"));
 
@@ -203,6 +183,10 @@ TEST_F(NetTournamentOverTheLossyNetwork, EveryMachineStepsAlikeWithAndWithoutThe
                 // The whole tournament, to the final results and back to the lobby.
                 EXPECT_EQ(Summary(log, "finished"), "1") << log;
                 EXPECT_EQ(Summary(log, "end"), n == "h" ? "16" : "17") << log;
+                // Back in the lobby from the final results (every stream names the host's scene
+                // ids), not from an event a peer left.
+                EXPECT_TRUE(std::any_of(steps.begin(), steps.end(), [](const StepLine& l) { return l.scene == 26; }))
+                    << "no step of the final results";
                 EXPECT_EQ(Parts(steps, host), "") << "a machine parts from the host";
                 // From its own address or spoofing, the stranger changes no step.
                 EXPECT_EQ(Parts(steps, first), "") << "the run differs from the " << reference << " run";

@@ -29,20 +29,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kPlayers = 4;
 constexpr int kSeconds = 900;  // each machine's own limit (about a minute on an idle machine)
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct StepLine {
-    int scene = 0;
-    unsigned step = 0;
-    std::string hash;
-};
-
 // The steps of a machine, cut into its visits of scenes (a visit starts again at step 1).
 std::vector<std::vector<StepLine>> ReadVisits(const std::string& path)
 {

@@ -68,29 +68,6 @@ std::string PlayerTrail(const std::string& host)
     return out;
 }
 
-struct StepLine {
-    int scene = 0;
-    unsigned step = 0;
-    std::string hash;
-};
-
-std::vector<StepLine> ReadSteps(const std::string& path)
-{
-    std::vector<StepLine> v;
-    std::ifstream in(path);
-    StepLine s;
-    while (in >> s.scene >> s.step >> s.hash) v.push_back(s);
-    return v;
-}
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The value after `key` on the driver's summary line ("# trail ... finished F ...").
 std::string Summary(const std::string& log, const std::string& key)
 {

@@ -18,7 +18,6 @@
 #include <iostream>
 #include <map>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -50,26 +49,6 @@ constexpr auto kChildLimit = std::chrono::seconds(80);
 const char* const kHostIp = "10.251.0.1";
 const std::vector<std::string> kMembers = {"m1", "m2", "m3"};
 const std::vector<std::string> kWatchers = {"s1", "s2"};
-
-std::string Env(const char* name, const char* fallback = "")
-{
-    const char* v = std::getenv(name);
-    return v ? v : fallback;
-}
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteAtomically(const std::string& path, const std::string& text)
-{
-    std::ofstream(path + ".tmp") << text;
-    std::filesystem::rename(path + ".tmp", path);
-}
 
 uint32_t Delay()
 {
@@ -213,34 +192,7 @@ void RunHost(const Peer& me)
     session->memberId = 0;
     WinSockUDP* ep = session->endpoint();
     // A lobby in brief: three members log in, then the start goes out until all have acknowledged.
-    const auto deadline = Clock::now() + kChildLimit;
-    std::set<uint32_t> acked;
-    while (Clock::now() < deadline && acked.size() < 3) {
-        session->RecvAll();
-        while (auto p = ep->sock()->PopRecvPacket()) {
-            uint8_t buf[NetPacketMaker::kBufferSize] = {};
-            const uint8_t kind = NetPacketMaker::GetKind(*p);
-            if (kind == PACKET_STYLE_LOGIN) {
-                const int r = ep->AddMember(*p);
-                if (NetMemberEntry* m = r >= 0 ? ep->FindMember(p->peer) : nullptr) {
-                    m->joined = 1;
-                    ep->SendTo(p->peer, buf, NetPacketMaker::MakeLoginOk(buf, static_cast<uint16_t>(m->memberId)));
-                }
-            } else if (kind == PACKET_STYLE_START_ACK) {
-                if (const NetMemberEntry* m = ep->FindMember(p->peer)) acked.insert(m->memberId);
-            }
-            ep->ReleasePacket(p);
-        }
-        if (ep->JoinedMembers() == 3) {
-            uint8_t buf[NetPacketMaker::kBufferSize] = {};
-            net::LobbyStart start;
-            start.inputDelay = Delay();
-            start.players = 4;
-            ep->SendToMembers(buf, NetPacketMaker::MakeLobbyStart(buf, start));
-        }
-        session->Send();
-        std::this_thread::sleep_for(std::chrono::milliseconds(16));
-    }
+    net_rig::BriefLobbyHost(3, Delay(), Clock::now() + kChildLimit);
     WriteAtomically(me.file("started"), "started\n");
     NetLockstep::Options o;
     o.role = NetLockstep::Role::Host;
@@ -269,35 +221,7 @@ void RunMember(const Peer& me)
     net_rig::SetUpSettings(Delay(), 4);
     WinSockUDP* ep = OpenGuest();
     NetSession* session = NetSession::GetInstance();
-    const auto deadline = Clock::now() + kChildLimit;
-    bool started = false;
-    while (Clock::now() < deadline && !started) {
-        session->RecvAll();
-        while (auto p = ep->sock()->PopRecvPacket()) {
-            uint8_t buf[NetPacketMaker::kBufferSize] = {};
-            uint16_t id = 0;
-            net::LobbyStart start;
-            if (NetPacketMaker::ReadLoginOk(*p, nullptr, &id) && id >= 1 && id <= 3 && session->memberId == 0) {
-                session->memberId = id;
-                ep->members.front().joined = 1;
-            } else if (session->memberId != 0 && NetPacketMaker::ReadLobbyStart(*p, nullptr, &start)) {
-                GameSetting* gs = GameSetting::GetInstance();
-                gs->progress.inputDelay = start.inputDelay;
-                gs->humanPlayers = static_cast<uint16_t>(start.players & 0xFF);
-                for (int i = 0; i < 4; ++i) gs->seatOrder[i] = static_cast<uint16_t>(start.seatOrder[i]);
-                ep->SendToMembers(buf, NetPacketMaker::MakeKind(buf, PACKET_STYLE_START_ACK));
-                started = true;
-            }
-            ep->ReleasePacket(p);
-        }
-        if (session->memberId == 0) {
-            uint8_t buf[NetPacketMaker::kBufferSize] = {};
-            ep->SendToMembers(buf, NetPacketMaker::MakeLogin(buf, NetPacketMaker::MakeName(u"M", 12), 1,
-                                                             PACKET_STYLE_LOGIN, net::kProtocolVersion));
-        }
-        session->Send();
-        std::this_thread::sleep_for(std::chrono::milliseconds(16));
-    }
+    net_rig::BriefLobbyMember(Clock::now() + kChildLimit);
     // The start's acknowledgement goes on a few frames: one may be lost.
     for (int i = 0; i < 10; ++i) {
         uint8_t buf[NetPacketMaker::kBufferSize] = {};

@@ -252,7 +252,8 @@ TEST_F(HostLobby, SeatsGoToThePlayersPresentWhenIdsHaveAHole)
     Join(a);
     Join(b);
     EXPECT_EQ(*b.loginOk, 2);
-    a.Kind(PACKET_STYLE_DISBAND);  // member 1 leaves: member 2 stays
+    a.Kind(PACKET_STYLE_DISBAND);  // member 1 leaves (it says so on every frame of its fade): member 2 stays
+    a.Kind(PACKET_STYLE_DISBAND);
     Frame(0);
     EXPECT_EQ(lobby->presentCount(), 2);
     ToRow(NetLobbyHost::kReadyRow);
@@ -289,6 +290,63 @@ TEST_F(HostLobby, ASilentMemberStopsBeingSentToAndLeavesWithItsMark)
     ToRow(NetLobbyHost::kReadyRow);
     Press(kButton1);
     EXPECT_TRUE(lobby->allReady());
+}
+
+// Anyone can send a closing from a member's address. The member itself sends its status every
+// frame until it leaves, then its closing on every frame of its fade: a closing counts on the
+// second since the member's last status, and not at all once the start is out.
+TEST_F(HostLobby, AMembersClosingCountsOnTheSecondSinceItsStatusAndNotOnceTheStartIsOut)
+{
+    LobbyPeer m(port);
+    Join(m);
+    for (int i = 0; i < 5; ++i) {
+        m.Status(1, 0);
+        m.Kind(PACKET_STYLE_DISBAND);  // forged between two of its frames
+        Frame(0);
+        ASSERT_EQ(lobby->presentCount(), 2) << "frame " << i;
+    }
+    EXPECT_EQ(lobby->slots()[1].ready, 1);
+    // The start is out: the seats are given, closings change nothing until the scene.
+    ToRow(NetLobbyHost::kReadyRow);
+    Press(kButton1);
+    ASSERT_TRUE(lobby->allReady());
+    Press(kButton1);
+    ASSERT_NE(lobby->fadeOut(), 0);
+    int r = 0;
+    for (int i = 0; i < 40 && r == 0; ++i) {
+        m.Kind(PACKET_STYLE_DISBAND);
+        m.Kind(PACKET_STYLE_DISBAND);
+        r = Frame(0);
+        ASSERT_EQ(lobby->presentCount(), 2);
+    }
+    EXPECT_EQ(r, 0) << "the member has not acknowledged the start";
+    m.Kind(PACKET_STYLE_START_ACK);
+    for (int i = 0; i < 10 && r == 0; ++i) r = Frame(0);
+    EXPECT_EQ(r, NetLobbyFlow::kHostTeamSelect);
+    EXPECT_EQ(gs.humanPlayers, 2);
+    // The host's scene can give that start again to a member that did not take it.
+    ASSERT_TRUE(NetSession::GetInstance()->lobbyStart.has_value());
+    EXPECT_EQ(NetSession::GetInstance()->lobbyStart->players, 2u);
+    EXPECT_EQ(NetSession::GetInstance()->lobbyStart->seed, gs.progress.prevSeed);
+}
+
+TEST_F(HostLobby, AMemberThatLeavesIsDroppedOnTheSecondFrameOfItsFade)
+{
+    LobbyPeer m(port);
+    Join(m);
+    m.Status(0, 0);
+    Frame(0);
+    m.Kind(PACKET_STYLE_DISBAND);
+    Frame(0);
+    EXPECT_EQ(lobby->presentCount(), 2);
+    m.Kind(PACKET_STYLE_DISBAND);
+    Frame(0);
+    EXPECT_EQ(lobby->presentCount(), 1);
+    EXPECT_TRUE(NetSession::GetInstance()->endpoint()->members.empty());
+    // Back in the lobby after a tournament: the start of the last one is forgotten.
+    NetSession::GetInstance()->lobbyStart = net::LobbyStart{};
+    lobby->Load();
+    EXPECT_FALSE(NetSession::GetInstance()->lobbyStart.has_value()) << "no start while the lobby is open";
 }
 
 TEST_F(HostLobby, AForgedLoginEarnsAFewSmallRepliesNotAStream)
@@ -486,6 +544,7 @@ TEST_F(GuestLobby, TheHostsOwnCardShowsAsOnTheHostOnlyWhileItsCursorIsOnTheReady
     EXPECT_EQ(lobby->slots()[0].present, 1);
     state.cursorRow = 8;
     Frame(0);
+    Frame(0);  // taken once it came twice
     EXPECT_EQ(lobby->slots()[0].anim, -1);
     EXPECT_EQ(lobby->slots()[0].present, 1) << "hidden, still present";
 }
@@ -551,6 +610,51 @@ TEST_F(GuestLobby, AMemberSendsItsReadyMarkAndEveryStartIsAcknowledged)
     EXPECT_EQ(gs.progress.inputDelay, 4u);
     GameRandom::Seed(4321);
     EXPECT_EQ(GameRandom::State(), seeded);
+}
+
+// The host left its lobby before this member took the start (an acknowledgement forged from the
+// member's address): its scene gives the start again, one for each of the member's statuses,
+// between its own messages, which do not break the run of starts.
+TEST_F(GuestLobby, AStartTheHostsSceneGivesBetweenItsOwnMessagesIsTaken)
+{
+    Open(false);
+    net::LobbyStart start;
+    start.inputDelay = 5;
+    start.seed = 777;
+    start.players = 3;
+    start.seatOrder = {2, 0, 1, 3};
+    uint8_t buf[NetPacketMaker::kBufferSize] = {};
+    hostTalks = false;
+    host.SendTo(self, buf, NetPacketMaker::MakeLobbyStart(buf, start));
+    for (uint8_t kind : {PACKET_STYLE_INPUT_ALL, PACKET_STYLE_SCENE_START, PACKET_STYLE_SCENE_MISMATCH}) FromHost(kind);
+    host.SendTo(self, buf, NetPacketMaker::MakeLobbyStart(buf, start));
+    int r = 0;
+    for (int i = 0; i < 20 && r == 0; ++i) r = Frame(0);
+    EXPECT_EQ(r, NetLobbyFlow::kMemberTeamSelect);
+    EXPECT_EQ(gs.humanPlayers, 3);
+    EXPECT_EQ(gs.seatOrder, (std::array<uint16_t, 4>{2, 0, 1, 3}));
+    EXPECT_EQ(gs.progress.inputDelay, 5u);
+}
+
+// Only the lobby's own messages break a run: a scene's kind from the host's address between two
+// states or two closings does not.
+TEST_F(GuestLobby, ARunOfStatesOrClosingsGoesOnOverTheScenesKinds)
+{
+    Open(false);
+    hostTalks = false;
+    state.rules.handicap = 3;
+    SendState();
+    FromHost(PACKET_STYLE_INPUT_ALL);
+    SendState();
+    Frame(0);
+    EXPECT_EQ(gs.rules.handicap, 3);
+    FromHost(PACKET_STYLE_DISBAND);
+    FromHost(PACKET_STYLE_SCENE_START);
+    FromHost(PACKET_STYLE_DISBAND);
+    int r = 0;
+    for (int i = 0; i < 20 && r == 0; ++i) r = Frame(0);
+    EXPECT_EQ(r, NetLobbyFlow::kNetMenu);
+    EXPECT_EQ(static_cast<NetLobbyMember&>(*lobby).leaveReason(), NetLobbyMember::kHostClosed);
 }
 
 TEST_F(GuestLobby, TheHostsClosingSendsTheMemberBackWithTheSessionClosed)

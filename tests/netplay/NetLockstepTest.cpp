@@ -432,6 +432,58 @@ TEST_F(NetLockstepTest, HostAnswersReadyFromItsMembersInEveryStateAndNeverFromAS
     EXPECT_TRUE(stranger.DrainKinds().empty());
 }
 
+// The host's lobby may have left before a member took its start (anyone can acknowledge it from the
+// member's address): the scene the start led to gives it again to that member, for each status its
+// lobby sends, until the member's own inputs of the scene come; to no one else, and in no other scene.
+TEST_F(NetLockstepTest, TheLobbysNextSceneGivesTheStartAgainToAMemberStillInItsLobby)
+{
+    for (bool lobbysNext : {true, false}) {
+        SCOPED_TRACE(lobbysNext ? "the lobby's next scene" : "another scene");
+        NetLockstep::Options o = Opts(Role::Host, 18);
+        o.answerLobbyStart = lobbysNext;
+        NetLockstep net(o);
+        FakePeer m1, stranger;
+        net_rig::OpenHost();
+        net_rig::AddMember(m1, 1);
+        net::LobbyStart start;
+        start.inputDelay = 5;
+        start.seed = 0x4242;
+        start.players = 2;
+        start.seatOrder = {1, 0, 2, 3};
+        NetSession::GetInstance()->lobbyStart = start;
+        net.Load();
+        uint8_t buf[NetPacketMaker::kBufferSize] = {};
+        const int status = NetPacketMaker::MakeMemberStatus(buf, net::MemberStatus{});
+        auto startsFor = [&](FakePeer& peer) {
+            int n = 0;
+            for (const auto& p : peer.Drain()) {
+                net::LobbyStart got;
+                if (!NetPacketMaker::ReadLobbyStart(*p, nullptr, &got)) continue;
+                EXPECT_EQ(got, start);
+                ++n;
+            }
+            return n;
+        };
+        for (int i = 0; i < 3; ++i) m1.Send(buf, status, net_rig::SessionAddress());
+        stranger.Send(buf, status, net_rig::SessionAddress());
+        Receive(net);
+        EXPECT_EQ(startsFor(m1), lobbysNext ? 3 : 0);
+        EXPECT_EQ(startsFor(stranger), 0);
+        // A ready report is no proof (anyone can send it from the member's address); its inputs are.
+        m1.SendKind(PACKET_STYLE_SCENE_READY, net_rig::SessionAddress());
+        m1.Send(buf, status, net_rig::SessionAddress());
+        Receive(net);
+        EXPECT_EQ(startsFor(m1), lobbysNext ? 1 : 0);
+        ASSERT_TRUE(net.WaitTick());
+        m1.SendInput(0, 0, net_rig::SessionAddress());
+        m1.Send(buf, status, net_rig::SessionAddress());
+        Receive(net);
+        EXPECT_EQ(startsFor(m1), 0) << "in the scene: its lobby's late status is not answered";
+        net_rig::CloseSession();
+    }
+    EXPECT_FALSE(NetSession::GetInstance()->lobbyStart.has_value()) << "closing the session forgets it";
+}
+
 TEST_F(NetLockstepTest, InputsAreTakenOnlyFromTheMemberWhoseLineItIs)
 {
     NetLockstep net(Opts(Role::Host));
@@ -551,6 +603,17 @@ TEST_F(NetLockstepTest, RemotePlayerFollowsAHostBackInItsLobbyAtOnce)
     for (int tick = 0; tick < 30; ++tick) {
         if (tick % 3 == 0) host.Send(buf, lobby, client_);
         host.SendInputAll(one, 0, client_);
+        Pass(net);
+    }
+    EXPECT_EQ(net.exitScene(), 0);
+    // The host slow to send, and someone else's lobby messages from its address in the meantime:
+    // each says something else (a closing, states of its own), so none is the host's lobby.
+    for (int tick = 0; tick < 60; ++tick) {
+        net::LobbyState forged;
+        forged.cursorRow = static_cast<uint8_t>(tick % 14);
+        uint8_t other[NetPacketMaker::kBufferSize] = {};
+        if (tick % 4) host.Send(other, NetPacketMaker::MakeLobbyState(other, forged), client_);
+        else host.SendKind(PACKET_STYLE_DISBAND, client_);
         Pass(net);
     }
     EXPECT_EQ(net.exitScene(), 0);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <optional>
+#include <set>
+#include <thread>
 
 #include "frame/GameClock.h"
 #include "frame/PartControlClass.h"
@@ -136,6 +138,80 @@ NetAddress SessionAddress()
 }
 
 void CloseSession() { NetSession::GetInstance()->Close(); }
+
+bool BriefLobbyHost(int members, uint32_t delay, std::chrono::steady_clock::time_point deadline)
+{
+    NetSession* session = NetSession::GetInstance();
+    WinSockUDP* ep = session->endpoint();
+    std::set<uint32_t> acked;
+    while (std::chrono::steady_clock::now() < deadline && static_cast<int>(acked.size()) < members) {
+        session->RecvAll();
+        while (auto p = ep->sock()->PopRecvPacket()) {
+            uint8_t buf[NetPacketMaker::kBufferSize] = {};
+            const uint8_t kind = NetPacketMaker::GetKind(*p);
+            if (kind == PACKET_STYLE_LOGIN) {
+                const int r = ep->AddMember(*p);
+                if (NetMemberEntry* m = r >= 0 ? ep->FindMember(p->peer) : nullptr) {
+                    m->joined = 1;
+                    ep->SendTo(p->peer, buf, NetPacketMaker::MakeLoginOk(buf, static_cast<uint16_t>(m->memberId)));
+                }
+            } else if (kind == PACKET_STYLE_START_ACK) {
+                if (const NetMemberEntry* m = ep->FindMember(p->peer)) acked.insert(m->memberId);
+            }
+            ep->ReleasePacket(p);
+        }
+        if (ep->JoinedMembers() == members) {
+            uint8_t buf[NetPacketMaker::kBufferSize] = {};
+            net::LobbyStart start;
+            start.inputDelay = delay;
+            start.players = static_cast<uint32_t>(members + 1);
+            ep->SendToMembers(buf, NetPacketMaker::MakeLobbyStart(buf, start));
+        }
+        session->Send();
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    return static_cast<int>(acked.size()) == members;
+}
+
+bool BriefLobbyMember(std::chrono::steady_clock::time_point deadline)
+{
+    NetSession* session = NetSession::GetInstance();
+    WinSockUDP* ep = session->endpoint();
+    bool started = false;
+    while (std::chrono::steady_clock::now() < deadline && !started) {
+        session->RecvAll();
+        while (auto p = ep->sock()->PopRecvPacket()) {
+            uint8_t buf[NetPacketMaker::kBufferSize] = {};
+            uint16_t id = 0;
+            net::LobbyStart start;
+            // What comes after the start in the same pass is the lobby's last frames.
+            if (started) {
+                ep->ReleasePacket(p);
+                continue;
+            }
+            if (NetPacketMaker::ReadLoginOk(*p, nullptr, &id) && id >= 1 && id <= 3 && session->memberId == 0) {
+                session->memberId = id;
+                ep->members.front().joined = 1;
+            } else if (session->memberId != 0 && NetPacketMaker::ReadLobbyStart(*p, nullptr, &start)) {
+                GameSetting* gs = GameSetting::GetInstance();
+                gs->progress.inputDelay = start.inputDelay;
+                gs->humanPlayers = static_cast<uint16_t>(start.players & 0xFF);
+                for (int i = 0; i < 4; ++i) gs->seatOrder[i] = static_cast<uint16_t>(start.seatOrder[i]);
+                ep->SendToMembers(buf, NetPacketMaker::MakeKind(buf, PACKET_STYLE_START_ACK));
+                started = true;
+            }
+            ep->ReleasePacket(p);
+        }
+        if (session->memberId == 0) {
+            uint8_t buf[NetPacketMaker::kBufferSize] = {};
+            ep->SendToMembers(buf, NetPacketMaker::MakeLogin(buf, NetPacketMaker::MakeName(u"M", 12), 1, PACKET_STYLE_LOGIN,
+                                                             net::kProtocolVersion));
+        }
+        session->Send();
+        if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    return started;
+}
 
 namespace {
 std::atomic<uint32_t> g_now{7000};

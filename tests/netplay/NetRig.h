@@ -1,6 +1,7 @@
 // A machine under test on the network session and fake peers beside it, all on 127.0.0.1: the
 // peers send and read raw messages, the session's endpoint is the real one.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -50,6 +51,14 @@ void OpenClient(const FakePeer& host, uint16_t memberId);
 // Where peers send to reach the machine under test (a client's address is known after it sent).
 NetAddress SessionAddress();
 void CloseSession();
+
+// A lobby in brief for the multi-process tests, on the session's endpoint, a frame every 16 ms until
+// the deadline. The host: `members` remote players log in, then the start (delay, the host and the
+// members as players) goes out until each has acknowledged it; true when all have.
+bool BriefLobbyHost(int members, uint32_t delay, std::chrono::steady_clock::time_point deadline);
+// A remote player (its host added): logs in until answered, then takes the first start into the
+// settings (delay, players, seats) and acknowledges it once; true when started.
+bool BriefLobbyMember(std::chrono::steady_clock::time_point deadline);
 
 // A host scene from the scene table run pass by pass on a fake clock (GameClock's test clock),
 // with member 1 played by a fake peer whose word for each of its input frames is memberWord(f):

@@ -35,26 +35,6 @@ constexpr size_t kSteps = 150;
 constexpr auto kTick = std::chrono::milliseconds(16);  // a frame
 constexpr auto kChildLimit = std::chrono::seconds(45);
 
-std::string Env(const char* name, const char* fallback = "")
-{
-    const char* v = std::getenv(name);
-    return v ? v : fallback;
-}
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteAtomically(const std::string& path, const std::string& text)
-{
-    std::ofstream(path + ".tmp") << text;
-    std::filesystem::rename(path + ".tmp", path);
-}
-
 std::optional<uint16_t> WaitForPort(const std::string& path, Clock::time_point deadline)
 {
     while (Clock::now() < deadline) {
@@ -125,36 +105,7 @@ void RunHost(const Child& me)
     WinSockUDP* ep = session->endpoint();
     WriteAtomically(me.file("host.port"), std::to_string(ep->sock()->LocalAddress().port) + "\n");
     // A lobby in brief: members log in, then the start goes out until both have acknowledged it.
-    const auto deadline = Clock::now() + kChildLimit;
-    std::map<uint32_t, bool> acked;
-    while (Clock::now() < deadline && acked.size() < 2) {
-        session->RecvAll();
-        while (auto p = ep->sock()->PopRecvPacket()) {
-            uint8_t buf[NetPacketMaker::kBufferSize] = {};
-            const uint8_t kind = NetPacketMaker::GetKind(*p);
-            if (kind == PACKET_STYLE_LOGIN) {
-                const int r = ep->AddMember(*p);
-                if (NetMemberEntry* m = r >= 0 ? ep->FindMember(p->peer) : nullptr) {
-                    m->joined = 1;
-                    ep->SendTo(p->peer, buf, NetPacketMaker::MakeLoginOk(buf, static_cast<uint16_t>(m->memberId)));
-                }
-            } else if (kind == PACKET_STYLE_START_ACK) {
-                if (const NetMemberEntry* m = ep->FindMember(p->peer)) acked[m->memberId] = true;
-            }
-            ep->ReleasePacket(p);
-        }
-        int joined = 0;
-        for (const NetMemberEntry& m : ep->members) joined += m.joined;
-        if (joined == 2) {
-            uint8_t buf[NetPacketMaker::kBufferSize] = {};
-            net::LobbyStart start;
-            start.inputDelay = kDelay;
-            start.players = 3;
-            ep->SendToMembers(buf, NetPacketMaker::MakeLobbyStart(buf, start));
-        }
-        session->Send();
-        std::this_thread::sleep_for(kTick);
-    }
+    net_rig::BriefLobbyHost(2, kDelay, Clock::now() + kChildLimit);
     NetLockstep::Options o;
     o.role = NetLockstep::Role::Host;
     o.hostScene = kScene;
@@ -187,34 +138,7 @@ void RunMember(const Child& me, size_t silentAfter)
     ASSERT_EQ(session->Start(), 0);
     WinSockUDP* ep = session->endpoint();
     ep->AddHost(NetAddress::Loopback(*port), {}, 0);
-    bool started = false;
-    while (Clock::now() < deadline && !started) {
-        session->RecvAll();
-        while (auto p = ep->sock()->PopRecvPacket()) {
-            uint8_t buf[NetPacketMaker::kBufferSize] = {};
-            uint16_t id = 0;
-            net::LobbyStart start;
-            if (NetPacketMaker::ReadLoginOk(*p, nullptr, &id) && id >= 1 && id <= 3) {
-                session->memberId = id;
-                ep->members.front().joined = 1;
-            } else if (session->memberId != 0 && NetPacketMaker::ReadLobbyStart(*p, nullptr, &start)) {
-                GameSetting* gs = GameSetting::GetInstance();
-                gs->progress.inputDelay = start.inputDelay;
-                gs->humanPlayers = static_cast<uint16_t>(start.players & 0xFF);
-                for (int i = 0; i < 4; ++i) gs->seatOrder[i] = static_cast<uint16_t>(start.seatOrder[i]);
-                ep->SendToMembers(buf, NetPacketMaker::MakeKind(buf, PACKET_STYLE_START_ACK));
-                started = true;
-            }
-            ep->ReleasePacket(p);
-        }
-        if (session->memberId == 0) {
-            uint8_t buf[NetPacketMaker::kBufferSize] = {};
-            ep->SendToMembers(buf, NetPacketMaker::MakeLogin(buf, NetPacketMaker::MakeName(u"M", 12), 1,
-                                                             PACKET_STYLE_LOGIN, net::kProtocolVersion));
-        }
-        session->Send();
-        std::this_thread::sleep_for(kTick);
-    }
+    net_rig::BriefLobbyMember(deadline);
     NetLockstep::Options o;
     o.role = NetLockstep::Role::Client;
     o.hostScene = kScene;
