@@ -59,6 +59,7 @@ struct Machine {
     int64_t phase = 0;
     uint64_t tick = 0;
     int64_t now = 0;
+    int64_t nextPoll = 0;
     std::priority_queue<Flight, std::vector<Flight>, std::greater<Flight>> inbox;
     std::vector<uint64_t> stepWords;  // the four words of each step, packed
     Peer figures;
@@ -83,12 +84,16 @@ private:
     void Leave(Machine& m);
     void Deliver(Machine& m, int index);
     void Tick(Machine& m, int index);
+    void Poll(Machine& m, int index);
+    bool StallPoll(NetLockstep& net);
 
     Config config_;
     LinkDraws draws_;
     std::vector<Machine> machines_;
     uint64_t order_ = 0;
     Result result_;
+    Machine* current_ = nullptr;
+    int currentIndex_ = 0;
 };
 
 template <class Base>
@@ -202,9 +207,31 @@ void Model::Deliver(Machine& m, int index)
     }
 }
 
+bool Model::StallPoll(NetLockstep& net)
+{
+    // A millisecond later, and what came meanwhile; the frame's last millisecond is its pass's.
+    Machine& m = *current_;
+    const int64_t next = FrameTime(m.phase, m.tick + 1);
+    if (m.now + 2 * kNsPerMs > next) return false;
+    m.now += kNsPerMs;
+    Deliver(m, currentIndex_);
+    net.Receive();
+    return true;
+}
+
+void Model::Poll(Machine& m, int index)
+{
+    Enter(m);
+    Deliver(m, index);
+    m.net->Receive();
+    Leave(m);
+}
+
 void Model::Tick(Machine& m, int index)
 {
     Enter(m);
+    current_ = &m;
+    currentIndex_ = index;
     Deliver(m, index);
     if (m.net->waiting()) {
         m.net->WaitTick();
@@ -226,10 +253,16 @@ void Model::Tick(Machine& m, int index)
 Result Model::Run()
 {
     Build();
+    if (config_.pollWhileStalled)
+        NetLockstep::SetStallPoller([this](NetLockstep& net) { return StallPoll(net); });
+    else
+        NetLockstep::SetStallPoller(nullptr);
+    for (Machine& m : machines_) m.nextPoll = m.phase + kNsPerMs;
     for (;;) {
-        // The machine whose next pass comes first.
+        // The machine whose next pass comes first: a frame's, or (the host's) a poll between.
         int next = -1;
         int64_t when = 0;
+        bool poll = false;
         for (int i = 0; i < static_cast<int>(machines_.size()); ++i) {
             Machine& m = machines_[static_cast<size_t>(i)];
             if (m.tick >= config_.ticks) continue;
@@ -237,14 +270,28 @@ Result Model::Run()
             if (next < 0 || t < when) {
                 next = i;
                 when = t;
+                poll = false;
+            }
+            if (i == 0 && config_.hostPolls && m.nextPoll < t && m.nextPoll < when) {
+                next = i;
+                when = m.nextPoll;
+                poll = true;
             }
         }
         if (next < 0) break;
         Machine& m = machines_[static_cast<size_t>(next)];
+        if (poll) {
+            m.now = when;
+            m.nextPoll += kNsPerMs;
+            Poll(m, next);
+            continue;
+        }
         m.now = when + static_cast<int64_t>(draws_.Uniform() * config_.passLateMs * kNsPerMs);
         Tick(m, next);
         ++m.tick;
+        m.nextPoll = std::max(m.nextPoll, m.now + kNsPerMs);
     }
+    NetLockstep::ResetStallPoller();
     for (Machine& m : machines_) {
         m.figures.stall = m.net->stallFigures();
         result_.peers.push_back(m.figures);

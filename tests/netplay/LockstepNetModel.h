@@ -33,6 +33,11 @@ struct Config {
     // How late a machine's pass comes after its frame is due (uniform 0..this): the frame timer
     // wakes up to a millisecond after the due time.
     double passLateMs = 1.0;
+    // The passes between frames, a millisecond apart, in which the host takes what came and
+    // passes it on (the game's frame timer wakes its scene that often).
+    bool hostPolls = true;
+    // A stalled player polls for its inputs for the rest of the frame (the game's lockstep).
+    bool pollWhileStalled = true;
 };
 
 struct Peer {
