@@ -114,21 +114,24 @@ TEST(LockstepNetModel, EventPlayersWaitOnlyWhileAnInputIsMissingAtThePartsMessag
         {"40 +- 10 ms, 5 % lost, copies, slow path", Lossy(40, 10), 20.0},
     };
     for (const Row& row : rows) {
-        Config c;
-        c.link = row.link;
-        c.inputDelay = 6;
-        const Result r = lockstep_model::Run(c);
-        SCOPED_TRACE(row.name);
-        EXPECT_TRUE(r.agree);
-        // The clean link: only the start, before every machine runs, may wait.
-        EXPECT_LE(100.0 * r.peers.front().StalledShare(), row.worstStalledPercent);
-        for (size_t i = 1; i < r.peers.size(); ++i) {
-            EXPECT_LE(100.0 * r.peers[i].StalledShare(), row.worstStalledPercent + 1.0) << "member " << i;
-            EXPECT_LT(r.peers[i].KBytesPerSecondOnTheWire(c.ticks), 8.0) << "member " << i;
+        for (uint64_t seed = 1; seed <= 3; ++seed) {
+            Config c;
+            c.link = row.link;
+            c.inputDelay = 6;
+            c.seed = seed;
+            const Result r = lockstep_model::Run(c);
+            SCOPED_TRACE(std::string(row.name) + ", seed " + std::to_string(seed));
+            EXPECT_TRUE(r.agree);
+            // The clean link: only the start, before every machine runs, may wait.
+            EXPECT_LE(100.0 * r.peers.front().StalledShare(), row.worstStalledPercent);
+            for (size_t i = 1; i < r.peers.size(); ++i) {
+                EXPECT_LE(100.0 * r.peers[i].StalledShare(), row.worstStalledPercent + 1.0) << "member " << i;
+                EXPECT_LT(r.peers[i].KBytesPerSecondOnTheWire(c.ticks), 8.0) << "member " << i;
+            }
+            EXPECT_LE(r.MedianWait(), 2u);
+            EXPECT_LE(r.WorstWait(), 8u);
+            EXPECT_NEAR(r.peers.front().KBytesPerSecondOnTheWire(c.ticks), 24.6, 0.6);
         }
-        EXPECT_LE(r.MedianWait(), 2u);
-        EXPECT_LE(r.WorstWait(), 8u);
-        EXPECT_NEAR(r.peers.front().KBytesPerSecondOnTheWire(c.ticks), 24.6, 0.6);
     }
 }
 
