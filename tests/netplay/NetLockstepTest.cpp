@@ -266,21 +266,28 @@ TEST_F(NetLockstepTest, EventHostPassesOnEverySecondAssembledFrameAtOnceAndKeeps
         sends = Count(m1.DrainKinds(), PACKET_STYLE_INPUT_ALL);
     }
     ASSERT_EQ(sends, 1);
-    net.SendFrame();
-    EXPECT_EQ(Count(m1.DrainKinds(), PACKET_STYLE_INPUT_ALL), 0);
+    // The credit spent: two frames more are not passed on until a tick has earned half of one.
     std::vector<int> relays;
-    for (uint32_t f = 9; f <= 12; ++f) {
+    for (uint32_t f = 9; f <= 10; ++f) {
         m1.SendInput(f, 0, net_rig::SessionAddress());
         Receive(net);
         relays.push_back(Count(m1.DrainKinds(), PACKET_STYLE_INPUT_ALL));
     }
-    // The frame after the last message is not enough; the second is, and the credit is then
-    // spent until two more ticks.
-    EXPECT_EQ(relays, (std::vector<int>{0, 1, 0, 0}));
+    net.SendFrame();
+    relays.push_back(Count(m1.DrainKinds(), PACKET_STYLE_INPUT_ALL));
+    Receive(net);  // the next pass between frames passes them on
+    relays.push_back(Count(m1.DrainKinds(), PACKET_STYLE_INPUT_ALL));
+    m1.SendInput(11, 0, net_rig::SessionAddress());
+    Receive(net);
+    relays.push_back(Count(m1.DrainKinds(), PACKET_STYLE_INPUT_ALL));
+    EXPECT_EQ(relays, (std::vector<int>{0, 0, 0, 1, 0}));
+    // Then the relay has taken the message of the next two ticks.
     net.SendFrame();
     EXPECT_EQ(Count(m1.DrainKinds(), PACKET_STYLE_INPUT_ALL), 0);
     net.SendFrame();
     EXPECT_EQ(Count(m1.DrainKinds(), PACKET_STYLE_INPUT_ALL), 0) << "the relay took this tick's message";
+    net.SendFrame();
+    EXPECT_EQ(Count(m1.DrainKinds(), PACKET_STYLE_INPUT_ALL), 1);
 }
 
 TEST(NetLockstepStallFigures, TheMedianWaitIsTheMiddleOneAndLongWaitsShareTheLastBucket)
