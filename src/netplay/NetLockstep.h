@@ -78,7 +78,7 @@ public:
     // the tick sent them already.
     void SendFrame();
 
-    // A players' stall resumes as soon as the missing frame is assembled, with this margin of
+    // A player's stall resumes as soon as the missing frame is assembled, with this margin of
     // further frames (the delay's worth would make every short wait as long as the delay, and
     // the waiting machine's own inputs stop meanwhile, so the others wait for it next).
     static constexpr uint32_t kResumeMargin = 0;
