@@ -36,8 +36,16 @@ bool FrameTimer::Wait()
         return true;
     }
     int32_t rest = static_cast<int32_t>(due - elapsedF - 1.0f);  // truncates toward zero
+    if (pollSlice_ != 0 && rest > static_cast<int32_t>(pollSlice_)) rest = static_cast<int32_t>(pollSlice_);
     sleep_(static_cast<uint32_t>(rest < 1 ? 1 : rest));
     return false;
+}
+
+float FrameTimer::MsToNextFrame() const
+{
+    const float due = static_cast<float>(frames_) * period_;
+    const float elapsed = static_cast<float>(clock_() - baseTime_);
+    return due > elapsed ? due - elapsed : 0.0f;
 }
 
 bool FrameTimer::IsDraw()

@@ -26,6 +26,15 @@ public:
     void SetNeverDraw(bool on) { neverDraw_ = on; }
     bool neverDraw() const { return neverDraw_; }
 
+    // A networked scene polls its socket between frames: no sleep of Wait lasts longer than this
+    // many milliseconds (0, the default, sleeps up to the next frame in one go). Init keeps it.
+    void SetPollSlice(uint32_t ms) { pollSlice_ = ms; }
+    uint32_t pollSlice() const { return pollSlice_; }
+    // After a Wait that said true: milliseconds left until the next frame is due (0 when it is).
+    float MsToNextFrame() const;
+    // The timer's own sleep (the fake one in tests).
+    void Sleep(uint32_t ms) { sleep_(ms); }
+
     uint32_t frames() const { return frames_; }
     uint32_t baseTime() const { return baseTime_; }
 
@@ -40,4 +49,5 @@ private:
     uint32_t baseTime_ = 0;    // clock value at which the schedule starts
     uint32_t frames_ = 0;      // frames counted since the base time
     bool neverDraw_ = false;
+    uint32_t pollSlice_ = 0;
 };

@@ -16,6 +16,9 @@ public:
 
     // Takes the endpoint; false (taking nothing) when one is attached already or it is null.
     bool Attach(std::unique_ptr<WinSockUDP> endpoint);
+    // Gives the endpoint back to the caller, leaving none attached (a simulation of several
+    // machines in one process hands each its own in turn).
+    std::unique_ptr<WinSockUDP> Detach() { return std::move(endpoint_); }
     // 0 started, -1 the sockets cannot be started, -2 the socket cannot be opened (or bound).
     int32_t Start();
     // Reads every waiting datagram: 0, or -1 a receive error (its box shown), -2 no socket.

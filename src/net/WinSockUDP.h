@@ -25,7 +25,8 @@ public:
     virtual bool Open(uint32_t nonBlocking);
     virtual bool IsHost() const { return false; }
 
-    void Send();
+    // Flushes the send queue to the socket (a simulated network takes the queue instead).
+    virtual void Send();
     // 1 a datagram was taken (read again), 0 nothing more waiting, -1 a receive error (its box
     // is shown), -2 no socket.
     int Recv();

@@ -135,6 +135,14 @@ std::unique_ptr<NetPacket> WinSockUDPSocket::PopRecvPacket()
     return p;
 }
 
+std::unique_ptr<NetPacket> WinSockUDPSocket::PopSendPacket()
+{
+    if (sendQueue_.empty()) return nullptr;
+    std::unique_ptr<NetPacket> p = std::move(sendQueue_.front());
+    sendQueue_.pop_front();
+    return p;
+}
+
 int WinSockUDPSocket::RecvQueue(const NetAddress* onlyFrom, const Admit* admit)
 {
     size_t size = 0;

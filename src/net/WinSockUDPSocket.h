@@ -44,6 +44,9 @@ public:
     // that cannot be sent for any other reason is dropped: the layers above send again.
     void SendQueue();
     std::unique_ptr<NetPacket> PopRecvPacket();
+    // Takes the oldest message waiting to leave (null when none): a simulated network carries it
+    // instead of the socket.
+    std::unique_ptr<NetPacket> PopSendPacket();
     // Reads one datagram: 1 one was taken (its messages queued, or the whole datagram dropped as
     // malformed or not from `onlyFrom`), 0 nothing waiting, -1 a socket error. A datagram is
     // split on its own: its messages must frame it exactly, each 5..2048 bytes and well formed,

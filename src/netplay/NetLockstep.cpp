@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "frame/FrameTimer.h"
 #include "frame/GameClock.h"
 #include "net/NetPacketMaker.h"
 #include "net/NetSession.h"
@@ -24,6 +25,25 @@ WinSockUDP* Endpoint() { return NetSession::GetInstance()->endpoint(); }
 
 NetLockstep::Counters g_counters;
 NetLockstep::StepObserver g_stepObserver;
+int g_liveScenes = 0;  // game thread
+
+// The game's poll of a stalled step: a millisecond's sleep of the frame timer, then the socket.
+bool PollOnTheFrameTimer(NetLockstep& net)
+{
+    FrameTimer* timer = FrameTimer::GetInstance();
+    // A millisecond of the frame is kept for the pass that the step belongs to.
+    if (timer->MsToNextFrame() < static_cast<float>(2 * NetLockstep::kPollMs)) return false;
+    timer->Sleep(NetLockstep::kPollMs);
+    if (!NetLockstep::RecvAll()) return false;
+    net.Receive();
+    return true;
+}
+
+NetLockstep::StallPoller& Poller()
+{
+    static NetLockstep::StallPoller poller = PollOnTheFrameTimer;
+    return poller;
+}
 
 }  // namespace
 
@@ -31,7 +51,19 @@ NetLockstep::NetLockstep(const Options& options) : options_(options)
 {
     // A spectator's generator holds the scene's seed already (the junction put it there).
     seeded_ = options_.role == Role::Watch;
+    // The scene's passes poll the socket between frames: an input that arrives early in a frame
+    // is taken (and, on the host, passed on) then, not at the next frame.
+    if (g_liveScenes++ == 0) FrameTimer::GetInstance()->SetPollSlice(kPollMs);
 }
+
+NetLockstep::~NetLockstep()
+{
+    if (--g_liveScenes == 0) FrameTimer::GetInstance()->SetPollSlice(0);
+}
+
+void NetLockstep::SetStallPoller(StallPoller poller) { Poller() = std::move(poller); }
+
+void NetLockstep::ResetStallPoller() { Poller() = PollOnTheFrameTimer; }
 
 void NetLockstep::Load()
 {
@@ -145,7 +177,19 @@ bool NetLockstep::WaitTick()
 bool NetLockstep::Step(uint16_t ownWord, std::array<uint16_t, 4>& words)
 {
     if (closing_) ++g_counters.closingTicks;
-    if (!StepInputs(ownWord, words)) {
+    sentEarly_ = false;
+    const bool counted = simFrame_ >= 1;  // waits before the first step fill the delay
+    LogOwn(ownWord);
+    bool stepped = Advance(words, false);
+    if (!stepped && counted && seeded_ && !closing_ && options_.role != Role::Watch && Poller()) {
+        // The frame's messages leave on time, and the rest of the frame waits for the inputs.
+        SendFrame();
+        sentEarly_ = true;
+        for (int i = 0; i < kMaxPolls && !stepped && exitScene_ == 0 && Poller()(*this); ++i)
+            stepped = Advance(words, true);
+    }
+    if (counted) CountPass(stepped);
+    if (!stepped) {
         ++g_counters.stalledTicks;
         return false;
     }
@@ -154,28 +198,33 @@ bool NetLockstep::Step(uint16_t ownWord, std::array<uint16_t, 4>& words)
     return true;
 }
 
-bool NetLockstep::StepInputs(uint16_t ownWord, std::array<uint16_t, 4>& words)
+void NetLockstep::LogOwn(uint16_t ownWord)
 {
-    const uint32_t d = Delay();
-    const uint32_t iBefore = inputFrame_;
+    loggedFrame_ = inputFrame_;
     if (options_.role == Role::Client) {
         PushOwn(InputRecord::FromWord(inputFrame_, ownWord));
     } else if (options_.role == Role::Host) {
         log_.PushHistory(InputRecord::FromWord(inputFrame_, ownWord), OwnLine());
-        {
-            // Lines of member numbers that no joined entry carries get neutral records.
-            const WinSockUDP* ep = Endpoint();
-            const auto& seatOf = GameSetting::GetInstance()->progress.seatOfMember;
-            for (uint32_t k = 1; k < kLines; ++k)
-                if (!ep || !ep->IsJoinedMemberId(k))
-                    log_.PushHistory(InputRecord{inputFrame_, 0, 0}, seatOf[k] < kLines ? seatOf[k] : k);
-        }
+        // Lines of member numbers that no joined entry carries get neutral records.
+        const WinSockUDP* ep = Endpoint();
+        const auto& seatOf = GameSetting::GetInstance()->progress.seatOfMember;
+        for (uint32_t k = 1; k < kLines; ++k)
+            if (!ep || !ep->IsJoinedMemberId(k))
+                log_.PushHistory(InputRecord{inputFrame_, 0, 0}, seatOf[k] < kLines ? seatOf[k] : k);
     }
+}
+
+bool NetLockstep::Advance(std::array<uint16_t, 4>& words, bool retry)
+{
+    const uint32_t d = Delay();
+    const uint32_t iBefore = inputFrame_;
     log_.Assemble();
     const uint32_t a = log_.lastAssembled();
 
     const bool withDelay = options_.role != Role::Watch || options_.watchUsesDelay;
-    const uint32_t margin = options_.role == Role::Watch ? WatchMargin() : d;
+    // The scene's first step waits for the delay's worth of frames, which puts the own inputs
+    // that far ahead of the step; later stalls keep that lead and resume with the margin.
+    const uint32_t margin = options_.role == Role::Watch ? WatchMargin() : simFrame_ == 0 ? d : kResumeMargin;
     bool run = false;
     if (withDelay) {
         if (a < simFrame_) stalled_ = 1;
@@ -187,13 +236,10 @@ bool NetLockstep::StepInputs(uint16_t ownWord, std::array<uint16_t, 4>& words)
     }
     // Nothing steps on a generator that does not hold the scene's seed yet.
     if (!seeded_) run = false;
-    const bool counted = simFrame_ >= 1;  // waits before the first step fill the delay
     if (run) ++simFrame_;
-    if (inputFrame_ <= simFrame_ + (withDelay ? d : 0)) ++inputFrame_;
-    if (!run) {
-        if (counted) CountPass(false);
-        return false;
-    }
+    // The input frame moves on once a pass, past the frame the pass logged.
+    if (inputFrame_ == loggedFrame_ && inputFrame_ <= simFrame_ + (withDelay ? d : 0)) ++inputFrame_;
+    if (!run) return false;
 
     words = {0, 0, 0, 0};
     if (simFrame_ == 1) return true;  // the first step: neutral on every machine
@@ -204,12 +250,10 @@ bool NetLockstep::StepInputs(uint16_t ownWord, std::array<uint16_t, 4>& words)
             --simFrame_;
             inputFrame_ = iBefore;
             words = {0, 0, 0, 0};
-            if (counted) CountPass(false);
             return false;
         }
         words[seat] = r.Word();
     }
-    if (counted) CountPass(true);
     return true;
 }
 
@@ -249,22 +293,52 @@ void NetLockstep::PushOwn(const InputRecord& r)
 
 // ---------------------------------------------------------------- sending
 
+void NetLockstep::SendInputsToMembers(WinSockUDP& ep)
+{
+    uint8_t buf[NetPacketMaker::kBufferSize] = {};
+    InputRecord all[kLines * kRecords];
+    for (int line = 0; line < kLines; ++line) log_.GetInputs(all + line * kRecords, kRecords, line, false, 0, 0);
+    ep.SendToMembers(buf, NetPacketMaker::MakeInputAll(buf, all, kLines, kRecords));
+    relayedUpTo_ = log_.lastAssembled();
+}
+
+void NetLockstep::RelayAssembled()
+{
+    // Every second frame assembled goes out when it is complete, not at the host's next second
+    // tick: as many messages as the ticks would send, each a frame or more sooner. The tick
+    // after it then sends nothing, so that the ticks' own messages only fill the gaps.
+    if (options_.role != Role::Host || !options_.everySecondSend || waiting_ || !seeded_) return;
+    WinSockUDP* ep = Endpoint();
+    if (!ep || sendCredit_ < 1) return;
+    log_.Assemble();
+    if (log_.lastAssembled() < relayedUpTo_ + 2) return;
+    SendInputsToMembers(*ep);
+    sendCredit_ -= kSendCost;
+    NetSession::GetInstance()->Send();
+}
+
 void NetLockstep::SendFrame()
 {
+    if (sentEarly_) {
+        sentEarly_ = false;
+        return;
+    }
     WinSockUDP* ep = Endpoint();
     if (ep) {
         uint8_t buf[NetPacketMaker::kBufferSize] = {};
         switch (options_.role) {
         case Role::Host: {
+            // Each tick earns half a message; a tick that finds a whole one unspent (nothing was
+            // passed on since the tick before last) sends, so that without relays the message
+            // goes out on the second tick, the fourth, ...
             bool send = true;
             if (options_.everySecondSend) {
-                send = sendToggle_ == 0;
-                sendToggle_ ^= 1;
+                sendCredit_ = std::min(sendCredit_ + 1, kSendCost);
+                send = sendCredit_ >= kSendCost;
             }
             if (send) {
-                InputRecord all[kLines * kRecords];
-                for (int line = 0; line < kLines; ++line) log_.GetInputs(all + line * kRecords, kRecords, line, false, 0, 0);
-                ep->SendToMembers(buf, NetPacketMaker::MakeInputAll(buf, all, kLines, kRecords));
+                SendInputsToMembers(*ep);
+                if (options_.everySecondSend) sendCredit_ -= kSendCost;
             }
             break;
         }
@@ -320,6 +394,7 @@ void NetLockstep::Receive()
     WinSockUDP* ep = Endpoint();
     if (!ep || !ep->sock()) return;
     while (std::unique_ptr<NetPacket> p = ep->sock()->PopRecvPacket()) Take(p);
+    RelayAssembled();
 }
 
 void NetLockstep::Take(std::unique_ptr<NetPacket>& p)

@@ -52,6 +52,9 @@ public:
     using SetupBuilder = std::function<net::Setup()>;
 
     explicit NetLockstep(const Options& options);
+    ~NetLockstep();
+    NetLockstep(const NetLockstep&) = delete;
+    NetLockstep& operator=(const NetLockstep&) = delete;
 
     // The network part of the scene's load: the host's own ready mark, the seat map, the seeds.
     void Load();
@@ -69,9 +72,29 @@ public:
     // The lockstep step of one simulation pass: the own pad word is logged, the log assembled and
     // the advance rule applied. True when a step may run; words then holds each seat's input of
     // the step (all neutral for the scene's first step, which every machine takes alike).
+    // A player whose inputs are missing sends the frame's messages at once and polls for them
+    // for the rest of the frame (see SetStallPoller): a step that comes late within its frame is
+    // no stall, and the machine stays on its clock, so nobody else waits for it in turn.
     bool Step(uint16_t ownWord, std::array<uint16_t, 4>& words);
-    // The messages of one tick (stalled or not), then the flush.
+    // The messages of one tick (stalled or not), then the flush. Nothing more when the step of
+    // the tick sent them already.
     void SendFrame();
+
+    // A player's stall resumes as soon as the missing frame is assembled, with this margin of
+    // further frames (the delay's worth would make every short wait as long as the delay, and
+    // the waiting machine's own inputs stop meanwhile, so the others wait for it next).
+    static constexpr uint32_t kResumeMargin = 0;
+    // How long one poll of a stalled step waits, and what it leaves of the frame for its pass.
+    static constexpr uint32_t kPollMs = 1;
+    // The most polls one stalled step makes (a frame holds fewer).
+    static constexpr int kMaxPolls = 20;
+    // One poll of a stalled step: waits up to kPollMs, receives what came (net.Receive); false
+    // when the frame has no time left for it (or the receive failed). By default the frame
+    // timer's clock and sleep and the session's receive; a model of the network sets its own.
+    // Null stops the polling.
+    using StallPoller = std::function<bool(NetLockstep& net)>;
+    static void SetStallPoller(StallPoller poller);
+    static void ResetStallPoller();
 
     // Non-zero once the scene must end at once because a peer fell silent (the report has been
     // shown): the host goes back to its lobby, a remote player to its lobby, a spectator to the
@@ -136,7 +159,6 @@ public:
     bool seeded() const { return seeded_; }
     bool waiting() const { return waiting_; }
     const std::array<uint8_t, 4>& ready() const { return ready_; }
-    uint8_t sendToggle() const { return sendToggle_; }
     // A remote player's newest own input frame (what its kind 1 carries first).
     uint32_t ownNewestFrame() const { return ownHistory_[0].frame; }
     InputLog& log() { return log_; }
@@ -149,7 +171,14 @@ public:
     uint32_t WatchMargin() const;
 
 private:
-    bool StepInputs(uint16_t ownWord, std::array<uint16_t, 4>& words);
+    void LogOwn(uint16_t ownWord);
+    // The advance rule on what the log holds now; a retry (a poll of a stalled step) logs
+    // nothing and moves the input frame only with a step.
+    bool Advance(std::array<uint16_t, 4>& words, bool retry);
+    // The host's input message to its members, and the flush.
+    void SendInputsToMembers(WinSockUDP& ep);
+    // Event hosts: the members' frames are passed on as soon as two more are assembled.
+    void RelayAssembled();
     void ReceiveHost(std::unique_ptr<NetPacket>& p, WinSockUDP& ep);
     void ReceiveClient(std::unique_ptr<NetPacket>& p);
     void ReceiveWatch(std::unique_ptr<NetPacket>& p);
@@ -171,7 +200,10 @@ private:
     uint32_t inputFrame_ = 1;
     uint32_t simFrame_ = 0;
     uint8_t stalled_ = 1;
-    uint8_t sendToggle_ = 1;
+    // Event hosts: a tick earns one, an input message costs kSendCost; a relay between ticks may
+    // borrow one, so that the messages never outnumber half the ticks by more than two.
+    static constexpr int kSendCost = 2;
+    int sendCredit_ = 0;
     uint8_t notStarted_ = 1;  // remote players: no input of the others taken yet
     bool seeded_ = false;     // the scene's seed is in the generator
     bool waiting_ = true;     // in the start handshake
@@ -197,4 +229,7 @@ private:
     net::LobbyState lastLobbyState_;
     StallFigures stallFigures_;
     uint32_t currentWait_ = 0;
+    uint32_t loggedFrame_ = 0;    // the input frame the pass logged
+    bool sentEarly_ = false;      // the tick's messages went out from its stalled step
+    uint32_t relayedUpTo_ = 0;    // the newest assembled frame the host's last input message held
 };

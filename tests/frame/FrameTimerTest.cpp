@@ -248,3 +248,28 @@ TEST(FrameTimer, NeverDrawSkipsEveryDrawAndLeavesTheScheduleAsItWas)
     ASSERT_TRUE(timer.Wait());
     EXPECT_TRUE(timer.IsDraw()) << "on time again: drawn, with no skip carried over";
 }
+
+TEST(FrameTimer, APollSliceCutsEverySleepAndTellsTheTimeLeftInTheFrame)
+{
+    FakeClock clock;
+    clock.now = 1000;
+    FrameTimer timer = clock.MakeTimer();
+    timer.SetPollSlice(2);
+    timer.Init();
+    EXPECT_EQ(timer.pollSlice(), 2u) << "Init keeps it";
+    ASSERT_TRUE(timer.Wait());
+    EXPECT_FLOAT_EQ(timer.MsToNextFrame(), FrameTimer::kPeriod);
+    clock.now = 1005;
+    EXPECT_FLOAT_EQ(timer.MsToNextFrame(), FrameTimer::kPeriod - 5.0f);
+    EXPECT_FALSE(timer.Wait());
+    clock.now = 1015;
+    EXPECT_FALSE(timer.Wait());  // 0.67 left: the usual single millisecond
+    EXPECT_EQ(clock.sleeps, (std::vector<uint32_t>{2, 1}));
+    clock.now = 1017;
+    EXPECT_FLOAT_EQ(timer.MsToNextFrame(), 0.0f) << "due";
+    timer.SetPollSlice(0);
+    ASSERT_TRUE(timer.Wait());
+    clock.now = 1018;
+    EXPECT_FALSE(timer.Wait());
+    EXPECT_EQ(clock.sleeps.back(), 14u) << "no slice: one sleep to a millisecond before the frame";
+}

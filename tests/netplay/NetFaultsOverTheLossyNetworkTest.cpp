@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "frame/FrameTimer.h"
 #include "net/NetMessages.h"
 #include "net/NetPacketMaker.h"
 #include "net/NetSession.h"
@@ -116,8 +117,15 @@ void RunScene(ScriptedNetScene& scene, const Peer& me)
     uint64_t membersAtStart = 0;
     bool written = false;
     uint32_t ticksSinceStep = 0;
-    auto next = Clock::now();
+    // Paced as the game is: the frame timer's frames, and between them passes a millisecond
+    // apart that take what came.
+    FrameTimer* timer = FrameTimer::GetInstance();
+    timer->Init();
     while (Clock::now() < deadline) {
+        if (!timer->Wait()) {
+            scene.Poll();
+            continue;
+        }
         const ScriptedNetScene::Pass p = scene.RunPass();
         if (!Env("HS_NETFAULT_TRACE").empty()) {
             static std::ofstream trace(Env("HS_NETFAULT_TRACE") + "/" + me.name + ".trace");
@@ -153,10 +161,6 @@ void RunScene(ScriptedNetScene& scene, const Peer& me)
         }
         if (written && std::all_of(AllPeers().begin(), AllPeers().end(), [&](const std::string& n) { return me.Done(n); }))
             return;
-        next += std::chrono::microseconds(16667);
-        const auto now = Clock::now();
-        if (next > now) std::this_thread::sleep_until(next);
-        else next = now;
     }
     if (!written) WriteAtomically(me.file(me.name + ".out"), "short " + std::to_string(scene.hashes().size()) + "\n");
 }
@@ -468,9 +472,10 @@ void CheckPlainRunAndFigures()
             << " %), waits " << r.waits << ", worst " << r.worstWait << ", median " << r.medianWait << "\n";
         if (n[0] != 's') {
             // The share of stalled frames is a figure only: through the host, a member's input
-            // reaches the others in two crossings of the network and two passes, which at 40 +-
-            // 10 ms a crossing is about the input delay of 6 frames, so the stall rule (resume
-            // only once the delay's margin is back) stops the players often.
+            // reaches the others in two crossings of the network and the host's relay, which at
+            // 40 +- 10 ms a crossing with a slow path for one datagram in eight is close to the
+            // input delay of 6 frames, so late inputs stop the players now and then (each wait
+            // lasts until the input is there).
             // A host with three members sends kind 2 to each on every second tick; a member kind
             // 1 every tick: within about 25 kB/s and under 8 kB/s. The host's answers to the
             // spectators come on top.

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "frame/FrameTimer.h"
+#include "frame/GameClock.h"
 #include "net/NetPacketMaker.h"
 #include "net/NetSession.h"
 #include "net/WinSockUDP.h"
@@ -103,7 +105,7 @@ TEST_F(NetLockstepTest, DelayFiveLogsFramesOneToSixBeforeTheFirstStepWhichWaitsF
     EXPECT_EQ(net.simFrame(), 1u);
 }
 
-TEST_F(NetLockstepTest, StallAtStepHundredResumesOnlyWhenFrameHundredAndFiveIsAssembled)
+TEST_F(NetLockstepTest, StallAtStepHundredResumesAsSoonAsFrameHundredIsAssembledAndKeepsTheLead)
 {
     NetLockstep net(Opts(Role::Host));
     FakePeer m1;
@@ -117,24 +119,175 @@ TEST_F(NetLockstepTest, StallAtStepHundredResumesOnlyWhenFrameHundredAndFiveIsAs
     }
     ASSERT_EQ(net.simFrame(), 100u);
     ASSERT_EQ(net.log().lastAssembled(), 99u);
-    EXPECT_FALSE(Pass(net));
-    EXPECT_EQ(net.stalled(), 1);
-    for (uint32_t f = 100; f <= 104; ++f) {
-        m1.SendInput(f, 0, net_rig::SessionAddress());
-        EXPECT_FALSE(Pass(net)) << "frame " << f << " assembled";
-        EXPECT_EQ(net.simFrame(), 100u);
+    // Stalled, the own inputs run up to the delay and one frame ahead of the step, and no further.
+    const uint32_t lead = 100 + 5 + 1;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(Pass(net));
+        EXPECT_EQ(net.stalled(), 1);
+        EXPECT_EQ(net.inputFrame(), lead) << "a stalled pass logs no frame further ahead";
     }
-    m1.SendInput(105, 0, net_rig::SessionAddress());
+    // Frame 100 alone is enough: the step resumes at once, with the own inputs as far ahead as
+    // before, and the next frame is waited for again.
+    m1.SendInput(100, 0, net_rig::SessionAddress());
     EXPECT_TRUE(Pass(net));
     EXPECT_EQ(net.simFrame(), 101u);
-    // The figures: one wait of six passes (frame 99 assembled, then 100 to 104) since the first
-    // step; the passes before it filled the delay and do not count.
+    EXPECT_EQ(net.stalled(), 0);
+    EXPECT_EQ(net.inputFrame(), lead + 1);
+    EXPECT_FALSE(Pass(net));
+    // The figures: one wait of three passes since the first step (the passes before it filled the
+    // delay and do not count), and the one that waits now.
     const NetLockstep::StallFigures& f = net.stallFigures();
-    EXPECT_EQ(f.stalledPasses, 6u);
+    EXPECT_EQ(f.stalledPasses, 4u);
     EXPECT_EQ(f.waits, 1u);
-    EXPECT_EQ(f.worstWait, 6u);
-    EXPECT_EQ(f.MedianWait(), 6u);
-    EXPECT_EQ(f.passes, 100u + 6u);
+    EXPECT_EQ(f.worstWait, 3u);
+    EXPECT_EQ(f.MedianWait(), 3u);
+    EXPECT_EQ(f.passes, 99u + 5u);
+}
+
+// A stalled player sends its frame's messages at once and then polls for the missing inputs: one
+// that comes within the frame makes the pass step after all, and counts as no stall.
+TEST_F(NetLockstepTest, StalledPlayerSendsAtOnceThenPollsAndStepsWhenTheInputComesWithinTheFrame)
+{
+    NetLockstep net(Opts(Role::Client));
+    FakePeer host;
+    StartClient(net, host);
+    const uint32_t five[4] = {5, 5, 5, 5};
+    host.SendInputAll(five, 0, client_);
+    for (int i = 0; i < 16; ++i) Pass(net);  // steps 1 to 6, then waits for frame 6
+    ASSERT_EQ(net.simFrame(), 6u);
+    ASSERT_EQ(net.stalled(), 1);
+    host.Drain();
+    const uint32_t own = net.ownNewestFrame();
+    const uint32_t input = net.inputFrame();
+
+    // The frame 6 the next step needs comes during the third poll.
+    int polls = 0;
+    std::vector<int> kindsAtFirstPoll;
+    NetLockstep::SetStallPoller([&](NetLockstep& n) {
+        ++polls;
+        if (polls == 1) kindsAtFirstPoll = host.DrainKinds();
+        if (polls == 3) {
+            const uint32_t six[4] = {6, 6, 6, 6};
+            host.SendInputAll(six, 0, client_);
+        }
+        if (!NetLockstep::RecvAll()) return false;
+        n.Receive();
+        return true;
+    });
+    const NetLockstep::StallFigures before = net.stallFigures();
+    EXPECT_TRUE(Pass(net));
+    NetLockstep::ResetStallPoller();
+    EXPECT_EQ(polls, 3);
+    EXPECT_EQ(net.simFrame(), 7u);
+    EXPECT_EQ(Count(kindsAtFirstPoll, PACKET_STYLE_INPUT), 1) << "the frame's input left before the polls";
+    EXPECT_EQ(Count(host.DrainKinds(), PACKET_STYLE_INPUT), 0) << "and only once in the frame";
+    EXPECT_EQ(net.ownNewestFrame(), own);
+    EXPECT_EQ(net.inputFrame(), input + 1) << "one input frame further for the one step";
+    EXPECT_EQ(net.stallFigures().stalledPasses, before.stalledPasses);
+    EXPECT_EQ(net.stallFigures().passes, before.passes + 1);
+
+    // Polls that end with the frame (the poller says so) leave the pass stalled; the next pass
+    // logs the next own frame and no further one.
+    polls = 0;
+    NetLockstep::SetStallPoller([&](NetLockstep&) { return ++polls < 4; });
+    EXPECT_FALSE(Pass(net));
+    EXPECT_EQ(polls, 4);
+    EXPECT_FALSE(Pass(net));
+    NetLockstep::ResetStallPoller();
+    EXPECT_EQ(net.inputFrame(), input + 1);
+    EXPECT_EQ(net.ownNewestFrame(), own + 1);
+    EXPECT_EQ(Count(host.DrainKinds(), PACKET_STYLE_INPUT), 2) << "one input message a pass";
+    EXPECT_EQ(net.stallFigures().stalledPasses, before.stalledPasses + 2);
+}
+
+// The game's poll: the frame timer's millisecond sleeps until a millisecond or two before the
+// next frame is due.
+TEST_F(NetLockstepTest, TheGamesPollsOfAStalledStepEndBeforeTheNextFrameIsDue)
+{
+    static uint32_t now;
+    static int sleeps;
+    static FakePeer* late;  // sends the member's frame 6 during the third sleep
+    now = 5000;
+    sleeps = 0;
+    late = nullptr;
+    GameClock::SetForTest(+[] { return now; }, +[](uint32_t ms) {
+        now += ms;
+        if (++sleeps == 3 && late) late->SendInput(6, 0, net_rig::SessionAddress());
+    });
+    FrameTimer* timer = FrameTimer::GetInstance();
+    timer->Init();
+    NetLockstep net(Opts(Role::Host));
+    FakePeer m1;
+    StartHostWithOneMember(net, m1);
+    m1.SendInput(5, 0, net_rig::SessionAddress());
+    for (int i = 0; i < 16; ++i) Pass(net);  // steps 1 to 6, then waits for the member's frame 6
+    ASSERT_EQ(net.simFrame(), 6u);
+    EXPECT_EQ(timer->pollSlice(), NetLockstep::kPollMs) << "a networked scene's passes poll between frames";
+    // A due frame at its due time, and the member's input missing.
+    ASSERT_TRUE(timer->Wait());
+    sleeps = 0;
+    const uint32_t start = now;
+    EXPECT_FALSE(Pass(net));
+    EXPECT_GE(now - start, 14u);
+    EXPECT_LE(now - start, 16u);
+    EXPECT_EQ(sleeps, static_cast<int>(now - start));
+    EXPECT_GT(timer->MsToNextFrame(), 0.0f);
+    // The next frame: the member's input comes while the step polls, and the step runs then.
+    now += 2;
+    ASSERT_TRUE(timer->Wait());
+    sleeps = 0;
+    late = &m1;
+    EXPECT_TRUE(Pass(net));
+    EXPECT_EQ(sleeps, 3);
+    EXPECT_EQ(net.simFrame(), 7u);
+    GameClock::SetForTest(nullptr, nullptr);
+}
+
+// The event host passes the members' frames on as soon as two more are assembled, and spends
+// the message of the tick on it: as many input messages as the second ticks would send.
+TEST_F(NetLockstepTest, EventHostPassesOnEverySecondAssembledFrameAtOnceAndKeepsTheRate)
+{
+    NetLockstep net(Opts(Role::Host, 106, true));
+    FakePeer m1;
+    StartHostWithOneMember(net, m1);
+    for (uint32_t f = 1; f <= 8; ++f) {
+        m1.SendInput(f, 0, net_rig::SessionAddress());
+        Pass(net);
+    }
+    // The host's own line runs on to frame 11 while the member's stays at 8.
+    for (int i = 0; i < 3; ++i) Pass(net);
+    ASSERT_EQ(net.log().NewestFrame(0), 11u);
+    ASSERT_EQ(net.log().lastAssembled(), 8u);
+    m1.Drain();
+    // The ticks' own message when two ticks pass without a relay; then a tick earns half one.
+    int sends = 0;
+    for (int i = 0; i < 3 && sends == 0; ++i) {
+        net.SendFrame();
+        sends = Count(m1.DrainKinds(), PACKET_STYLE_INPUT_ALL);
+    }
+    ASSERT_EQ(sends, 1);
+    // The credit spent: two frames more are not passed on until a tick has earned half of one.
+    std::vector<int> relays;
+    for (uint32_t f = 9; f <= 10; ++f) {
+        m1.SendInput(f, 0, net_rig::SessionAddress());
+        Receive(net);
+        relays.push_back(Count(m1.DrainKinds(), PACKET_STYLE_INPUT_ALL));
+    }
+    net.SendFrame();
+    relays.push_back(Count(m1.DrainKinds(), PACKET_STYLE_INPUT_ALL));
+    Receive(net);  // the next pass between frames passes them on
+    relays.push_back(Count(m1.DrainKinds(), PACKET_STYLE_INPUT_ALL));
+    m1.SendInput(11, 0, net_rig::SessionAddress());
+    Receive(net);
+    relays.push_back(Count(m1.DrainKinds(), PACKET_STYLE_INPUT_ALL));
+    EXPECT_EQ(relays, (std::vector<int>{0, 0, 0, 1, 0}));
+    // Then the relay has taken the message of the next two ticks.
+    net.SendFrame();
+    EXPECT_EQ(Count(m1.DrainKinds(), PACKET_STYLE_INPUT_ALL), 0);
+    net.SendFrame();
+    EXPECT_EQ(Count(m1.DrainKinds(), PACKET_STYLE_INPUT_ALL), 0) << "the relay took this tick's message";
+    net.SendFrame();
+    EXPECT_EQ(Count(m1.DrainKinds(), PACKET_STYLE_INPUT_ALL), 1);
 }
 
 TEST(NetLockstepStallFigures, TheMedianWaitIsTheMiddleOneAndLongWaitsShareTheLastBucket)

@@ -12,6 +12,12 @@ uint16_t ScriptedNetScene::WordOf(uint32_t member, uint32_t frame)
     return static_cast<uint16_t>((frame * 7u + member * 13u + (frame >> 3) * 5u) & 0x1FF);
 }
 
+void ScriptedNetScene::Poll()
+{
+    if (!loaded_ || !NetLockstep::RecvAll()) return;
+    net_.Receive();
+}
+
 ScriptedNetScene::Pass ScriptedNetScene::RunPass()
 {
     if (!loaded_) {

@@ -15,6 +15,9 @@ public:
     explicit ScriptedNetScene(const NetLockstep::Options& options);
 
     // Load, then one pass of the scene machine each call (the wait, then the run state).
+    // A pass between frames, as the game's scenes make them: it takes what came (and a host
+    // passes the members' frames on).
+    void Poll();
     Pass RunPass();
 
     // The pad word member `member` logs for input frame `frame`: a fixed pattern per member.
