@@ -486,6 +486,7 @@ TEST_F(GuestLobby, TheHostsOwnCardShowsAsOnTheHostOnlyWhileItsCursorIsOnTheReady
     EXPECT_EQ(lobby->slots()[0].present, 1);
     state.cursorRow = 8;
     Frame(0);
+    Frame(0);  // taken once it came twice
     EXPECT_EQ(lobby->slots()[0].anim, -1);
     EXPECT_EQ(lobby->slots()[0].present, 1) << "hidden, still present";
 }

@@ -211,33 +211,42 @@ TEST_F(NetResultsTest, InterimSpectatorCatchesUpThenClosesAtTwiceThePaceOnceTheH
     auto* watch = dynamic_cast<NetInterimResultClientWatch*>(scene.get());
     ASSERT_NE(watch, nullptr);
     constexpr uint32_t kHostFrame = 40;  // the host's newest assembled frame
-    int result = 0, passes = 0, sinceLeft = -1;
+    int result = 0, passes = 0, sinceLeft = -1, mismatchesSent = 0, mismatchesBeforeTaken = -1;
+    bool left = false;
     uint32_t mostStepsInATick = 0;
     for (; passes < 400 && result == 0; ++passes) {
         net_rig::Tick();
         const uint32_t before = watch->net().simFrame();
+        const bool tookMismatch = watch->net().mismatch();
         result = scene->Run();
         mostStepsInATick = std::max(mostStepsInATick, watch->net().simFrame() - before);
+        if (!tookMismatch && watch->net().mismatch()) {
+            sinceLeft = 0;
+            mismatchesBeforeTaken = mismatchesSent;
+        }
         if (sinceLeft >= 0) ++sinceLeft;
         for (const auto& p : host.Drain()) {
             net::WatchSync m;
-            if (!NetPacketMaker::ReadWatchSync(*p, nullptr, &m) || sinceLeft >= 0) continue;
-            if (m.frame + 1 < kHostFrame) {
+            if (!NetPacketMaker::ReadWatchSync(*p, nullptr, &m)) continue;
+            if (m.frame + 1 >= kHostFrame) left = true;
+            if (!left) {
                 // The host's answer: the frames from min(F + 7, its newest) back ten.
                 const uint32_t r = std::min(m.frame + NetLockstep::kWatchReach, kHostFrame);
                 const uint32_t newest[4] = {r, r, r, r};
                 host.SendInputAll(newest, 0, p->peer);
             } else {
+                // Gone to another scene, the host answers every frame of the spectator alike.
                 host.SendKind(PACKET_STYLE_SCENE_MISMATCH, p->peer);
-                sinceLeft = 0;
+                ++mismatchesSent;
             }
         }
     }
     EXPECT_EQ(result, 50);
     EXPECT_GT(mostStepsInATick, 1u) << "a spectator five frames behind takes extra passes";
     EXPECT_LE(mostStepsInATick, 5u);
-    // 1, then 50 more a pass: past 255 in the sixth pass, the switch in the seventh (locally the
-    // twelfth).
+    EXPECT_EQ(mismatchesBeforeTaken, NetLockstep::kMismatchCopies) << "the host's answer, not a stray one";
+    // From the pass that takes the host's leaving: 1, then 50 more a pass: past 255 in the sixth
+    // pass, the switch in the seventh (locally the twelfth).
     EXPECT_EQ(sinceLeft, 7);
 }
 

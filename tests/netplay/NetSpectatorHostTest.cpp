@@ -276,6 +276,13 @@ TEST(SpectatorMismatch, ASpectatorThatCameTooLateForTheScenesInputsGoesBackToThe
             host.SendInputAll(three, 0, me);
             Receive(net);
         }
+        // The host answers every frame of a spectator that follows another scene: one or two
+        // mismatches in a row are not yet the host's, the third is.
+        for (int i = 1; i < NetLockstep::kMismatchCopies; ++i) {
+            host.SendKind(PACKET_STYLE_SCENE_MISMATCH, me);
+            Receive(net);
+            EXPECT_FALSE(net.mismatch()) << "after " << i;
+        }
         host.SendKind(PACKET_STYLE_SCENE_MISMATCH, me);
         Receive(net);
         EXPECT_TRUE(net.mismatch());
