@@ -40,4 +40,6 @@ void NetSession::Close()
     }
     memberId = 0;
     names = {};
+    watchedScene = 0;
+    watchedSeed = 0;
 }

@@ -25,6 +25,11 @@ public:
     WinSockUDP* endpoint() { return endpoint_.get(); }
     uint16_t memberId = 0;
     std::array<net::Name, 4> names{};
+    // The host scene a spectator entered last, and that visit's seed: a set-up naming both is of
+    // the visit it has just left (the host still closing it), not one to watch again. Scene 0
+    // (a new session) is none.
+    uint32_t watchedScene = 0;
+    uint16_t watchedSeed = 0;
 
 private:
     friend class Singleton<NetSession>;
