@@ -18,6 +18,7 @@
 #include "chara/CharaData.h"
 #include "chara/CharaManager.h"
 #include "chara/CharaParam.h"
+#include "chara/CharaTinkonAction.h"
 #include "net/NetPacketMaker.h"
 #include "net/NetSession.h"
 #include "netplay/NetRig.h"
@@ -271,6 +272,7 @@ TEST_F(JunctionApply, AnEventStartsFromTheSameWorldWhateverTheSpectatorWatchedBe
         for (int k = 0; k < 5; ++k) ArmsList::GetInstance()->TakeSerial();
         // ... and loose weapons, effects, attack ids taken.
         ArmsList::GetInstance()->Add(ArmsList::GetInstance()->Create(ArmsList::kKnife, 1, 0));
+        cm->ReplaceAction(2, -1, std::make_unique<CharaTinkonAction>());
         EffectManager::GetInstance()->Add(std::make_unique<EffectData>());
         for (int k = 0; k < 3; ++k) AttackList::GetInstance()->NextId();
         EXPECT_EQ(EntryWorld(s), fresh);
@@ -514,6 +516,14 @@ TEST_F(JunctionScene, TheVisitItHasJustWatchedIsNotEnteredAgainTheHostsNextOneIs
         scene_.reset(CreateScene(50));
         FirstRequest();
     }
+    // A new session (a login again) has watched nothing yet.
+    net_rig::OpenClient(host_, 0);
+    scene_.reset(CreateScene(50));
+    const NetAddress again = FirstRequest();
+    SendSetup(host_, TinkonSetup(), again);
+    result = 0;
+    for (int i = 0; i < 20 && result == 0; ++i) result = Pass();
+    EXPECT_EQ(result, 82);
 }
 
 TEST_F(JunctionScene, AStrangersSetUpFromItsOwnAddressChangesNothing)
