@@ -141,6 +141,7 @@ TEST(NetTournamentSpectators, TwoSpectatorsJoinAtDifferentMomentsFollowToTheFina
 
     const std::string hostLog = ReadAll(file("log-host"));
     EXPECT_EQ(SummaryValue(hostLog, "end"), "16") << hostLog;
+    EXPECT_EQ(SummaryValue(hostLog, "timedout"), "0") << "the host ran out of its " << kSeconds << " s";
     const std::vector<std::vector<StepLine>> host = ReadVisits(file("hashes-host"));
     ASSERT_FALSE(host.empty());
 
@@ -155,6 +156,9 @@ TEST(NetTournamentSpectators, TwoSpectatorsJoinAtDifferentMomentsFollowToTheFina
         const std::string log = ReadAll(file(std::string("log-") + w.name));
         const int status = machines[w.machine]->exitStatus();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+        // A machine that ran out of its wall time stops wherever it is (an overloaded machine):
+        // its trail then ends early, which says nothing about the spectators' rules.
+        EXPECT_EQ(SummaryValue(log, "timedout"), "0") << "the spectator ran out of its " << kSeconds << " s";
         // Through the junction into the host's scenes, to the final results, then the network menu.
         const std::string trail = TrailOf(log);
         EXPECT_EQ(trail.rfind(w.entry, 0), 0u) << trail;
