@@ -516,14 +516,17 @@ TEST_F(JunctionScene, TheVisitItHasJustWatchedIsNotEnteredAgainTheHostsNextOneIs
         scene_.reset(CreateScene(50));
         FirstRequest();
     }
-    // A new session (a login again) has watched nothing yet.
+    // A new session (a login again) has watched nothing yet: the visit entered last (the interim
+    // results) is entered again.
     net_rig::OpenClient(host_, 0);
     scene_.reset(CreateScene(50));
     const NetAddress again = FirstRequest();
-    SendSetup(host_, TinkonSetup(), again);
+    net::Setup interim = TinkonSetup();
+    interim.sceneId = 24;
+    SendSetup(host_, interim, again);
     result = 0;
     for (int i = 0; i < 20 && result == 0; ++i) result = Pass();
-    EXPECT_EQ(result, 82);
+    EXPECT_EQ(result, 61);
 }
 
 TEST_F(JunctionScene, AStrangersSetUpFromItsOwnAddressChangesNothing)
