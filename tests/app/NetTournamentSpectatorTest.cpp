@@ -163,7 +163,7 @@ TEST(NetTournamentSpectators, TwoSpectatorsJoinAtDifferentMomentsFollowToTheFina
         const std::string trail = TrailOf(log);
         EXPECT_EQ(trail.rfind(w.entry, 0), 0u) << trail;
         EXPECT_NE(trail.find(" 50 86"), std::string::npos) << trail;
-        EXPECT_EQ(trail.substr(trail.size() - 3), " 86") << trail;
+        EXPECT_EQ(trail.substr(trail.size() - 3), " 86") << trail << "\nLOG:\n" << log;
         EXPECT_EQ(SummaryValue(log, "end"), "15") << log;
         EXPECT_EQ(SummaryValue(log, "missing"), "0");
 
