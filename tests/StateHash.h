@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
 class ArmsDataClass;
@@ -24,10 +25,12 @@ struct Transform2D;
 class StateHash {
 public:
     // 64-bit FNV-1a over the values in the order they are given; floats by their bit pattern.
+    // With a name, the value also goes to the dump (when one is set).
     template <class T>
-    void Value(T v)
+    void Value(T v, const char* name = nullptr)
     {
         static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>);
+        if (dump_ != nullptr) DumpValue(name, v);
         if constexpr (std::is_same_v<T, float>) {
             Word(std::bit_cast<uint32_t>(v), 4);
         } else if constexpr (std::is_same_v<T, double>) {
@@ -39,12 +42,19 @@ public:
         }
     }
     template <class T, size_t N>
-    void Values(const T (&a)[N])
+    void Values(const T (&a)[N], const char* name = nullptr)
     {
-        for (const T& v : a) Value(v);
+        for (const T& v : a) Value(v, name);
     }
     // A marker between parts, so that a value moving from one part to the next is seen.
-    void Tag(uint32_t tag) { Value(tag); }
+    void Tag(uint32_t tag) { Value(tag, "tag"); }
+
+    // Every value hashed from now on also as a line "name value" (integers in decimal, floats
+    // with their bit pattern), for finding the first field two machines disagree on; the hash
+    // is the same with or without. nullptr stops it.
+    void SetDump(std::string* out) { dump_ = out; }
+    // A line of the dump alone (where the values that follow come from); not hashed.
+    void Label(const std::string& text);
 
     // ---- One record at a time. ----
     void Status(const CharaStatus& s);
@@ -88,5 +98,23 @@ private:
             h_ *= 0x100000001B3ull;
         }
     }
+    template <class T>
+    void DumpValue(const char* name, T v)
+    {
+        if constexpr (std::is_same_v<T, float>) {
+            DumpLine(name, std::to_string(v) + " #" + std::to_string(std::bit_cast<uint32_t>(v)));
+        } else if constexpr (std::is_same_v<T, double>) {
+            DumpLine(name, std::to_string(v) + " #" + std::to_string(std::bit_cast<uint64_t>(v)));
+        } else if constexpr (std::is_enum_v<T>) {
+            DumpLine(name, std::to_string(static_cast<long long>(v)));
+        } else if constexpr (std::is_same_v<T, bool>) {
+            DumpLine(name, v ? "1" : "0");
+        } else {
+            DumpLine(name, std::to_string(v));
+        }
+    }
+    void DumpLine(const char* name, const std::string& value);
+
     uint64_t h_ = 0xCBF29CE484222325ull;
+    std::string* dump_ = nullptr;
 };

@@ -270,6 +270,7 @@ NetTournamentDriver::Result NetTournamentDriver::Run(const Options& o)
         for (uint16_t w : words) h = Mix(h, w);
         h = Mix(h, net.simFrame());
         const StepHash s{net.hostScene(), net.simFrame(), h};
+        if (o.afterHash) o.afterHash(s.scene, s.step);
         result.steps.push_back(s);
         if (hashes.is_open()) {
             char line[64];

@@ -46,6 +46,8 @@ public:
         int maxPasses = 20000000;  // passes of the scene machine before it gives up
         // The world hashed before each step (by default the tournament record and the generator).
         std::function<uint64_t()> hasher;
+        // Called after each step's hash with the host scene and the step (a debugging dump, say).
+        std::function<void(int scene, uint32_t step)> afterHash;
     };
 
     struct StepHash {

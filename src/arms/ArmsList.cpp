@@ -262,6 +262,19 @@ std::unique_ptr<ArmsDataClass> ArmsList::Create(uint16_t kind, uint8_t useGivenV
     return o;
 }
 
+std::unique_ptr<ArmsDataClass> ArmsList::MakeCarried(uint16_t kind, int16_t variant, uint16_t sync)
+{
+    const uint16_t counter = counter_;
+    std::unique_ptr<ArmsDataClass> o = Create(kind, 1, variant);
+    counter_ = counter;  // the factory's stamp is not taken
+    if (!o) return nullptr;
+    o->serial = 0;
+    SetSyncValue(o.get(), sync);
+    o->held = 1;
+    o->pickable = 0;
+    return o;
+}
+
 std::unique_ptr<ArmsDataClass> ArmsList::Freeze(std::unique_ptr<ArmsDataClass> weapon)
 {
     if (!weapon) return nullptr;

@@ -50,6 +50,11 @@ public:
 
     // The factory: null for a kind or a given variant outside the table.
     std::unique_ptr<ArmsDataClass> Create(uint16_t kind, uint8_t useGivenVariant, int16_t variant);
+    // The weapon a member carries from one event to the next, made from what a set-up message
+    // tells of it: its kind, its variant and its sync value; held, not pickable, not yet stamped
+    // (serial 0: the body that takes it stamps it) and taking no serial. Null for a kind or a
+    // variant outside the table.
+    std::unique_ptr<ArmsDataClass> MakeCarried(uint16_t kind, int16_t variant, uint16_t sync);
     // Wraps the weapon in an ice block; an ice block comes back unchanged.
     std::unique_ptr<ArmsDataClass> Freeze(std::unique_ptr<ArmsDataClass> weapon);
     // The one state value of a held weapon carried by the network set-up message.

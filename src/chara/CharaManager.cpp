@@ -85,6 +85,12 @@ void CharaManager::AllocData()
     }
 }
 
+void CharaManager::ClearBodies()
+{
+    AllocData();
+    for (auto& a : mainActions_) a.reset();
+}
+
 void CharaManager::ReleasePictures()
 {
     auto release = [](CharaData& rec) {

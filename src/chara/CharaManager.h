@@ -21,6 +21,9 @@ public:
     void Setup();
     // Remakes the records of the main group and of the extra groups.
     void AllocData();
+    // Remakes the records and lets every behaviour go (those of the main bodies too): no body is
+    // in play until an event makes its bodies again.
+    void ClearBodies();
     // Prepares every body for a round of the current event.
     void SetupEvent();
     // Frees the pictures every body record holds (sheets and effect sheets) and nothing else: the

@@ -254,6 +254,16 @@ int PartAthleticBase::EndRound(const std::array<int16_t, 5>& placementPoints, Ev
             }
             rec->HoldArms(nullptr);
         }
+        if (carry) {
+            // What goes on to the next event is the weapon's kind, variant and carried value, made
+            // afresh as a spectator's set-up makes it, so that every machine carries the same.
+            uint16_t sync = 0;
+            ArmsList::GetSyncValue(carry, sync);
+            if (std::unique_ptr<ArmsDataClass> same = ArmsList::GetInstance()->MakeCarried(carry->kind, carry->variant, sync)) {
+                delete carry;
+                carry = same.release();
+            }
+        }
         if (team.members[m].carriedArms != carry) delete team.members[m].carriedArms;
         team.members[m].carriedArms = carry;
         cm->teams[static_cast<size_t>(i)] = team;

@@ -36,6 +36,8 @@ constexpr int kRecordsPerLine = 10;  // input records per line in kinds 1 and 2
 constexpr int kLines = 4;
 constexpr int kCharaCount = 45;
 constexpr uint16_t kNoChara = 0xFFFF;
+// A member's points stay within a signed 16-bit total (the events add them up to it, no further).
+constexpr uint16_t kMaxMemberPoints = 0x7FFF;
 
 // The exact data length of a kind (after the kind byte), -1 for a kind that is never sent.
 int DataLength(uint8_t kind);
@@ -103,6 +105,9 @@ struct TeamSummary {
     std::array<uint16_t, 5> memberMarks{};
     std::array<int16_t, 5> lineUp{-2, -2, -2, -2, -2};
     std::array<HeldArmsEntry, 5> arms{};
+    // The points each member has earned in the tournament: on the wire in a block of their own
+    // after the summaries' other fields (kSize does not count them).
+    std::array<uint16_t, 5> memberPoints{};
     bool operator==(const TeamSummary&) const = default;
 };
 

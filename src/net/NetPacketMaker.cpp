@@ -25,7 +25,7 @@ int DataLength(uint8_t kind)
     case PACKET_STYLE_LOBBY_START: return 28;
     case PACKET_STYLE_LOBBY_STATE: return 332;
     case PACKET_STYLE_MEMBER_STATUS: return 4;
-    case PACKET_STYLE_SETUP: return 688;
+    case PACKET_STYLE_SETUP: return 728;
     case PACKET_STYLE_LOGIN_CLOSED:
     case PACKET_STYLE_DISBAND:
     case PACKET_STYLE_START_ACK:
@@ -257,7 +257,12 @@ bool DecodeSetup(std::span<const uint8_t> d, Setup* m)
     v.round = r.U16();
     v.multiplier = r.F32();
     for (auto& t : v.teamTotal) t = r.I16();
+    for (auto& t : v.teams)
+        for (auto& p : t.memberPoints) p = r.U16();
     if (!r.ok() || r.remaining() != 0 || !v.rules.IsValid()) return false;
+    for (const auto& t : v.teams)
+        for (uint16_t p : t.memberPoints)
+            if (p > kMaxMemberPoints) return false;
     if (v.sceneId != 16 && !IsFollowedScene(v.sceneId)) return false;
     if (v.players < 1 || v.players > 4 || !IsSeatOrder(v.seatOrder)) return false;
     // The progress indexes the rule block's tables (the event slot) and the round rows.
@@ -533,6 +538,10 @@ int NetPacketMaker::MakeSetup(uint8_t* buffer, const net::Setup& m)
     w.U16(m.round);
     w.F32(m.multiplier);
     for (int16_t t : m.teamTotal) w.I16(t);
+    // The members' points, appended after the fields above (a reader of those fields alone
+    // finds them where they always were).
+    for (const TeamSummary& t : m.teams)
+        for (uint16_t p : t.memberPoints) w.U16(p);
     return Emit(buffer, w);
 }
 

@@ -41,4 +41,6 @@ void NetSession::Close()
     memberId = 0;
     names = {};
     lobbyStart.reset();
+    watchedScene = 0;
+    watchedSeed = 0;
 }

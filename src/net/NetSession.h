@@ -32,6 +32,11 @@ public:
     // The host: the start its lobby sent last (none while the lobby is open). The scene the start
     // led to gives it again to a player whose lobby has not taken it yet.
     std::optional<net::LobbyStart> lobbyStart;
+    // The host scene a spectator entered last, and that visit's seed: a set-up naming both is of
+    // the visit it has just left (the host still closing it), not one to watch again. Scene 0
+    // (a new session) is none.
+    uint32_t watchedScene = 0;
+    uint16_t watchedSeed = 0;
 
 private:
     friend class Singleton<NetSession>;

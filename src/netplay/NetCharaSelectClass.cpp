@@ -105,6 +105,8 @@ void NetCharaSelectClientWatch::Receive()
 {
     NetCharaSelectClass::Receive();
     if (net_.TakeCatchUp()) catchUp_ = 1;
-    // The host has moved on: fade out once the screen has been shown for a while.
-    if (net_.mismatch()) menu_.BeginFadeOut(30);
+    // The host has moved on: fade out now. However few steps this machine took (it may have come
+    // in just before the host left), none of the scene comes again, so a fade-in that waits on
+    // steps would never end and the spectator would sit here until the host counts as silent.
+    if (net_.mismatch()) menu_.BeginFadeOut();
 }

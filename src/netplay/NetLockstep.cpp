@@ -375,7 +375,9 @@ void NetLockstep::TickSilence()
     if (!ep) return;
     ep->TickSilence();  // the transport's count: it drops spectators that have gone quiet
     for (uint32_t& s : silence_) s = std::min(s + 1, WinSockUDP::kMaxSilence);
-    const uint32_t limit = waiting_ ? kStartSilenceTicks : kRunSilenceTicks;
+    // A spectator lags the host: it still waits for the last frames of a scene while the host
+    // loads its next one, answering nothing, so it allows the host a scene's start all along.
+    const uint32_t limit = waiting_ || options_.role == Role::Watch ? kStartSilenceTicks : kRunSilenceTicks;
     if (options_.role == Role::Host) {
         for (const NetMemberEntry& m : ep->members)
             if (m.joined && m.memberId >= 1 && m.memberId < kLines && silence_[m.memberId] >= limit) {

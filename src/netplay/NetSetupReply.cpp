@@ -31,6 +31,7 @@ net::Setup Build(int hostScene, bool wholeTeams)
                 out.vitality[m] = p.carriedVitality;
                 out.memberMarks[m] = team.memberMarks[m];
                 out.lineUp[m] = team.lineUp[m];
+                out.memberPoints[m] = team.memberPoints[m];
             }
             if (p.carriedArms) {
                 net::HeldArmsEntry& a = out.arms[m];

@@ -21,6 +21,7 @@
 #include "platform/GameRandom.h"
 #include "platform/GameSetting.h"
 #include "platform/WeaponKinds.h"
+#include "scenes/EventWorld.h"
 #include "scenes/SelectDraw.h"
 #include "scenes/TeamPicker.h"
 
@@ -51,13 +52,6 @@ bool IsPermutation(const std::array<int32_t, 4>& order)
         if (v < 0 || v > 3 || seen[static_cast<size_t>(v)]) return false;
         seen[static_cast<size_t>(v)] = true;
     }
-    return true;
-}
-
-bool SameMembers(const TeamRecord& record, const net::TeamSummary& sum)
-{
-    for (size_t m = 0; m < 5; ++m)
-        if (record.members[m].charaId != sum.charaId[m]) return false;
     return true;
 }
 
@@ -135,18 +129,12 @@ int NetWatchJunctionClass::Apply(const net::Setup& s)
     CharaManager* cm = CharaManager::GetInstance();
     NetSession* session = NetSession::GetInstance();
     gs->rules = s.rules;
-    const bool event = EventOf(s.sceneId) != 0;
-    if (event) {
-        // Member select leaves every player's machine with fresh body records (no hit ids,
-        // transforms or histories of the event before) and the weapon serials counted from 0;
-        // a spectator that goes straight to the event starts from the same.
-        cm->AllocData();  // the held weapons go with the old records
-        ArmsList* arms = ArmsList::GetInstance();
-        arms->InitTexture();
-        arms->Clear();
-    }
-    AthleticProgress progress = gs->progress;
     const bool tournamentGoesOn = s.sceneId != 16 && s.sceneId != 18;
+    // Past team select every player's machine has cleared what the last event left (the results
+    // and member select do): fresh body records, no loose objects, effects or attacks, weapon
+    // serials and attack ids from 0. A spectator joins there from the same, whatever it watched.
+    if (tournamentGoesOn) EventWorld::Clear();
+    AthleticProgress progress = gs->progress;
     for (size_t t = 0; t < 4; ++t) {
         const net::TeamSummary& sum = s.teams[t];
         // The record is rebuilt from nothing; the weapons of the one it replaces go with it.
@@ -156,10 +144,9 @@ int NetWatchJunctionClass::Apply(const net::Setup& s)
             m.carriedArms = nullptr;
         }
         TeamRecord rec{};
-        // The points each member has earned do not travel: a spectator keeps those it counted
-        // itself while it watched the same team (a new tournament starts from none).
-        if (tournamentGoesOn && SameMembers(old, sum))
-            for (size_t m = 0; m < 5; ++m) rec.memberPoints[m] = old.memberPoints[m];
+        // The points each member has earned so far (a new tournament starts from none).
+        if (tournamentGoesOn)
+            for (size_t m = 0; m < 5; ++m) rec.memberPoints[m] = sum.memberPoints[m];
         progress.teamTotal[t] = s.teamTotal[t];
         rec.memberInPlay = sum.memberInPlay;
         for (size_t m = 0; m < 5; ++m) {
@@ -173,15 +160,11 @@ int NetWatchJunctionClass::Apply(const net::Setup& s)
             rec.lineUp[m] = sum.lineUp[m];
             const net::HeldArmsEntry& a = sum.arms[m];
             if (a.present) {
-                // The variant is given, so that making it draws no random number.
-                std::unique_ptr<ArmsDataClass> w =
-                    ArmsList::GetInstance()->Create(static_cast<uint16_t>(a.kind), 1, static_cast<int16_t>(a.variant));
-                if (w) {
-                    ArmsList::SetSyncValue(w.get(), a.sync);
-                    w->held = 1;
-                    w->pickable = 0;
-                    c.carriedArms = w.release();
-                }
+                // As the event's end leaves it on the players' machines (the variant is given, so
+                // that making it draws no random number).
+                c.carriedArms = ArmsList::GetInstance()
+                                    ->MakeCarried(static_cast<uint16_t>(a.kind), static_cast<int16_t>(a.variant), a.sync)
+                                    .release();
             }
         }
         cm->teams[t] = rec;
@@ -192,8 +175,6 @@ int NetWatchJunctionClass::Apply(const net::Setup& s)
     if (s.rules.altMember0Params) TeamPicker::SetMemberStats(cm->teams.data());
     for (size_t t = static_cast<size_t>(s.players); t < 4; ++t)
         for (CharaParam& c : cm->teams[t].members) SubtractClamp(c, s.rules.handicap);
-    // The serials start again after the weapons made above, as member select leaves them.
-    if (event) ArmsList::GetInstance()->InitTexture();
     GameRandom::Seed(s.seed);
     progress.prevSeed = s.seed;
     progress.seed = s.seed;
@@ -205,6 +186,15 @@ int NetWatchJunctionClass::Apply(const net::Setup& s)
     gs->cpuPlayers = static_cast<uint16_t>(4 - s.players);
     for (size_t i = 0; i < 4; ++i) gs->seatOrder[i] = static_cast<uint16_t>(s.seatOrder[i]);
     return GetWatchPart(s.sceneId);
+}
+
+bool NetWatchJunctionClass::IsVisitJustLeft(const net::Setup& s)
+{
+    // The host never runs one scene twice in a row, and each visit seeds afresh: the same scene
+    // with the same seed is the visit this spectator came from (it watched it to its end while
+    // the host still closes it). Entering it again would show it again from its first step.
+    const NetSession* session = NetSession::GetInstance();
+    return session->watchedScene != 0 && s.sceneId == session->watchedScene && s.seed == session->watchedSeed;
 }
 
 int NetWatchJunctionClass::Run()
@@ -228,10 +218,17 @@ void NetWatchJunctionClass::Receive()
     WinSockUDP* ep = NetSession::GetInstance()->endpoint();
     if (!ep || !ep->sock()) return;
     // The endpoint takes datagrams from the host alone; a second set-up in one pass wins.
+    NetSession* session = NetSession::GetInstance();
     while (std::unique_ptr<NetPacket> p = ep->sock()->PopRecvPacket()) {
         net::Setup s;
-        if (NetPacketMaker::GetKind(*p) == PACKET_STYLE_SETUP && NetPacketMaker::ReadSetup(*p, nullptr, &s))
-            if (const int next = Apply(s)) nextScene_ = static_cast<int16_t>(next);
+        if (NetPacketMaker::GetKind(*p) == PACKET_STYLE_SETUP && NetPacketMaker::ReadSetup(*p, nullptr, &s) &&
+            !IsVisitJustLeft(s)) {
+            if (const int next = Apply(s)) {
+                nextScene_ = static_cast<int16_t>(next);
+                session->watchedScene = s.sceneId;
+                session->watchedSeed = s.seed;
+            }
+        }
         ep->ReleasePacket(p);
     }
 }

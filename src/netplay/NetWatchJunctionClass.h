@@ -31,6 +31,9 @@ public:
     // the spectator scene to enter, 0 (nothing changed) for a set-up that is not accepted.
     static int Apply(const net::Setup& setup);
 
+    // Whether a set-up is of the host's scene visit this spectator entered last (see Receive).
+    static bool IsVisitJustLeft(const net::Setup& setup);
+
     int nextScene() const { return nextScene_; }
 
 private:

@@ -18,6 +18,7 @@
 #include "platform/StreamSData.h"
 #include "platform/TexData.h"
 #include "platform/Transform2D.h"
+#include "scenes/EventWorld.h"
 #include "scenes/PauseMenu.h"
 #include "scenes/SceneSprites.h"
 #include "scenes/SelectDraw.h"
@@ -116,10 +117,8 @@ void CharaSelectClass::Load()
     GameClock::SleepMs(100);
 
     SoundManager::GetInstance()->LoadSE();
-    ArmsList::GetInstance()->InitTexture();
-    ArmsList::GetInstance()->Clear();
+    EventWorld::Clear();
     CharaManager* cm = CharaManager::GetInstance();
-    cm->AllocData();
     if (progress.round == 0) {
         for (TeamRecord& t : cm->teams) {
             TeamRecord r = t;
@@ -270,6 +269,11 @@ void CharaSelectClass::DrawStats(int t, float x0)
     const int pose = dt == 0 ? 1 : dt <= 3 ? 2 : dt <= 6 ? 3 : 4;
     DrawCell(sheets_[5 * t + m], pose, x0 + 109, 195, 0xFFFFFFFF, RenderClass::kCentreX | RenderClass::kBottom);
     if (ArmsDataClass* arms = param.carriedArms) {
+        // The panel's placement is the picture's alone: the weapon gets its own back after the
+        // draw, so that drawing a frame or skipping it leaves the same weapon.
+        const auto facing = arms->facing;
+        const float x = arms->x, y = arms->y, z = arms->z, angle = arms->angle;
+        const ArmsTransform transform = arms->transform;
         arms->facing = 0;
         arms->x = static_cast<float>(arms->gripX) + x0 + 89.0f - 5.0f * static_cast<float>(pose);
         arms->y = static_cast<float>(arms->gripY) + 138.0f - static_cast<float>(pose);
@@ -281,6 +285,12 @@ void CharaSelectClass::DrawStats(int t, float x0)
         arms->transform.pivotY = static_cast<float>(arms->gripY);
         const float camera[3] = {0, 0, 0};
         arms->Draw(camera, 0xFFFFFFFF);
+        arms->facing = facing;
+        arms->x = x;
+        arms->y = y;
+        arms->z = z;
+        arms->angle = angle;
+        arms->transform = transform;
     }
     if (IsValidCharaId(param.charaId)) {
         art::Cell plate = art::NamePlate(param.charaId);

@@ -11,6 +11,7 @@
 #include "platform/PadBits.h"
 #include "platform/RenderClass.h"
 #include "platform/TexData.h"
+#include "scenes/EventWorld.h"
 #include "scenes/ResultNumber.h"
 #include "scenes/ResultsArt.h"
 #include "scenes/SceneSprites.h"
@@ -46,6 +47,7 @@ int InterimResultClass::Run()
 
 void InterimResultClass::Load()
 {
+    EventWorld::Clear();  // the event's bodies, objects and counters: nothing of it is needed now
     GameSetting* gs = GameSetting::GetInstance();
     progress_ = gs->progress;
     rules_ = gs->rules;

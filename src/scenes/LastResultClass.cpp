@@ -16,6 +16,7 @@
 #include "platform/StreamSData.h"
 #include "platform/TexData.h"
 #include "platform/Transform2D.h"
+#include "scenes/EventWorld.h"
 #include "scenes/ResultNumber.h"
 #include "scenes/ResultsArt.h"
 #include "scenes/SceneSprites.h"
@@ -87,6 +88,7 @@ void LastResultClass::Load()
         }
     }
     cm->ReleasePictures();
+    EventWorld::Clear();  // the last event's bodies, objects and counters: nothing of it is needed now
 
     LoadPicture(backdrop_[0], kImagePack, u"resultbg.bmp", 0xFF000000);
     SetCells(backdrop_[0], {{0, 0, 852, 640}});

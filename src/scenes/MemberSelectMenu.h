@@ -31,11 +31,11 @@ public:
     // One update pass with the seats' input words; the computer teams' line-ups are made in the
     // team records. True when the fade has ended: the hand-over is due.
     bool Step(const uint16_t pads[kTeams], bool pauseOpen, TeamRecord* teams);
-    // The closing fade starts now, unless it runs already or the screen has faded in for fewer
-    // than minFadeIn frames (a networked spectator whose host has moved on).
-    void BeginFadeOut(int minFadeIn)
+    // The closing fade starts now, unless it runs already (a networked spectator whose host has
+    // moved on: no step of the scene comes again, and the fade runs by the passes alone).
+    void BeginFadeOut()
     {
-        if (fadeOut_ == 0 && fadeIn_ >= minFadeIn) fadeOut_ = 1;
+        if (fadeOut_ == 0) fadeOut_ = 1;
     }
     // The hand-over into the team records: the member in play and its round mark.
     void HandOver(TeamRecord* teams) const;

@@ -1,9 +1,9 @@
 // Two spectators join a networked tournament of four machines at different moments (one while the
 // host's lobby is open, so that it watches team select from the first pick, one in the middle of
-// the race), each its own process of the
-// headless driver (hs_nettournament): both follow it through the junction to the final results and
-// leave for the network menu, and the scene each joined in it replays from its first step with the
-// host's world hash at every step.
+// Tinkon, the second event, so that it never saw the race), each its own process of the headless
+// driver (hs_nettournament): both follow it through the junction to the final results and leave
+// for the network menu, and every scene they watched, from the one each joined in to the final
+// results, has the host's world hash at every step both took.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -112,9 +112,9 @@ TEST(NetTournamentSpectators, TwoSpectatorsJoinAtDifferentMomentsFollowToTheFina
     }
     ASSERT_TRUE(hostUp) << ReadAll(file("log-host"));
     for (int m = 1; m < kPlayers; ++m) machines.push_back(start("player", "player" + std::to_string(m), m + 1, {}));
-    // One spectator logs in while the host's lobby is open, the other 200 steps into the race.
+    // One spectator logs in while the host's lobby is open, the other 200 steps into Tinkon.
     machines.push_back(start("spectator", "early", 7, {"--join-when", file("progress-host") + ":16"}));
-    machines.push_back(start("spectator", "late", 8, {"--join-when", file("progress-host") + ":106:200"}));
+    machines.push_back(start("spectator", "late", 8, {"--join-when", file("progress-host") + ":107:200"}));
     for (auto& m : machines) ASSERT_TRUE(m->started());
     bool allEnded = false;
     while (!allEnded && Clock::now() < deadline) {
@@ -127,6 +127,7 @@ TEST(NetTournamentSpectators, TwoSpectatorsJoinAtDifferentMomentsFollowToTheFina
 
     const std::string hostLog = ReadAll(file("log-host"));
     EXPECT_EQ(SummaryValue(hostLog, "end"), "16") << hostLog;
+    EXPECT_EQ(SummaryValue(hostLog, "timedout"), "0") << "the host ran out of its " << kSeconds << " s";
     const std::vector<std::vector<StepLine>> host = ReadVisits(file("hashes-host"));
     ASSERT_FALSE(host.empty());
 
@@ -136,43 +137,47 @@ TEST(NetTournamentSpectators, TwoSpectatorsJoinAtDifferentMomentsFollowToTheFina
         int hostScene;      // the host scene of its first steps
         size_t machine;
     };
-    for (const Watcher& w : {Watcher{"early", "1 15 50 53 50 56 ", 18, kPlayers}, Watcher{"late", "1 15 50 80 ", 106, kPlayers + 1}}) {
+    for (const Watcher& w : {Watcher{"early", "1 15 50 53 50 56 ", 18, kPlayers}, Watcher{"late", "1 15 50 82 ", 107, kPlayers + 1}}) {
         SCOPED_TRACE(w.name);
         const std::string log = ReadAll(file(std::string("log-") + w.name));
         const int status = machines[w.machine]->exitStatus();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+        // A machine that ran out of its wall time stops wherever it is (an overloaded machine):
+        // its trail then ends early, which says nothing about the spectators' rules.
+        EXPECT_EQ(SummaryValue(log, "timedout"), "0") << "the spectator ran out of its " << kSeconds << " s";
         // Through the junction into the host's scenes, to the final results, then the network menu.
         const std::string trail = TrailOf(log);
         EXPECT_EQ(trail.rfind(w.entry, 0), 0u) << trail;
         EXPECT_NE(trail.find(" 50 86"), std::string::npos) << trail;
-        EXPECT_EQ(trail.substr(trail.size() - 3), " 86") << trail;
+        EXPECT_EQ(trail.substr(trail.size() - 3), " 86") << trail << "\nLOG:\n" << log;
         EXPECT_EQ(SummaryValue(log, "end"), "15") << log;
         EXPECT_EQ(SummaryValue(log, "missing"), "0");
 
-        // The scene it joined in, replayed from its first step: the host's hash at every step the
-        // host took (the spectator's own closing steps after the host has left are not the host's).
+        // Every visit it made, matched with the host's visit of that scene (the next one of the
+        // host's from the last matched: the same again for a scene joined anew), has the host's
+        // hash at every step both took (the spectator's own closing steps after the host has left,
+        // or the host's after the spectator has, are not compared).
         const std::vector<std::vector<StepLine>> mine = ReadVisits(file(std::string("hashes-") + w.name));
         ASSERT_FALSE(mine.empty());
-        const std::vector<StepLine>& first = mine.front();
-        ASSERT_EQ(first.front().scene, w.hostScene);
-        ASSERT_EQ(first.front().step, 1u);
-        const std::vector<StepLine>* followed = nullptr;
-        for (const auto& v : host)
-            if (v.front().scene == w.hostScene && v.front().hash == first.front().hash) followed = &v;
-        ASSERT_NE(followed, nullptr) << "no visit of the host's scene " << w.hostScene << " starts as the spectator's";
-        const size_t n = std::min(first.size(), followed->size());
-        EXPECT_GE(n, 100u) << "it followed the scene for " << n << " steps";
-        for (size_t k = 0; k < n; ++k)
-            ASSERT_EQ(first[k].hash, (*followed)[k].hash) << "step " << first[k].step << " of scene " << w.hostScene;
-        // And what it saw later starts as the host's scenes do: every visit's first step is one of
-        // the host's first steps of that scene.
-        size_t agreeing = 0;
-        for (const auto& v : mine)
-            for (const auto& h : host)
-                if (h.front().scene == v.front().scene && h.front().hash == v.front().hash) {
-                    ++agreeing;
-                    break;
-                }
-        std::printf("%s: %zu scene visits, %zu start as the host's; trail %s\n", w.name, mine.size(), agreeing, trail.c_str());
+        ASSERT_EQ(mine.front().front().scene, w.hostScene);
+        size_t at = 0, compared = 0;
+        std::string scenes;
+        for (const auto& v : mine) {
+            ASSERT_EQ(v.front().step, 1u) << "a visit of scene " << v.front().scene << " starts at its first step";
+            while (at < host.size() && host[at].front().scene != v.front().scene) ++at;
+            ASSERT_LT(at, host.size()) << "no visit of the host's scene " << v.front().scene << " left to match";
+            const std::vector<StepLine>& h = host[at];
+            const size_t n = std::min(v.size(), h.size());
+            for (size_t k = 0; k < n; ++k)
+                ASSERT_EQ(v[k].hash, h[k].hash) << "step " << v[k].step << " of scene " << v.front().scene << " ("
+                                               << scenes << "compared before)";
+            compared += n;
+            scenes += std::to_string(v.front().scene) + ":" + std::to_string(n) + " ";
+        }
+        EXPECT_GE(mine.front().size(), 100u) << "it followed the scene it joined in for " << mine.front().size() << " steps";
+        EXPECT_EQ(mine.back().front().scene, 26) << "the final results, last";
+        EXPECT_GE(mine.back().size(), 100u) << "it followed the final results for " << mine.back().size() << " steps";
+        std::printf("%s: %zu scene visits, %zu steps equal to the host's (%s); trail %s\n", w.name, mine.size(), compared,
+                    scenes.c_str(), trail.c_str());
     }
 }

@@ -17,6 +17,7 @@
 #include "platform/GameSetting.h"
 #include "platform/PadBits.h"
 #include "platform/StreamSData.h"
+#include "StateHash.h"
 
 namespace {
 
@@ -289,6 +290,43 @@ TEST_F(EventBase, CarriedWeaponsAndTheIceBlockPerEvent)
         }
         EXPECT_EQ(cm->teams[2].members[0].carriedArms, nullptr);
     }
+}
+
+TEST_F(EventBase, ACarriedWeaponIsItsKindVariantAndCarriedValueAsASpectatorsSetUpMakesIt)
+{
+    // A doll thrown about in the event (moved, turned, stamped, its fuse burning) goes on as the
+    // doll a set-up of kind, variant and fuse makes: nothing else of the event stays with it.
+    ArmsList* arms = ArmsList::GetInstance();
+    cm->SetupEvent();
+    GameSetting::GetInstance()->progress.round = 0;
+    for (int i = 0; i < 4; ++i) cm->GetData(i)->DestroyHeldArms();
+    std::unique_ptr<ArmsDataClass> doll = arms->Create(ArmsList::kDoll, 1, 1);
+    ASSERT_NE(doll, nullptr);
+    ArmsList::SetSyncValue(doll.get(), 123);
+    doll->x = 310.5f;
+    doll->vy = -4.0f;
+    doll->angle = 1.25f;
+    doll->transform.angle = 0.5f;
+    doll->owner = 2;
+    doll->attackId = 77;
+    doll->statusTimer = 40;
+    cm->GetData(0)->HoldArms(doll.release());
+    const uint16_t counter = arms->Counter();
+    WriteBackEvent ev;
+    ev.Write(PartAthleticBase::EventKind::Melee, {0, 0, 0, 0, 0});
+    const ArmsDataClass* carried = cm->teams[0].members[0].carriedArms;
+    ASSERT_NE(carried, nullptr);
+    std::unique_ptr<ArmsDataClass> made = arms->MakeCarried(ArmsList::kDoll, 1, 123);
+    ASSERT_NE(made, nullptr);
+    StateHash a, b;
+    a.Arms(*carried);
+    b.Arms(*made);
+    EXPECT_EQ(a.Get(), b.Get());
+    EXPECT_EQ(carried->serial, 0) << "stamped again by the body that takes it";
+    uint16_t sync = 0;
+    ArmsList::GetSyncValue(carried, sync);
+    EXPECT_EQ(sync, 123);
+    EXPECT_EQ(arms->Counter(), counter) << "making it takes no serial";
 }
 
 // ---------------------------------------------------------------- rules check

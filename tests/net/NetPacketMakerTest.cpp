@@ -38,6 +38,7 @@ net::Setup SampleSetup()
             s.teams[t].vitality[m] = static_cast<int16_t>(100 - m);
             s.teams[t].memberMarks[m] = static_cast<uint16_t>(m % 3);
             s.teams[t].lineUp[m] = static_cast<int16_t>(m - 2);
+            s.teams[t].memberPoints[m] = static_cast<uint16_t>(100 * t + m);
         }
     }
     s.names[0] = NetPacketMaker::MakeName(u"ホスト", 12);
@@ -74,7 +75,7 @@ TEST(NetPacketMaker, FramingAndLengthsOfEveryKind)
 {
     // kind, data bytes
     const int table[][2] = {{1, 60}, {2, 240}, {3, 8}, {4, 27}, {5, 27}, {6, 2}, {7, 0}, {9, 0},
-                            {10, 0}, {11, 0}, {12, 8}, {13, 28}, {14, 332}, {15, 4}, {16, 688},
+                            {10, 0}, {11, 0}, {12, 8}, {13, 28}, {14, 332}, {15, 4}, {16, 728},
                             {17, 0}, {18, 0}, {0, -1}, {8, -1}, {19, -1}, {255, -1}};
     for (const auto& row : table) EXPECT_EQ(net::DataLength(static_cast<uint8_t>(row[0])), row[1]) << row[0];
 
@@ -173,8 +174,9 @@ TEST(NetPacketMaker, SetupAtItsOffsets)
     uint8_t buf[NetPacketMaker::kBufferSize] = {};
     net::Setup s = SampleSetup();
     s.teams[2].arms[1] = {1, 0, 0, 0};
+    s.teams[3].memberPoints[4] = net::kMaxMemberPoints;
     const int n = NetPacketMaker::MakeSetup(buf, s);
-    ASSERT_EQ(n, 689);
+    ASSERT_EQ(n, 729);
     Bytes d(buf + 1, buf + n);
     EXPECT_EQ(U32At(d, 112), 107u);
     EXPECT_EQ(U16At(d, 116), 0xBEEF);
@@ -198,6 +200,10 @@ TEST(NetPacketMaker, SetupAtItsOffsets)
     std::memcpy(&f, &u, 4);
     EXPECT_EQ(f, 1.5f);
     EXPECT_EQ(static_cast<int16_t>(U16At(d, 682)), -3);
+    // The members' points: a block after the totals, team by team, five each.
+    EXPECT_EQ(U16At(d, 688), 0);
+    EXPECT_EQ(U16At(d, 688 + 10 * 2 + 2 * 3), 203);
+    EXPECT_EQ(U16At(d, 688 + 10 * 3 + 2 * 4), 0x7FFF);
     net::Setup back;
     ASSERT_TRUE(NetPacketMaker::ReadSetup(Packet(buf, n), nullptr, &back));
     EXPECT_EQ(back, s);
@@ -347,6 +353,8 @@ TEST(NetPacketMaker, FieldsOutOfRangeAreRefused)
         {"setup multiplier NaN", 16, 676, {0x00, 0x00, 0xC0, 0x7F}},
         {"setup multiplier infinite", 16, 676, {0x00, 0x00, 0x80, 0x7F}},
         {"setup rules invalid", 16, 0, {0, 0}},
+        {"setup member points 32768", 16, 688 + 2 * 7, {0x00, 0x80}},
+        {"setup member points 65535", 16, 688 + 2 * 19, {0xFF, 0xFF}},
     };
     for (const FieldCase& c : cases) {
         Bytes m = Sample(c.kind);

@@ -300,12 +300,12 @@ TEST(NetLogins, SilentSpectatorsLeaveAndGetNoMoreTraffic)
 
 TEST_F(Transport, ADatagramOfThreeSetUpMessagesIsSplitWhole)
 {
-    // The longest kind, three times in one datagram of 2079 bytes.
+    // The longest kind, three times in one datagram of 2199 bytes.
     Bytes setup;
     uint8_t buf[NetPacketMaker::kBufferSize] = {};
     net::Setup s;
     int n = NetPacketMaker::MakeSetup(buf, s);
-    ASSERT_EQ(n, 689);
+    ASSERT_EQ(n, 729);
     setup.assign(buf, buf + n);
     peer_.Send(Concat(Concat(Frame(setup), Frame(setup)), Frame(setup)), hostAddr_);
     ASSERT_EQ(Pump(host_, 1), 1);

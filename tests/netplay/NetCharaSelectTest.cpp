@@ -2,9 +2,17 @@
 // button 1), and a host whose remote player chooses through the lockstep going on to the event.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "app/SceneFactory.h"
 #include "chara/CharaManager.h"
+#include "net/NetMessages.h"
+#include "net/NetPacketMaker.h"
 #include "netplay/NetCharaSelectClass.h"
 #include "netplay/NetRig.h"
+#include "netplay/NetSceneFrame.h"
 #include "platform/DInputData.h"
 #include "platform/DikScancode.h"
 #include "platform/GameSetting.h"
@@ -65,6 +73,61 @@ TEST(NetCharaSelectScene, TheHostAndItsRemotePlayerChooseAndTheHostGoesOnToTheEv
     EXPECT_GT(r.steps, 30u);
     for (int t = 0; t < 4; ++t) EXPECT_EQ(cm->teams[t].memberMarks[cm->teams[t].memberInPlay], 1) << "team " << t;
     net_rig::CloseSession();
+    net_rig::UseFakeClock(false);
+}
+
+
+// A spectator that reached member select a few steps before the host left it: the host answers
+// its syncs with kind 18 from then on and no step of the scene comes again. It fades out and goes
+// to the junction at once, however short it watched, rather than wait for the silence limit.
+TEST(NetCharaSelectScene, ASpectatorWhoseHostLeftAfterAFewStepsGoesToTheJunction)
+{
+    ASSERT_TRUE(OffscreenDevice::Open());
+    net_rig::UseFakeClock(true);
+    net_rig::SetUpSettings(3, 2);
+    GameSetting* gs = GameSetting::GetInstance();
+    gs->keyConfig = SettingsFiles::DefaultKeys(0);
+    gs->AssignPads(false);
+    gs->rules = RuleBlock::Defaults();
+    CharaManager* cm = CharaManager::GetInstance();
+    cm->Setup();
+    for (int t = 0; t < 4; ++t)
+        for (int m = 0; m < 5; ++m) cm->teams[t].members[m] = TeamPicker::PickedMember(10 * t + m, t);
+    for (const uint32_t lastFrame : {2u, 9u, 20u, 45u}) {
+        SCOPED_TRACE("the host's inputs up to frame " + std::to_string(lastFrame));
+        FakePeer host;
+        net_rig::OpenClient(host, 0);
+        std::unique_ptr<PartControlClass> scene(CreateScene(59));
+        auto* watch = dynamic_cast<NetCharaSelectClientWatch*>(scene.get());
+        ASSERT_NE(watch, nullptr);
+        int result = 0, passes = 0, mismatches = 0;
+        uint32_t steps = 0;
+        for (; passes < 600 && result == 0; ++passes) {
+            net_rig::Tick();
+            result = scene->Run();
+            steps = std::max(steps, watch->net().simFrame());
+            for (const auto& p : host.Drain()) {
+                if (NetPacketMaker::GetKind(*p) != PACKET_STYLE_WATCH_SYNC) continue;
+                net::WatchSync m;
+                ASSERT_TRUE(NetPacketMaker::ReadWatchSync(*p, nullptr, &m));
+                if (m.frame + 1 < lastFrame) {
+                    const uint32_t upTo = std::min(m.frame + NetLockstep::kWatchReach, lastFrame);
+                    const uint32_t newest[4] = {upTo, upTo, upTo, upTo};
+                    host.SendInputAll(newest, 0, p->peer);
+                } else {
+                    host.SendKind(PACKET_STYLE_SCENE_MISMATCH, p->peer);
+                    ++mismatches;
+                }
+            }
+        }
+        EXPECT_EQ(result, net_scene::kWatchJunction) << "after " << passes << " passes";
+        EXPECT_LT(passes, 200);
+        EXPECT_GE(steps, 1u);
+        EXPECT_LE(steps, lastFrame + 1);
+        EXPECT_GE(mismatches, NetLockstep::kMismatchCopies);
+        scene.reset();
+        net_rig::CloseSession();
+    }
     net_rig::UseFakeClock(false);
 }
 

@@ -696,7 +696,11 @@ TEST_F(NetLockstepTest, SilentPeerEndsTheSceneAfterTheStatedTime)
     };
     for (const Case& c : {Case{"host, member silent while running", Role::Host, true, NetLockstep::kRunSilenceTicks, 16},
                           Case{"host, member never arrives", Role::Host, false, NetLockstep::kStartSilenceTicks, 16},
-                          Case{"remote player, host silent", Role::Client, true, NetLockstep::kRunSilenceTicks, 17}}) {
+                          Case{"remote player, host silent", Role::Client, true, NetLockstep::kRunSilenceTicks, 17},
+                          // A spectator a few frames behind waits in the scene the host has left
+                          // while the host loads the next one and answers nothing (its count runs
+                          // from its start tick: nothing of the host's has come).
+                          Case{"spectator, host silent", Role::Watch, true, NetLockstep::kStartSilenceTicks - 1, 15}}) {
         SCOPED_TRACE(c.name);
         ErrorRecorder errors;
         NetLockstep net(Opts(c.role));
@@ -709,6 +713,10 @@ TEST_F(NetLockstepTest, SilentPeerEndsTheSceneAfterTheStatedTime)
                 net_rig::AddMember(peer, 1);
                 net.Load();
             }
+        } else if (c.role == Role::Watch) {
+            net_rig::OpenClient(peer, 0);
+            net.Load();
+            ASSERT_TRUE(net.WaitTick());
         } else {
             StartClient(net, peer);
         }
@@ -947,7 +955,9 @@ TEST_F(NetLockstepTest, OnlyMessagesThatFitTheSceneCountAsThePeersVoice)
             client_ = peer.Drain().front()->peer;
         }
         const NetAddress to = c.role == Role::Host ? net_rig::SessionAddress() : client_;
-        for (uint32_t tick = 0; tick <= NetLockstep::kRunSilenceTicks && net.exitScene() == 0; ++tick) {
+        // A spectator allows the host a scene's start throughout (it waits through the host's loads).
+        const uint32_t limit = c.role == Role::Watch ? NetLockstep::kStartSilenceTicks : NetLockstep::kRunSilenceTicks;
+        for (uint32_t tick = 0; tick <= limit && net.exitScene() == 0; ++tick) {
             const uint32_t none[4] = {0, 0, 0, 0};
             const uint32_t far[4] = {5000, 5000, 5000, 5000};
             switch (c.send) {

@@ -51,6 +51,7 @@ protected:
             for (int m = 0; m < 5; ++m) {
                 SetCharaParam(cm->teams[static_cast<size_t>(t)].members[m], t * 5 + m, -1, 0);
                 cm->teams[static_cast<size_t>(t)].members[m].team = static_cast<int16_t>(t);
+                cm->teams[static_cast<size_t>(t)].memberPoints[m] = static_cast<uint16_t>(10 * t + m);
             }
         net_rig::OpenHost();
         net_rig::AddMember(m1_, 1);
@@ -210,6 +211,7 @@ TEST_F(SpectatorHost, TheSetUpIsTheStateTheSceneStartedFromWhateverChangedSince)
     cm->teams[1].memberInPlay = 3;
     GameSetting::GetInstance()->progress.round = 9;
     GameSetting::GetInstance()->progress.teamTotal = {50, 60, 70, 80};
+    cm->teams[3].memberPoints[2] = 999;
     watcher.SendKind(PACKET_STYLE_SETUP_REQUEST, net_rig::SessionAddress());
     Receive(*net_);
     const auto got = watcher.Drain();
@@ -222,6 +224,9 @@ TEST_F(SpectatorHost, TheSetUpIsTheStateTheSceneStartedFromWhateverChangedSince)
     EXPECT_EQ(s.round, 0);
     EXPECT_EQ(s.teamTotal, (std::array<int16_t, 4>{0, 0, 0, 0}));
     EXPECT_EQ(s.teams[2].charaId[4], 14);
+    // The points each member had earned when the scene started.
+    for (size_t t = 0; t < 4; ++t)
+        for (size_t m = 0; m < 5; ++m) EXPECT_EQ(s.teams[t].memberPoints[m], 10 * t + m) << t << "/" << m;
 }
 
 TEST(SpectatorRelogin, ASpectatorTheHostNoLongerAnswersLogsInAgainNowAndThen)

@@ -14,9 +14,11 @@
 #include "arms/ArmsDataClass.h"
 #include "frame/GameClock.h"
 #include "arms/ArmsList.h"
+#include "chara/AttackList.h"
 #include "chara/CharaData.h"
 #include "chara/CharaManager.h"
 #include "chara/CharaParam.h"
+#include "chara/CharaTinkonAction.h"
 #include "net/NetPacketMaker.h"
 #include "net/NetSession.h"
 #include "netplay/NetRig.h"
@@ -25,6 +27,8 @@
 #include "platform/GameSetting.h"
 #include "platform/OffscreenDevice.h"
 #include "platform/WeaponKinds.h"
+#include "world/EffectData.h"
+#include "world/EffectManager.h"
 #include "StateHash.h"
 
 namespace {
@@ -82,8 +86,10 @@ net::Setup TinkonSetup()
             sum.vitality[static_cast<size_t>(m)] = static_cast<int16_t>(100 + 10 * t + m);
             sum.memberMarks[static_cast<size_t>(m)] = static_cast<uint16_t>(m == 0 ? 1 : 0);
             sum.lineUp[static_cast<size_t>(m)] = static_cast<int16_t>(m - 1);
+            sum.memberPoints[static_cast<size_t>(m)] = static_cast<uint16_t>(t == 3 ? 0 : 25 * t + m);
         }
     }
+    s.teams[2].memberPoints[4] = net::kMaxMemberPoints;
     s.teams[1].arms[2] = net::HeldArmsEntry{1, static_cast<int16_t>(kDoll), static_cast<uint16_t>(VariantsOf(kDoll) - 1), 7};
     s.names[0] = NetPacketMaker::MakeName(u"Host", 23);
     s.names[1] = NetPacketMaker::MakeName(u"Player", 23);
@@ -145,7 +151,7 @@ TEST_F(JunctionApply, ATinkonSetUpSendsTheSpectatorToItsSceneWithTheHostsRulesTe
             EXPECT_EQ(p.subBody, -1);
             EXPECT_EQ(rec.memberMarks[m], sum.memberMarks[static_cast<size_t>(m)]);
             EXPECT_EQ(rec.lineUp[m], sum.lineUp[static_cast<size_t>(m)]);
-            EXPECT_EQ(rec.memberPoints[m], 0);
+            EXPECT_EQ(rec.memberPoints[m], sum.memberPoints[static_cast<size_t>(m)]);
         }
     }
 }
@@ -241,13 +247,15 @@ uint64_t EntryWorld(const net::Setup& s)
 
 TEST_F(JunctionApply, AnEventStartsFromTheSameWorldWhateverTheSpectatorWatchedBefore)
 {
-    // The players come to every event from member select, which leaves fresh body records and
-    // the weapon serials counted from 0; a spectator that missed it must start from the same.
-    for (uint32_t scene : {106u, 107u, 108u}) {
+    // The players come to every scene after team select from the results or member select,
+    // which leave fresh body records, no loose objects, effects or attacks and the weapon serials
+    // and attack ids counted from 0; a spectator that missed them must start from the same.
+    for (uint32_t scene : {20u, 22u, 24u, 26u, 106u, 107u, 108u}) {
         SCOPED_TRACE("host scene " + std::to_string(scene));
         net::Setup s = TinkonSetup();
         s.sceneId = scene;
-        s.eventIndex = static_cast<uint16_t>(scene == 106 ? 0 : scene == 107 ? 1 : 2);
+        s.eventIndex = static_cast<uint16_t>(scene == 106 ? 0 : scene == 107 ? 1 : scene == 26 ? 3 : 2);
+        s.round = 0;
         CharaManager* cm = CharaManager::GetInstance();
         cm->Setup();
         ArmsList::GetInstance()->InitTexture();
@@ -262,35 +270,51 @@ TEST_F(JunctionApply, AnEventStartsFromTheSameWorldWhateverTheSpectatorWatchedBe
             body->PushInput(0x0010, 3);
         }
         for (int k = 0; k < 5; ++k) ArmsList::GetInstance()->TakeSerial();
+        // ... and loose weapons, effects, attack ids taken.
+        ArmsList::GetInstance()->Add(ArmsList::GetInstance()->Create(ArmsList::kKnife, 1, 0));
+        cm->ReplaceAction(2, -1, std::make_unique<CharaTinkonAction>());
+        EffectManager::GetInstance()->Add(std::make_unique<EffectData>());
+        for (int k = 0; k < 3; ++k) AttackList::GetInstance()->NextId();
         EXPECT_EQ(EntryWorld(s), fresh);
         EXPECT_EQ(ArmsList::GetInstance()->Counter(), 0);
+        EXPECT_EQ(ArmsList::GetInstance()->First(), nullptr);
+        EXPECT_TRUE(EffectManager::GetInstance()->Effects().empty());
+        EXPECT_EQ(AttackList::GetInstance()->Counter(), 0);
+        const ArmsDataClass* doll = cm->teams[1].members[2].carriedArms;
+        ASSERT_NE(doll, nullptr) << "the carried weapon stays";
+        EXPECT_EQ(doll->serial, 0) << "not stamped before a body takes it";
         EXPECT_FALSE(cm->GetData(0)->HasHitId(40));
         EXPECT_EQ(cm->GetData(0)->transform, nullptr);
     }
 }
 
-TEST_F(JunctionApply, PointsTheSpectatorCountedItselfStayWhileTheTeamIsTheSame)
+TEST_F(JunctionApply, TheMembersPointsAreTheHostsWhateverTheSpectatorCountedBefore)
 {
+    // A spectator that missed an event knows its points only from the set-up; one that watched it
+    // counted the same, and a new tournament starts from none.
     struct Case {
         const char* name;
         uint32_t scene;
-        bool otherMember;  // team 2's set-up names another character for member 4
-        uint16_t team0, team2;  // member 1's points afterwards
+        uint16_t own;           // member 1's points on the spectator before the set-up
+        uint16_t sent;          // ... in the set-up
+        uint16_t after;         // ... afterwards
     };
-    for (const Case& c : {Case{"interim results", 24, false, 40, 40}, Case{"another character", 24, true, 40, 0},
-                          Case{"a new tournament", 18, false, 0, 0}}) {
+    for (const Case& c : {Case{"interim results, none counted", 24, 0, 130, 130},
+                          Case{"interim results, counted the same", 24, 130, 130, 130},
+                          Case{"between events, counted other points", 20, 40, 75, 75},
+                          Case{"member select", 22, 0, 9, 9}, Case{"final results", 26, 0, 300, 300},
+                          Case{"an event", 108, 12, 0, 0}, Case{"a new tournament", 18, 40, 0, 0}}) {
         SCOPED_TRACE(c.name);
         net::Setup s = TinkonSetup();
         ASSERT_NE(NetWatchJunctionClass::Apply(s), 0);
         CharaManager* cm = CharaManager::GetInstance();
-        for (auto& t : cm->teams) t.memberPoints[1] = 40;
+        for (auto& t : cm->teams) t.memberPoints[1] = c.own;
         s.sceneId = c.scene;
-        s.eventIndex = 1;
+        s.eventIndex = static_cast<uint16_t>(c.scene == 26 ? 3 : 2);
         s.round = 0;
-        if (c.otherMember) s.teams[2].charaId[4] = 44;
+        for (auto& t : s.teams) t.memberPoints[1] = c.sent;
         ASSERT_NE(NetWatchJunctionClass::Apply(s), 0);
-        EXPECT_EQ(cm->teams[0].memberPoints[1], c.team0);
-        EXPECT_EQ(cm->teams[2].memberPoints[1], c.team2);
+        for (const TeamRecord& t : cm->teams) EXPECT_EQ(t.memberPoints[1], c.after);
     }
 }
 
@@ -454,6 +478,55 @@ TEST_F(JunctionScene, ASetUpThatDoesNotFitIsRefusedAndTheJunctionAsksAgain)
     int result = 0;
     for (int i = 0; i < 20 && result == 0; ++i) result = Pass();
     EXPECT_EQ(result, 82);
+}
+
+TEST_F(JunctionScene, TheVisitItHasJustWatchedIsNotEnteredAgainTheHostsNextOneIs)
+{
+    // The spectator watched the Tinkon event to its end while the host still closes it: the host
+    // answers with that visit's set-up (same scene, same seed) until it moves on.
+    const NetAddress me = FirstRequest();
+    SendSetup(host_, TinkonSetup(), me);
+    int result = 0;
+    for (int i = 0; i < 20 && result == 0; ++i) result = Pass();
+    ASSERT_EQ(result, 82);
+    scene_.reset(CreateScene(50));
+    ASSERT_EQ(FirstRequest(), me);
+    GameSetting::GetInstance()->progress.round = 7;
+    SendSetup(host_, TinkonSetup(), me);
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(Pass(), 0) << "the visit it came from";
+    EXPECT_EQ(GameSetting::GetInstance()->progress.round, 7) << "not taken";
+    EXPECT_FALSE(host_.DrainKinds().empty()) << "still asking";
+    // The same scene seeded anew is another visit (a later tournament's, say), and the next scene
+    // of this one is entered as ever.
+    struct Next {
+        const char* name;
+        uint32_t scene;
+        uint16_t seed;
+        int watch;
+    };
+    for (const Next& n : {Next{"the same scene seeded anew", 107, 0x4D2B, 82}, Next{"the interim results", 24, 0x4D2A, 61}}) {
+        SCOPED_TRACE(n.name);
+        net::Setup next = TinkonSetup();
+        next.sceneId = n.scene;
+        next.seed = n.seed;
+        SendSetup(host_, next, me);
+        result = 0;
+        for (int i = 0; i < 20 && result == 0; ++i) result = Pass();
+        EXPECT_EQ(result, n.watch);
+        scene_.reset(CreateScene(50));
+        FirstRequest();
+    }
+    // A new session (a login again) has watched nothing yet: the visit entered last (the interim
+    // results) is entered again.
+    net_rig::OpenClient(host_, 0);
+    scene_.reset(CreateScene(50));
+    const NetAddress again = FirstRequest();
+    net::Setup interim = TinkonSetup();
+    interim.sceneId = 24;
+    SendSetup(host_, interim, again);
+    result = 0;
+    for (int i = 0; i < 20 && result == 0; ++i) result = Pass();
+    EXPECT_EQ(result, 61);
 }
 
 TEST_F(JunctionScene, AStrangersSetUpFromItsOwnAddressChangesNothing)

@@ -8,8 +8,13 @@
 #include <memory>
 #include <vector>
 
+#include "arms/ArmsDataClass.h"
+#include "arms/ArmsList.h"
+#include "chara/AttackList.h"
+#include "chara/CharaData.h"
 #include "chara/CharaManager.h"
 #include "chara/CharaParam.h"
+#include "chara/CharaTinkonAction.h"
 #include "frame/GameClock.h"
 #include "platform/DInputData.h"
 #include "platform/DeviceTexture.h"
@@ -28,6 +33,7 @@
 #include "scenes/StaffRollClass.h"
 #include "scenes/TeamSelectCharaGraphic.h"
 #include "scenes/TeamSelectClass.h"
+#include "world/EffectData.h"
 #include "world/EffectManager.h"
 
 namespace {
@@ -239,6 +245,46 @@ TEST_F(ResultScenes, TheFinalResultsShareTheLastBodiesSheetsAndLetTheRestGo)
         EXPECT_LT(DeviceTexture::PeakBytes(), before + kSheets);
     }
     EXPECT_LE(DeviceTexture::LiveBytes() + kSheets, before + (5u << 20));  // freed storage kept for reuse counts
+    cm->Setup();
+    cm->teams = teams;
+}
+
+TEST_F(ResultScenes, BothResultsGoOnFromAWorldWithoutTheEventsLeftovers)
+{
+    // What the event left (its bodies and their behaviours, loose weapons, effects, serials and
+    // attack ids taken) is gone once the results load, on every machine alike; the weapon a member
+    // carries stays.
+    CharaManager* cm = CharaManager::GetInstance();
+    const auto teams = cm->teams;
+    for (int results : {0, 1}) {
+        SCOPED_TRACE(results == 0 ? "interim results" : "final results");
+        cm->Setup();
+        cm->teams = teams;
+        for (int t = 0; t < 4; ++t) SetCharaParam(cm->teams[static_cast<size_t>(t)].members[0], (t * 5) % 45, -1, 0);
+        gs->progress.eventIndex = 2;
+        cm->SetupEvent();
+        cm->ReplaceAction(0, -1, std::make_unique<CharaTinkonAction>());
+        cm->GetData(1)->AddHitId(9);
+        ArmsList* arms = ArmsList::GetInstance();
+        arms->Add(arms->Create(ArmsList::kKnife, 1, 0));
+        cm->teams[2].members[3].carriedArms = arms->MakeCarried(ArmsList::kBroom, 0, 0).release();
+        EffectManager::GetInstance()->Add(std::make_unique<EffectData>());
+        AttackList::GetInstance()->NextId();
+        gs->progress.eventIndex = results == 0 ? 1 : 3;
+        std::unique_ptr<PartControlClass> scene;
+        if (results == 0) scene = std::make_unique<InterimResultClass>();
+        else scene = std::make_unique<LastResultClass>();
+        Passes(*scene, 1);
+        EXPECT_EQ(cm->GetAction(0), nullptr);
+        EXPECT_FALSE(cm->GetData(1)->HasHitId(9));
+        EXPECT_EQ(arms->First(), nullptr);
+        EXPECT_EQ(arms->Counter(), 0);
+        EXPECT_EQ(AttackList::GetInstance()->Counter(), 0);
+        if (results == 0) EXPECT_TRUE(EffectManager::GetInstance()->Effects().empty());
+        ASSERT_NE(cm->teams[2].members[3].carriedArms, nullptr);
+        EXPECT_EQ(cm->teams[2].members[3].carriedArms->kind, ArmsList::kBroom);
+        scene.reset();
+    }
     cm->Setup();
     cm->teams = teams;
 }

@@ -5,7 +5,10 @@
 #include <atomic>
 
 #include "app/SceneFactory.h"
+#include "arms/ArmsDataClass.h"
+#include "arms/ArmsList.h"
 #include "chara/CharaManager.h"
+#include "frame/FrameTimer.h"
 #include "frame/GameClock.h"
 #include "platform/DInputData.h"
 #include "platform/DikScancode.h"
@@ -125,6 +128,40 @@ TEST_F(SelectScenes, MemberSelectWithNoHumanSeatStartsTheEventByItself)
     }
     EXPECT_EQ(result, 6);
     EXPECT_EQ(pass, 73) << "the load, then 72 passes";
+}
+
+TEST_F(SelectScenes, DrawingMemberSelectLeavesTheCarriedWeaponAsItWas)
+{
+    // The panel shows each member's carried weapon turned and placed in the picture; a frame drawn
+    // or skipped must leave the same weapon for the event (drawing writes nothing of it).
+    gs->progress.round = 0;
+    CharaManager* cm = CharaManager::GetInstance();
+    std::unique_ptr<ArmsDataClass> w = ArmsList::GetInstance()->Create(ArmsList::kKnife, 1, 0);
+    ASSERT_NE(w, nullptr);
+    w->facing = 1;
+    w->x = 11.0f;
+    w->y = 22.0f;
+    w->z = 3.0f;
+    w->angle = 0.3f;
+    w->transform.angle = 0.4f;
+    w->transform.pivotX = 5.0f;
+    cm->teams[0].members[0].carriedArms = w.release();
+    const ArmsDataClass* knife = cm->teams[0].members[0].carriedArms;
+    const ArmsTransform before = knife->transform;
+    ASSERT_FALSE(FrameTimer::GetInstance()->neverDraw()) << "frames are drawn";
+    CharaSelectClass s;
+    for (int pass = 0; pass < 40; ++pass) {
+        g_now += 17;
+        s.Run();
+    }
+    EXPECT_EQ(knife->facing, 1);
+    EXPECT_EQ(knife->x, 11.0f);
+    EXPECT_EQ(knife->y, 22.0f);
+    EXPECT_EQ(knife->z, 3.0f);
+    EXPECT_EQ(knife->angle, 0.3f);
+    EXPECT_EQ(knife->transform.angle, before.angle);
+    EXPECT_EQ(knife->transform.pivotX, before.pivotX);
+    EXPECT_EQ(knife->transform.pivotY, before.pivotY);
 }
 
 TEST_F(SelectScenes, TheLastRoundOfABonusEventDoublesTheScoreAndShowsTheNotice)

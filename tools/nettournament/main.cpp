@@ -18,6 +18,12 @@
 //     --vanish-at SCENE:STEP  end the process at once, silent to its peers (as a kill would), at
 //                         that step of the host scene SCENE; the exit status is 3
 //     --seconds N         give up after N seconds of wall time (900)
+//     --dump FILE         the hashed world field by field ("name value" lines), in blocks headed
+//                         "@ HOST-SCENE STEP VISIT" (VISIT counts this machine's visits of that
+//                         scene from 1), at the steps below: diff two machines' blocks of the
+//                         first step their hash lines differ at (tools/nettournament/first-difference)
+//     --dump-steps N      ... at the first N steps of every scene visit (1)
+//     --dump-at SCENE:STEP  ... and at that step of every visit of that host scene (repeatable)
 //     --figures           print datagrams and bytes sent and received, bytes per second and the
 //                         ticks stalled waiting for input (worst and median run) on standard error
 // A machine's clock runs as fast as the lockstep lets it and follows the wall clock while the
@@ -30,13 +36,18 @@
 // The data folder is read from the working directory; SDL runs headless (offscreen, dummy audio).
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "StateHash.h"
 #include "app/NetTournamentDriver.h"
 #include "app/TournamentDriver.h"
 #include "chara/CharaManager.h"
+#include "platform/GameSetting.h"
 #include "platform/ErrorReport.h"
 #include "platform/NetAddress.h"
 #include "platform/OffscreenDevice.h"
@@ -79,12 +90,28 @@ bool SplitFileSceneStep(const std::string& text, std::string* file, int* scene, 
     return true;
 }
 
+// The tournament's progress and rounds, which the step hash takes besides the world.
+void DumpProgress(StateHash& h)
+{
+    const GameSetting* gs = GameSetting::GetInstance();
+    const AthleticProgress& p = gs->progress;
+    h.Label("progress");
+    h.Value(p.eventIndex, "eventIndex");
+    h.Value(p.round, "round");
+    h.Value(p.multiplier, "multiplier");
+    for (int16_t t : p.teamTotal) h.Value(t, "teamTotal");
+    for (uint16_t r : gs->rules.rounds) h.Value(r, "rules.rounds");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     NetTournamentDriver::Options o;
     bool figures = false, roleGiven = false;
+    std::string dumpFile;
+    unsigned long dumpSteps = 1;
+    std::vector<std::pair<int, uint32_t>> dumpAt;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--figures") {
@@ -136,6 +163,15 @@ int main(int argc, char** argv)
             std::string dummy;
             if (!SplitFileSceneStep("-:" + value, &dummy, &o.vanishScene, &o.vanishStep) || o.vanishScene == 0)
                 return Usage("--vanish-at is SCENE:STEP");
+        } else if (arg == "--dump") {
+            dumpFile = value;
+        } else if (arg == "--dump-steps") {
+            if (!ReadUnsigned(value, 100000000, &dumpSteps)) return Usage("--dump-steps is a number");
+        } else if (arg == "--dump-at") {
+            std::string dummy;
+            std::pair<int, uint32_t> at;
+            if (!SplitFileSceneStep("-:" + value, &dummy, &at.first, &at.second)) return Usage("--dump-at is SCENE:STEP");
+            dumpAt.push_back(at);
         } else if (arg == "--seconds") {
             if (!ReadUnsigned(value, 86400, &n) || n == 0) return Usage("--seconds is 1..86400");
             o.maxSeconds = static_cast<int>(n);
@@ -158,6 +194,24 @@ int main(int argc, char** argv)
         h.Value(TournamentDriver::TournamentHash());
         return h.Get();
     };
+    std::ofstream dump;
+    if (!dumpFile.empty()) {
+        dump.open(dumpFile, std::ios::trunc);
+        if (!dump) return Usage("--dump names a file that cannot be written");
+        o.afterHash = [&, visits = std::map<int, int>{}, lastScene = 0](int scene, uint32_t step) mutable {
+            if (scene != lastScene || step == 1) ++visits[scene];
+            lastScene = scene;
+            bool due = step <= dumpSteps;
+            for (const auto& at : dumpAt) due = due || (at.first == scene && at.second == step);
+            if (!due) return;
+            std::string text = "@ " + std::to_string(scene) + ' ' + std::to_string(step) + ' ' + std::to_string(visits[scene]) + '\n';
+            StateHash h;
+            h.SetDump(&text);
+            h.World(*CharaManager::GetInstance());
+            DumpProgress(h);
+            dump << text;
+        };
+    }
     const NetTournamentDriver::Result r = NetTournamentDriver::Run(o);
     std::printf("# trail %s finished %d end %d missing %d timedout %d steps %zu\n", r.trail.c_str(), r.finished ? 1 : 0,
                 r.endScene, r.missingScene, r.timedOut ? 1 : 0, r.steps.size());
