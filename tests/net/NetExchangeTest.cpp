@@ -288,8 +288,8 @@ uint32_t CheckRun(const TempDir& dir, uint32_t delay)
     EXPECT_EQ(m1.size(), kFrames + 1) << (m1.empty() ? "no record" : m1.back());
     EXPECT_GE(m2.size(), kLeaveAt + 1) << (m2.empty() ? "no record" : m2.back());
     for (size_t i = 0; i + 1 < h.size(); ++i) {
-        if (i + 1 < m1.size()) EXPECT_EQ(m1[i], h[i]) << "frame " << i + 1;
-        if (i + 1 < m2.size()) EXPECT_EQ(m2[i], h[i]) << "frame " << i + 1;
+        if (i + 1 < m1.size()) { EXPECT_EQ(m1[i], h[i]) << "frame " << i + 1; }
+        if (i + 1 < m2.size()) { EXPECT_EQ(m2[i], h[i]) << "frame " << i + 1; }
         std::istringstream in(h[i]);
         uint32_t frame = 0, w[4] = {};
         in >> frame >> w[0] >> w[1] >> w[2] >> w[3];

@@ -487,7 +487,7 @@ TEST(NetSendFaultsTest, DropDuplicateAndDelayTheNthDatagramOfAKind)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.faults);
         NetSendFaults::Clear();
-        if (*c.faults) ASSERT_TRUE(NetSendFaults::AddFromText(c.faults));
+        if (*c.faults) { ASSERT_TRUE(NetSendFaults::AddFromText(c.faults)); }
         WinSockUDP ep;
         ASSERT_TRUE(ep.Open(1));
         RawPeer peer;

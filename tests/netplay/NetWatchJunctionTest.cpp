@@ -212,7 +212,7 @@ TEST_F(JunctionApply, WeaponsAreMadeFromTheSetUpAndThoseCarriedBeforeAreGone)
     EXPECT_EQ(sync, 7) << "the doll's fuse";
     for (int t = 0; t < 4; ++t)
         for (int m = 0; m < 5; ++m)
-            if (t != 1 || m != 2) EXPECT_EQ(cm->teams[static_cast<size_t>(t)].members[m].carriedArms, nullptr);
+            if (t != 1 || m != 2) { EXPECT_EQ(cm->teams[static_cast<size_t>(t)].members[m].carriedArms, nullptr); }
 }
 
 TEST_F(JunctionApply, TeamSelectAndTheBetweenEventsScreenTakeSummariesWithoutCharacters)
