@@ -389,7 +389,7 @@ void ArmsDataClass::Deflect(ArmsAttackView& a)
 void ArmsDataClass::TestAttacks(bool resetAngleOnTakeOver, uint8_t* lightOnDeflect)
 {
     if (attackBoxValid != 1) return;
-    World().ForEachAttack([&](ArmsAttackView& a) {
+    World().ForEachAttackNear(attackBox, [&](ArmsAttackView& a) {
         if (a.ownerTeam == owner || !a.Overlaps(attackBox, z)) return true;
         if (a.takeOver) {
             TakeOver(a, resetAngleOnTakeOver);

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "arms/ArmsWorld.h"
 #include "arms/BroomClass.h"
 #include "arms/DollClass.h"
 #include "arms/DrinkClass.h"
@@ -217,7 +218,10 @@ void ArmsList::CheckOwnHit()
 void ArmsList::CheckAttacked()
 {
     // The last object reacts first: that fixes the order of the sparks' random draws.
+    ArmsWorld& world = ArmsWorld::Get();
+    world.BeginAttackChecks();
     for (ArmsDataClass* o = Last(); o != head_.get(); o = o->prev) o->CheckAttacked();
+    world.EndAttackChecks();
 }
 
 bool ArmsList::IsValidWeapon(uint16_t kind, int16_t variant)

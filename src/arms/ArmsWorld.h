@@ -164,6 +164,18 @@ public:
     virtual void PostAttack(const ArmsAttack& a) = 0;
     // Walks the list in order; the visitor returns false to stop.
     virtual void ForEachAttack(const std::function<bool(ArmsAttackView&)>& visit) = 0;
+    // A round of the weapons' hit checks, one weapon after another with nothing else between them
+    // (the attacks' boxes stand still; the checks may only append attacks).
+    virtual void BeginAttackChecks() {}
+    virtual void EndAttackChecks() {}
+    // As ForEachAttack for a visitor that passes over every attack whose box does not reach the
+    // columns of r (at any depth) without doing anything: in a round of checks, the world may skip
+    // those attacks; the others are visited in list order.
+    virtual void ForEachAttackNear(const ArmsRect& r, const std::function<bool(ArmsAttackView&)>& visit)
+    {
+        (void)r;
+        ForEachAttack(visit);
+    }
     virtual bool IsAttackActive(uint16_t id) = 0;
     virtual uint16_t NextAttackId() = 0;
 

@@ -80,7 +80,7 @@ void BulletArmsClass::DrawFromSheet(ArmsCamera camera)
 void BulletArmsClass::CheckAttackedTakeOverOnly()
 {
     if (attackBoxValid != 1) return;
-    World().ForEachAttack([&](ArmsAttackView& a) {
+    World().ForEachAttackNear(attackBox, [&](ArmsAttackView& a) {
         if (a.ownerTeam == owner || !a.takeOver || !a.Overlaps(attackBox, z)) return true;
         TurnToAttacker(a);
         return false;

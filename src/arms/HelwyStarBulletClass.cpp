@@ -90,7 +90,7 @@ void HelwyStarBulletClass::CheckOwnHit()
 void HelwyStarBulletClass::CheckAttacked()
 {
     if (attackBoxValid != 1) return;
-    World().ForEachAttack([&](ArmsAttackView& a) {
+    World().ForEachAttackNear(attackBox, [&](ArmsAttackView& a) {
         if (a.ownerTeam == owner || !a.Overlaps(attackBox, z)) return true;
         if (a.takeOver) {
             TurnToAttacker(a);

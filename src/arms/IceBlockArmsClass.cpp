@@ -213,7 +213,7 @@ void IceBlockArmsClass::CheckAttacked()
     box.top = TruncToInt(y) + bodyBox.top - 12;
     box.bottom = TruncToInt(y) + bodyBox.bottom + 12;
     bool struck = false;
-    World().ForEachAttack([&](ArmsAttackView& a) {
+    World().ForEachAttackNear(box, [&](ArmsAttackView& a) {
         bool fresh = a.attackId != static_cast<uint16_t>(lastHitId) || a.attackId == 0;
         if (!fresh || a.attackId == attackId || !a.Overlaps(box, z)) return true;
         float f = a.knockX * 2.5f;

@@ -125,7 +125,7 @@ bool LisrecMEClass::Behave()
 void LisrecMEClass::CheckAttacked()
 {
     if (attackBoxValid != 1) return;
-    World().ForEachAttack([&](ArmsAttackView& a) {
+    World().ForEachAttackNear(attackBox, [&](ArmsAttackView& a) {
         if (a.ownerTeam == owner || !a.Overlaps(attackBox, z)) return true;
         if (a.takeOver) {
             TurnToAttacker(a);

@@ -137,7 +137,7 @@ void QuakestudClass::CheckOwnHit()
 void QuakestudClass::CheckAttacked()
 {
     if (attackBoxValid != 1) return;
-    World().ForEachAttack([this](ArmsAttackView& a) {
+    World().ForEachAttackNear(attackBox, [this](ArmsAttackView& a) {
         if (a.ownerTeam == owner || !a.Overlaps(attackBox, z)) return true;
         if (a.takeOver) {
             TakeOver(a, true);

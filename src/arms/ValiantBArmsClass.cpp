@@ -68,7 +68,7 @@ void ValiantBArmsClass::CheckOwnHit()
 void ValiantBArmsClass::CheckAttacked()
 {
     if (attackBoxValid != 1) return;
-    World().ForEachAttack([&](ArmsAttackView& a) {
+    World().ForEachAttackNear(attackBox, [&](ArmsAttackView& a) {
         if (a.ownerTeam == owner || !a.Overlaps(attackBox, z)) return true;
         if (a.takeOver) {
             TakeOver(a, true);

@@ -1,9 +1,6 @@
 // Attack list: ids, ownership of the pass's attacks and the resolution walk.
 #include "chara/AttackList.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include "chara/CharaData.h"
 #include "chara/MotionEntry.h"
 
@@ -31,6 +28,7 @@ void AttackList::Add(AttackData* attack)
     // The attack may bring a chain of its own: every one of them is listed.
     for (AttackData* a = attack; a != nullptr; a = a->next) {
         AttackData*& bucket = buckets_[a->attackId % kBuckets];
+        if (bucket == nullptr) used_[usedCount_++] = static_cast<uint16_t>(a->attackId % kBuckets);
         a->sameBucket = bucket;
         bucket = a;
         tail_ = a;
@@ -39,7 +37,8 @@ void AttackList::Add(AttackData* attack)
 
 void AttackList::Clear()
 {
-    std::fill(std::begin(buckets_), std::end(buckets_), nullptr);
+    for (uint32_t i = 0; i < usedCount_; ++i) buckets_[used_[i]] = nullptr;
+    usedCount_ = 0;
     delete head_;
     head_ = nullptr;
     tail_ = nullptr;

@@ -48,5 +48,8 @@ private:
     AttackData* head_ = nullptr;
     AttackData* tail_ = nullptr;  // the last attack of the chain, where the next one is appended
     AttackData* buckets_[kBuckets] = {};
+    // The buckets that hold an attack, so that a clear empties only those.
+    uint16_t used_[kBuckets] = {};
+    uint32_t usedCount_ = 0;
     uint16_t counter_ = 0;
 };

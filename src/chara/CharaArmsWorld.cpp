@@ -156,30 +156,59 @@ void CharaArmsWorld::PostAttack(const ArmsAttack& a)
     AttackList::GetInstance()->Add(d);
 }
 
+namespace {
+
+// Shows one listed attack to a weapon and keeps the deflection mark it leaves; false: stop.
+bool ShowAttack(AttackData* d, const std::function<bool(ArmsAttackView&)>& visit)
+{
+    ArmsAttackView v;
+    v.x1 = d->x1;
+    v.y1 = d->y1;
+    v.z1 = d->z1;
+    v.x2 = d->x2;
+    v.y2 = d->y2;
+    v.z2 = d->z2;
+    v.ownerTeam = d->ownerTeam;
+    v.attackId = d->attackId;
+    v.strength = d->strength;
+    v.knockX = d->knockBackX;
+    v.facing = d->attackFacing;
+    v.takeOver = d->sendsBack;
+    v.breakFlag = d->breaksObject;
+    v.pushFromCentre = d->pushFromCentre;
+    v.deflected = d->struckMark;
+    for (int k = 0; k < 3; ++k) v.bodiesHit[k] = d->bodiesHit[k];
+    bool goOn = visit(v);
+    d->struckMark = v.deflected;
+    return goOn;
+}
+
+}  // namespace
+
 void CharaArmsWorld::ForEachAttack(const std::function<bool(ArmsAttackView&)>& visit)
 {
-    for (AttackData* d = AttackList::GetInstance()->Head(); d; d = d->next) {
-        ArmsAttackView v;
-        v.x1 = d->x1;
-        v.y1 = d->y1;
-        v.z1 = d->z1;
-        v.x2 = d->x2;
-        v.y2 = d->y2;
-        v.z2 = d->z2;
-        v.ownerTeam = d->ownerTeam;
-        v.attackId = d->attackId;
-        v.strength = d->strength;
-        v.knockX = d->knockBackX;
-        v.facing = d->attackFacing;
-        v.takeOver = d->sendsBack;
-        v.breakFlag = d->breaksObject;
-        v.pushFromCentre = d->pushFromCentre;
-        v.deflected = d->struckMark;
-        for (int k = 0; k < 3; ++k) v.bodiesHit[k] = d->bodiesHit[k];
-        bool goOn = visit(v);
-        d->struckMark = v.deflected;
-        if (!goOn) break;
-    }
+    for (AttackData* d = AttackList::GetInstance()->Head(); d; d = d->next)
+        if (!ShowAttack(d, visit)) break;
+}
+
+void CharaArmsWorld::BeginAttackChecks()
+{
+    columns_.Drop();
+    inChecks_ = true;
+}
+
+void CharaArmsWorld::EndAttackChecks()
+{
+    columns_.Drop();
+    inChecks_ = false;
+}
+
+void CharaArmsWorld::ForEachAttackNear(const ArmsRect& r, const std::function<bool(ArmsAttackView&)>& visit)
+{
+    if (!inChecks_) return ForEachAttack(visit);
+    AttackData* head = AttackList::GetInstance()->Head();
+    if (!columns_.Built()) columns_.Build(head);
+    columns_.ForEachNear(r.left, r.right, head, [&](AttackData& d) { return ShowAttack(&d, visit); });
 }
 
 bool CharaArmsWorld::MakeTexture(const std::vector<uint8_t>& bmp, uint32_t colourKey, ArmsTexture& out)

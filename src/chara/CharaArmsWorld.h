@@ -2,6 +2,7 @@
 // the body table and the renderer.
 #pragma once
 #include "arms/ArmsWorld.h"
+#include "chara/AttackColumns.h"
 
 class CharaArmsWorld : public ArmsWorld {
 public:
@@ -11,6 +12,9 @@ public:
     bool HitType10Box(ArmsQuery& q) override;
     void PostAttack(const ArmsAttack& a) override;
     void ForEachAttack(const std::function<bool(ArmsAttackView&)>& visit) override;
+    void BeginAttackChecks() override;
+    void EndAttackChecks() override;
+    void ForEachAttackNear(const ArmsRect& r, const std::function<bool(ArmsAttackView&)>& visit) override;
     bool IsAttackActive(uint16_t id) override;
     uint16_t NextAttackId() override;
     void SetEffect(uint32_t type, float x, float y, float z, uint8_t facing, int32_t colour, int32_t variant,
@@ -32,4 +36,8 @@ public:
 
     // The one game world; the body table sets it up when it is made.
     static CharaArmsWorld& Instance();
+
+private:
+    AttackColumns columns_;  // built at a round's first check
+    bool inChecks_ = false;
 };

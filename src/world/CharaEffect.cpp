@@ -31,7 +31,7 @@ bool CharaEffect::Update()
         int span = life - fadeStart;
         int passed = now - fadeStart;
         if (colorFadeDepth != 0) {
-            int v = static_cast<int16_t>(colorFadeDepth) / span * passed;
+            int v = FadeQuotient(static_cast<int16_t>(colorFadeDepth), span) * passed;
             ApplyFadeLevel(static_cast<uint32_t>(static_cast<int>(colorFadeDepth) - v));
         } else if (fadeDepth != 0) {
             AlphaFade();

@@ -14,4 +14,20 @@ public:
     uint16_t fadeIn = 0;              // frames of the fade-in; 0 none
     uint32_t fadeInPeak = 0;          // level the fade-in reaches; 0 = 255
     uint8_t stopOnFloor = 0;
+
+private:
+    // colorFadeDepth / span of the colour fade, worked out again only when either changes (the
+    // divide was the dearest step of an effect's pass).
+    int FadeQuotient(int depth, int span)
+    {
+        if (depth != quotientDepth_ || span != quotientSpan_) {
+            quotientDepth_ = depth;
+            quotientSpan_ = span;
+            quotient_ = depth / span;
+        }
+        return quotient_;
+    }
+    int quotientDepth_ = 0;
+    int quotientSpan_ = 1;
+    int quotient_ = 0;
 };

@@ -18,25 +18,10 @@ bool EffectData::Update()
 
 std::array<float, 2>* EffectData::SetDrawSize(float w, float h)
 {
-    if (!drawSize) drawSize = std::make_unique<std::array<float, 2>>();
+    drawSize = &drawSizeStore_;
     (*drawSize)[0] = w;
     (*drawSize)[1] = h;
-    return drawSize.get();
-}
-
-Transform2D& EffectData::Xform()
-{
-    if (!xform) xform = std::make_unique<Transform2D>();
-    return *xform;
-}
-
-void EffectData::Grow()
-{
-    Transform2D& t = Xform();
-    t.scaleX += scaleStep[0];
-    t.scaleY += scaleStep[1];
-    if (scaleMax[0] != 0.0f && t.scaleX > scaleMax[0]) t.scaleX = scaleMax[0];
-    if (scaleMax[1] != 0.0f && t.scaleY > scaleMax[1]) t.scaleY = scaleMax[1];
+    return drawSize;
 }
 
 void EffectData::AlphaFade()
@@ -60,36 +45,9 @@ void EffectData::ColourFade()
     color = 0xFF000000u | (c * 0x010101u);
 }
 
-void EffectData::ApplyFadeLevel(uint32_t c)
-{
-    c &= 0xFFu;
-    if (blend == 1) {
-        color = (c << 24) | 0x00FFFFFFu;
-    } else if (blend == 4) {
-        color = c * 0x01010101u;
-    } else {
-        color = 0xFF000000u | (c * 0x010101u);
-    }
-}
-
-void EffectData::Move()
-{
-    pos[0] += vel[0];
-    pos[1] += vel[1];
-    pos[2] += vel[2];
-    Xform().angle += spin;
-}
-
 void EffectData::Sound() const
 {
     if (static_cast<int>(age) == seFrame) SoundManager::GetInstance()->PlaySE(seSlot, 0);
-}
-
-bool EffectData::Advance()
-{
-    ++age;
-    ++animClock;
-    return true;
 }
 
 void EffectData::Draw(const EffectSet* table, int tableCount, float cameraX, float cameraY, float depth) const
@@ -114,7 +72,7 @@ void EffectData::Draw(const EffectSet* table, int tableCount, float cameraX, flo
     r->SetBlendMode(blend);
     r->SetTexFilter(0, RenderClass::kFilterLinear);
     uint32_t mode = drawFlags | (mirror ? RenderClass::kMirrorX : 0u);
-    r->DrawSprite(&d, set.tex->texture, pos[0] - cameraX + 8.0f, pos[1] + pos[2] - cameraY + 24.0f, depth, xform.get(),
+    r->DrawSprite(&d, set.tex->texture, pos[0] - cameraX + 8.0f, pos[1] + pos[2] - cameraY + 24.0f, depth, xform,
                   mode);
     r->SetBlendMode(1);
     r->SetTexFilter(0, RenderClass::kFilterPoint);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/Transform2D.h"
+#include "world/EffectPool.h"
 
 class EffectSet;
 
@@ -14,6 +15,10 @@ public:
     virtual ~EffectData() = default;
     EffectData(const EffectData&) = delete;
     EffectData& operator=(const EffectData&) = delete;
+
+    // Effects of every kind live in the effect pool.
+    static void* operator new(std::size_t size) { return EffectPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) { EffectPool::Free(p, size); }
 
     // One frame; false when the effect has finished and is to be removed. The base waits out its
     // delay, then only ages.
@@ -27,7 +32,11 @@ public:
     std::array<float, 2>* SetDrawSize(float w, float h);
 
     // The transform, made on first use with scale 1.
-    Transform2D& Xform();
+    Transform2D& Xform()
+    {
+        xform = &xformStore_;
+        return *xform;
+    }
 
     const EffectSet* setTable = nullptr;  // null: the effect manager's shared sets
     int setTableCount = 1;                // entries of setTable
@@ -50,23 +59,57 @@ public:
     float scaleMax[2] = {0.0f, 0.0f};
     float spin = 0.0f;
     float pos[3] = {0.0f, 0.0f, 0.0f};
-    std::unique_ptr<Transform2D> xform;
-    std::unique_ptr<std::array<float, 2>> drawSize;
+    // Null until first made; then they point at the effect's own storage below.
+    Transform2D* xform = nullptr;
+    std::array<float, 2>* drawSize = nullptr;
     uint32_t color = 0xFFFFFFFF;
     uint32_t fadeDepth = 255;
 
 protected:
-    // The steps the effect kinds build their updates from.
-    void Grow();
+    // The steps the effect kinds build their updates from (the short ones here: every live effect
+    // takes them every pass).
+    void Grow()
+    {
+        Transform2D& t = Xform();
+        t.scaleX += scaleStep[0];
+        t.scaleY += scaleStep[1];
+        if (scaleMax[0] != 0.0f && t.scaleX > scaleMax[0]) t.scaleX = scaleMax[0];
+        if (scaleMax[1] != 0.0f && t.scaleY > scaleMax[1]) t.scaleY = scaleMax[1];
+    }
     bool Ended() const { return static_cast<int16_t>(age) >= life; }
     // The alpha falls by fadeDepth over the frames after fadeStart.
     void AlphaFade();
     // Red, green and blue fall from 255 over the frames after fadeStart; alpha stays 255.
     void ColourFade();
-    void Move();
+    void Move()
+    {
+        pos[0] += vel[0];
+        pos[1] += vel[1];
+        pos[2] += vel[2];
+        Xform().angle += spin;
+    }
     void Sound() const;
-    bool Advance();
+    bool Advance()
+    {
+        ++age;
+        ++animClock;
+        return true;
+    }
     // Gives the fade level c to the colour as the blend mode wants it: alpha over white for blend 1,
     // all four channels for blend 4, the three colours under a full alpha otherwise.
-    void ApplyFadeLevel(uint32_t c);
+    void ApplyFadeLevel(uint32_t c)
+    {
+        c &= 0xFFu;
+        if (blend == 1) {
+            color = (c << 24) | 0x00FFFFFFu;
+        } else if (blend == 4) {
+            color = c * 0x01010101u;
+        } else {
+            color = 0xFF000000u | (c * 0x010101u);
+        }
+    }
+
+private:
+    Transform2D xformStore_;
+    std::array<float, 2> drawSizeStore_{};
 };

@@ -38,6 +38,7 @@ void EffectManager::Add(std::unique_ptr<EffectData> effect)
     // The place is before the first effect, in list order, whose depth is not less than z (the
     // list need not be sorted: effects move in depth). Peers must agree on this order exactly.
     if (updating_) {
+        addedWhileUpdating_ = true;
         auto it = list_.begin();
         while (it != list_.end() && (*it)->pos[2] < z) ++it;
         list_.insert(it, std::move(effect));
@@ -66,12 +67,6 @@ void EffectManager::Add(std::unique_ptr<EffectData> effect)
     }
 }
 
-float EffectManager::Bound(float bound, float depth)
-{
-    if (std::isnan(depth)) return std::numeric_limits<float>::infinity();
-    return depth > bound ? depth : bound;
-}
-
 void EffectManager::SplitSpan(size_t k)
 {
     Span& span = spans_[k];
@@ -95,21 +90,19 @@ void EffectManager::SplitSpan(size_t k)
 void EffectManager::MakeSpans()
 {
     spans_.clear();
-    for (auto it = list_.begin(); it != list_.end(); ++it) {
-        if (spans_.empty() || spans_.back().count == kSpanLength)
-            spans_.push_back(Span{it, 0, -std::numeric_limits<float>::infinity()});
-        ++spans_.back().count;
-        spans_.back().bound = Bound(spans_.back().bound, (*it)->pos[2]);
-    }
+    for (auto it = list_.begin(); it != list_.end(); ++it) Extend(it);
 }
 
 void EffectManager::Update()
 {
     updating_ = true;
+    addedWhileUpdating_ = false;
+    spans_.clear();
     auto it = list_.begin();
     while (it != list_.end()) {
         auto following = std::next(it);
         if ((*it)->Update()) {
+            Extend(it);
             ++it;
         } else {
             list_.erase(it);
@@ -117,7 +110,7 @@ void EffectManager::Update()
         }
     }
     updating_ = false;
-    MakeSpans();
+    if (addedWhileUpdating_) MakeSpans();
 }
 
 void EffectManager::DrawPass(float cameraX, float cameraY, bool overlay) const

@@ -1,7 +1,9 @@
 // The effect list: depth-ordered effects updated once per pass and drawn in the depth and overlay
 // passes, the two shared effect pictures with their cells and animations, and the numbered effects.
 #pragma once
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <list>
 #include <memory>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "platform/Singleton.h"
 #include "platform/TexData.h"
 #include "world/EffectData.h"
+#include "world/EffectPool.h"
 #include "world/EffectSet.h"
 
 class EffectManager : public Singleton<EffectManager> {
@@ -42,7 +45,8 @@ public:
     void SetEffect(uint32_t type, float x, float y, float z, uint8_t mirror, int32_t body, int32_t variant,
                    int32_t angle);
 
-    const std::list<std::unique_ptr<EffectData>>& Effects() const { return list_; }
+    using List = std::list<std::unique_ptr<EffectData>, EffectPool::Allocator<std::unique_ptr<EffectData>>>;
+    const List& Effects() const { return list_; }
 
     // Cells and animations of the shared sets (set 0 "effect.bmp", set 1 "effect02.bmp").
     static std::vector<TexRect> SharedCells(int set);
@@ -53,13 +57,12 @@ private:
     friend class Singleton<EffectManager>;
     EffectManager() = default;
 
-    using List = std::list<std::unique_ptr<EffectData>>;
-
     void DrawPass(float cameraX, float cameraY, bool overlay) const;
     // The list's effects in spans of consecutive ones, each span with a depth that none of its
     // effects exceeds (infinity when one is not a number): an add looks for its place span by span
-    // and walks only the span that can hold it. Made again after every pass, where depths change;
-    // an add during the pass walks the list itself.
+    // and walks only the span that can hold it. Made again by every pass, where depths change, as it
+    // walks the list (and once more after it when an add during the pass, which walks the list
+    // itself, may have put an effect behind the walk).
     struct Span {
         List::iterator first;
         uint32_t count = 0;
@@ -67,7 +70,20 @@ private:
     };
     static constexpr uint32_t kSpanLength = 32;
     void MakeSpans();
-    static float Bound(float bound, float depth);
+    // Puts a kept effect at the end of the last span (a new span when it is full).
+    void Extend(List::iterator it)
+    {
+        if (spans_.empty() || spans_.back().count == kSpanLength)
+            spans_.push_back(Span{it, 0, -std::numeric_limits<float>::infinity()});
+        Span& last = spans_.back();
+        ++last.count;
+        last.bound = Bound(last.bound, (*it)->pos[2]);
+    }
+    static float Bound(float bound, float depth)
+    {
+        if (std::isnan(depth)) return std::numeric_limits<float>::infinity();
+        return depth > bound ? depth : bound;
+    }
     void SplitSpan(size_t span);
 
     std::unique_ptr<EffectSet[]> sets_;
@@ -75,4 +91,5 @@ private:
     List list_;
     std::vector<Span> spans_;
     bool updating_ = false;
+    bool addedWhileUpdating_ = false;
 };

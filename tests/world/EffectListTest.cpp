@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <list>
 
 #include "FakeEffectWorld.h"
 
@@ -168,6 +170,30 @@ TEST_F(EffectList, CharaEffectFadesByBlendMode)
         for (int i = 0; i <= 6; ++i) m->Update();
         EXPECT_EQ(e->color, c.atAge6);
     }
+}
+
+// The colour fade follows its depth and span as they stand each pass, also when a behaviour changes
+// them while the effect fades: life 10, fadeStart 4 -> span 6.
+TEST_F(EffectList, CharaEffectColourFadeFollowsADepthOrLifeChangedMidFade)
+{
+    auto* e = new CharaEffect();
+    e->blend = 2;
+    e->colorFadeDepth = 200;
+    e->life = 10;
+    e->fadeStart = 4;
+    m->Add(e);
+    for (int i = 0; i <= 5; ++i) m->Update();  // age 5: 200 - 200 / 6 * 1 = 167
+    EXPECT_EQ(e->color, 0xFFA7A7A7u);
+    e->colorFadeDepth = 120;
+    m->Update();  // age 6: 120 - 120 / 6 * 2 = 80
+    EXPECT_EQ(e->color, 0xFF505050u);
+    e->life = 12;  // span 8
+    m->Update();  // age 7: 120 - 120 / 8 * 3 = 75
+    EXPECT_EQ(e->color, 0xFF4B4B4Bu);
+    e->colorFadeDepth = 200;
+    e->life = 10;  // back to the first depth and span
+    m->Update();  // age 8: 200 - 200 / 6 * 4 = 68
+    EXPECT_EQ(e->color, 0xFF444444u);
 }
 
 TEST_F(EffectList, CharaEffectFadeInDelayAndSound)
@@ -342,4 +368,99 @@ TEST_F(EffectList, CrowdedListKeepsTheRuleOfItsOrderWhileDepthsMove)
         for (size_t i = 0; i < depths.size(); ++i) depths[i] += steps[i];
     }
     EXPECT_EQ(m->Effects().size(), 840u);
+}
+
+namespace {
+
+// What the list holds of an effect in the model below.
+struct Modelled {
+    float z;
+    int16_t tag;
+    float step;
+    int life;
+    float childZ;  // not a number: spawns nothing
+};
+
+// An effect that drifts, ends after its life and may, in its first pass, add a child effect at a
+// depth of its own choosing (in front of the walk or behind it).
+class SpawningEffect : public EffectData {
+public:
+    SpawningEffect(const Modelled& m, const std::function<void(float, int16_t)>& spawn)
+        : step_(m.step), childZ_(m.childZ), spawn_(spawn)
+    {
+        pos[2] = m.z;
+        setIndex = m.tag;
+        life = static_cast<int16_t>(m.life);
+    }
+    bool Update() override
+    {
+        pos[2] += step_;
+        if (!std::isnan(childZ_)) {
+            spawn_(childZ_, static_cast<int16_t>(-setIndex));
+            childZ_ = std::nanf("");
+        }
+        return --life > 0;
+    }
+
+private:
+    float step_;
+    float childZ_;
+    std::function<void(float, int16_t)> spawn_;
+};
+
+}  // namespace
+
+// Effects that end and effects that add others during the pass, some of them behind the walk: the
+// adds made between passes still land where the rule says.
+TEST_F(EffectList, AddsDuringAndBetweenPassesKeepTheRuleAsEffectsEnd)
+{
+    std::list<Modelled> model;
+    auto place = [&model](const Modelled& e) {
+        auto it = model.begin();
+        while (it != model.end() && it->z < e.z) ++it;
+        model.insert(it, e);
+    };
+    std::function<void(float, int16_t)> spawn = [&](float z, int16_t t) {
+        m->Add(new SpawningEffect(Modelled{z, t, 0.0f, 3, std::nanf("")}, spawn));
+    };
+    auto tagsOfModel = [&model] {
+        std::vector<int16_t> tags;
+        for (const Modelled& e : model) tags.push_back(e.tag);
+        return tags;
+    };
+    uint32_t seed = 11;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    int16_t tag = 0;
+    for (int pass = 0; pass < 20; ++pass) {
+        for (int k = 0; k < 40; ++k) {
+            Modelled e{static_cast<float>(next() % 200), ++tag, static_cast<float>(static_cast<int>(next() % 7) - 3),
+                       static_cast<int>(1 + next() % 25), std::nanf("")};
+            if (next() % 6 == 0) e.childZ = static_cast<float>(next() % 200);
+            place(e);
+            m->Add(new SpawningEffect(e, spawn));
+        }
+        ASSERT_EQ(Tags(), tagsOfModel()) << "after the adds of pass " << pass;
+        // The pass as the rule makes it: in list order; an effect added by one that stays, right
+        // behind it, is walked in the same pass; one added by an effect that ends is not.
+        for (auto it = model.begin(); it != model.end();) {
+            const auto following = std::next(it);
+            it->z += it->step;
+            if (!std::isnan(it->childZ)) {
+                place(Modelled{it->childZ, static_cast<int16_t>(-it->tag), 0.0f, 3, std::nanf("")});
+                it->childZ = std::nanf("");
+            }
+            if (--it->life > 0) {
+                ++it;
+            } else {
+                model.erase(it);
+                it = following;
+            }
+        }
+        m->Update();
+        ASSERT_EQ(Tags(), tagsOfModel()) << "after pass " << pass;
+    }
+    EXPECT_GT(m->Effects().size(), 100u);
 }
