@@ -105,9 +105,11 @@ TEST_F(AttackListTest, LongChainsKeepTheirOrderAndEveryIdItsOwnHits)
     EXPECT_FALSE(list->IsActive(4097));
     added.back()->RecordHit(3);
     EXPECT_TRUE(list->IsActive(1));
+    pair->RecordHit(4);
+    EXPECT_TRUE(list->IsActive(9));
 
     list->Clear();
-    EXPECT_FALSE(list->IsActive(2049));
+    for (uint16_t id : {1, 1025, 2049, 3073, 9}) EXPECT_FALSE(list->IsActive(id)) << id;
     AttackData* fresh = Add(2049, 0, 1);
     EXPECT_EQ(list->Head(), fresh);
     EXPECT_FALSE(list->IsActive(2049));
