@@ -283,8 +283,14 @@ void CharaManager::ResolveAttacks()
 {
     AttackList* list = AttackList::GetInstance();
     ForEachBody([&](int, int, CharaData& rec, CharaActionClass& action) {
-        list->ResolveFor(rec, [&](AttackData& attack, const HitRect& hurt) {
-            action.ReceiveAttack(rec, main_.get(), attack, hurt);
+        // One pointer in the receiver, so that it fits inside the std::function (no heap per body).
+        struct Turn {
+            CharaActionClass* action;
+            CharaData* rec;
+            decltype(main_.get()) table;
+        } const turn{&action, &rec, main_.get()};
+        list->ResolveFor(rec, [t = &turn](AttackData& attack, const HitRect& hurt) {
+            t->action->ReceiveAttack(*t->rec, t->table, attack, hurt);
         });
     });
 }

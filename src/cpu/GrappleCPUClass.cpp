@@ -1,7 +1,6 @@
 // The melee computer player's plan (mode, target, target point), its chain and its input slots.
 #include "cpu/GrappleCPUClass.h"
 
-#include <algorithm>
 #include <array>
 
 #include "arms/ArmsList.h"
@@ -169,7 +168,14 @@ bool GrappleCPUClass::Update(const CharaData& own, const CharaData* records)
         vitality[i] = CPUVitality(records[i].status.vitality);
         order[i] = i;
     }
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return vitality[a] > vitality[b]; });
+    // Highest vitality first, ties in body order (a stable sort; by insertion, without the buffer
+    // a library stable sort takes from the heap on every call).
+    for (int i = 1; i < kBodies; ++i) {
+        const int body = order[i];
+        int j = i;
+        for (; j > 0 && vitality[body] > vitality[order[j - 1]]; --j) order[j] = order[j - 1];
+        order[j] = body;
+    }
     if (vitality[order[0]] - vitality[order[1]] > 20) {
         const int r = CPUDraw(30);
         if (r == 0 && order[0] != ownTeam) target = static_cast<int16_t>(order[0]);
