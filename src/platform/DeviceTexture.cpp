@@ -28,6 +28,7 @@ constexpr uint32_t kBandTexels = 16384;
 struct Spare {
     unsigned name;
     uint32_t width, height;
+    bool rect;
 };
 constexpr uint64_t kSpareBytes = 5u << 20;
 std::vector<Spare> g_spares;
@@ -59,11 +60,11 @@ void CheckSparesContext()
     g_sparesContext = context;
 }
 
-unsigned TakeSpare(uint32_t width, uint32_t height)
+unsigned TakeSpare(uint32_t width, uint32_t height, bool rect)
 {
     CheckSparesContext();
     for (size_t i = 0; i < g_spares.size(); ++i) {
-        if (g_spares[i].width != width || g_spares[i].height != height) continue;
+        if (g_spares[i].width != width || g_spares[i].height != height || g_spares[i].rect != rect) continue;
         const unsigned name = g_spares[i].name;
         g_spares.erase(g_spares.begin() + static_cast<ptrdiff_t>(i));
         g_spareBytes -= Bytes(width, height);
@@ -74,7 +75,7 @@ unsigned TakeSpare(uint32_t width, uint32_t height)
 }
 
 // Keeps the texture as a spare, or deletes it when it is larger than the whole allowance.
-void KeepSpare(unsigned name, uint32_t width, uint32_t height)
+void KeepSpare(unsigned name, uint32_t width, uint32_t height, bool rect)
 {
     CheckSparesContext();
     const uint64_t bytes = Bytes(width, height);
@@ -90,38 +91,51 @@ void KeepSpare(unsigned name, uint32_t width, uint32_t height)
         glDeleteTextures(1, &n);
         return;
     }
-    g_spares.push_back(Spare{name, width, height});
+    g_spares.push_back(Spare{name, width, height, rect});
     g_spareBytes += bytes;
     AddLive(static_cast<int64_t>(bytes));
 }
 
+// Whether CreatePadded keeps only the picture's part. Off: drawn in the scenes, such textures
+// still change a few pixels at the edges of other pictures (the cause is not yet found); the
+// pixel tests turn it on.
+std::atomic<bool> g_paddedStorage{false};
+
+bool PowerOfTwo(uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
+
+GLenum Target(bool rect) { return rect ? GL_TEXTURE_RECTANGLE : GL_TEXTURE_2D; }
+
 }  // namespace
 
-unsigned DeviceTexture::MakeName(uint32_t width, uint32_t height, const uint32_t* argb)
+void DeviceTexture::SetPaddedStorage(bool on) { g_paddedStorage.store(on); }
+bool DeviceTexture::paddedStorage() { return g_paddedStorage.load(); }
+
+unsigned DeviceTexture::MakeName(uint32_t width, uint32_t height, const uint32_t* argb, bool rect)
 {
     if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return 0;
     if (!D3DDeviceData::GetInstance()->IsDrawingThread()) return 0;
     FreeDropped();
     // A texture filled whole by the caller can take the storage of one freed before.
     if (argb == nullptr)
-        if (const unsigned spare = TakeSpare(width, height)) return spare;
+        if (const unsigned spare = TakeSpare(width, height, rect)) return spare;
     for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
     }
     GLuint name = 0;
     glGenTextures(1, &name);
     if (!name) return 0;
-    glBindTexture(GL_TEXTURE_2D, name);
+    const GLenum target = Target(rect);
+    glBindTexture(target, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     // The base format GL_RGBA lets the driver store the texels as they come (BGRA bytes): with the
     // sized GL_RGBA8 the software rasteriser swizzles every texel on upload, about ten times slower.
     // Without texels the storage is only made; the caller fills every texel.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_BGRA,
+    glTexImage2D(target, 0, GL_RGBA, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_BGRA,
                  GL_UNSIGNED_INT_8_8_8_8_REV, argb);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(target, 0);
     RenderClass::GetInstance()->ForgetTextureBinding();
     if (glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &name);
@@ -140,22 +154,25 @@ bool DeviceTexture::AllOpaque(const uint32_t* argb, size_t count)
 void DeviceTexture::Upload(const RowSource& rows)
 {
     // One band buffer for every upload of the drawing thread: it stays in the cache and is never
-    // faulted in afresh.
+    // faulted in afresh. The rows come whole; only the stored part of them goes to the device.
     static std::vector<uint32_t> band;
     const uint32_t bandRows = std::max<uint32_t>(1, kBandTexels / width_);
     band.resize(static_cast<size_t>(bandRows) * width_);
-    glBindTexture(GL_TEXTURE_2D, name_);
+    const GLenum target = Target(rect_);
+    glBindTexture(target, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    bool opaque = true;
-    for (uint32_t y = 0; y < height_; y += bandRows) {
-        const uint32_t n = std::min(bandRows, height_ - y);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, storeW_ < width_ ? static_cast<GLint>(width_) : 0);
+    // Texels left out of the storage are transparent black: such a texture is not opaque.
+    bool opaque = storeW_ == width_ && storeH_ == height_;
+    for (uint32_t y = 0; y < storeH_; y += bandRows) {
+        const uint32_t n = std::min(bandRows, storeH_ - y);
         rows(y, n, band.data());
         opaque = opaque && AllOpaque(band.data(), static_cast<size_t>(n) * width_);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, static_cast<GLint>(y), static_cast<GLsizei>(width_),
+        glTexSubImage2D(target, 0, 0, static_cast<GLint>(y), static_cast<GLsizei>(storeW_),
                         static_cast<GLsizei>(n), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, band.data());
     }
-    glBindTexture(GL_TEXTURE_2D, 0);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glBindTexture(target, 0);
     RenderClass::GetInstance()->ForgetTextureBinding();
     opaque_ = opaque;
 }
@@ -169,8 +186,8 @@ DeviceTexture* DeviceTexture::Create(uint32_t width, uint32_t height, const uint
     if (!name) return nullptr;
     DeviceTexture* t = new DeviceTexture();
     t->name_ = name;
-    t->width_ = width;
-    t->height_ = height;
+    t->width_ = t->storeW_ = width;
+    t->height_ = t->storeH_ = height;
     t->opaque_ = AllOpaque(argb, static_cast<size_t>(width) * height);
     t->Count();
     return t;
@@ -178,12 +195,27 @@ DeviceTexture* DeviceTexture::Create(uint32_t width, uint32_t height, const uint
 
 DeviceTexture* DeviceTexture::Create(uint32_t width, uint32_t height, const RowSource& rows)
 {
-    const unsigned name = MakeName(width, height, nullptr);
+    return CreatePadded(width, height, width, height, rows);
+}
+
+DeviceTexture* DeviceTexture::CreatePadded(uint32_t width, uint32_t height, uint32_t picWidth, uint32_t picHeight,
+                                           const RowSource& rows)
+{
+    // Texel coordinates are the normalised ones times the size: exact for powers of two only.
+    // One ring of transparent texels stays, which clamped addressing and filtering read past the
+    // picture as they read the padding.
+    const uint32_t storeW = std::min(width, picWidth + 1), storeH = std::min(height, picHeight + 1);
+    const bool rect = g_paddedStorage.load() && PowerOfTwo(width) && PowerOfTwo(height) &&
+                      (storeW < width || storeH < height);
+    const unsigned name = rect ? MakeName(storeW, storeH, nullptr, true) : MakeName(width, height, nullptr);
     if (!name) return nullptr;
     DeviceTexture* t = new DeviceTexture();
     t->name_ = name;
     t->width_ = width;
     t->height_ = height;
+    t->rect_ = rect;
+    t->storeW_ = rect ? storeW : width;
+    t->storeH_ = rect ? storeH : height;
     t->Count();
     t->Upload(rows);
     if (glGetError() != GL_NO_ERROR) {
@@ -193,12 +225,53 @@ DeviceTexture* DeviceTexture::Create(uint32_t width, uint32_t height, const RowS
     return t;
 }
 
+bool DeviceTexture::Respecify(uint32_t storeW, uint32_t storeH)
+{
+    if (storeW == storeW_ && storeH == storeH_) return true;
+    glBindTexture(GL_TEXTURE_RECTANGLE, name_);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_RECTANGLE, 0, GL_RGBA, static_cast<GLsizei>(storeW), static_cast<GLsizei>(storeH), 0,
+                 GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    glBindTexture(GL_TEXTURE_RECTANGLE, 0);
+    RenderClass::GetInstance()->ForgetTextureBinding();
+    Uncount();
+    storeW_ = storeW;
+    storeH_ = storeH;
+    Count();
+    return glGetError() == GL_NO_ERROR;
+}
+
 bool DeviceTexture::Fill(const RowSource& rows)
+{
+    return FillPadded(width_, height_, rows);
+}
+
+bool DeviceTexture::FillPadded(uint32_t picWidth, uint32_t picHeight, const RowSource& rows)
 {
     if (!name_ || slot_.id >= 0 || !D3DDeviceData::GetInstance()->IsDrawingThread()) return false;
     RenderClass::GetInstance()->Flush();  // queued draws see the texels they were queued with
+    if (rect_ && !Respecify(std::min(width_, picWidth + 1), std::min(height_, picHeight + 1))) return false;
     Upload(rows);
     return glGetError() == GL_NO_ERROR;
+}
+
+bool DeviceTexture::MakeWhole()
+{
+    if (!rect_) return true;
+    if (!name_ || !D3DDeviceData::GetInstance()->IsDrawingThread()) return false;
+    RenderClass::GetInstance()->Flush();  // queued draws read the texture as it was
+    const DecodedImage whole = Read();
+    const unsigned name = MakeName(width_, height_, whole.pixels.data());
+    if (!name) return false;
+    Uncount();
+    KeepSpare(name_, storeW_, storeH_, true);
+    name_ = name;
+    rect_ = false;
+    storeW_ = width_;
+    storeH_ = height_;
+    Count();
+    RenderClass::GetInstance()->ForgetTextureBinding();
+    return true;
 }
 
 DeviceTexture* DeviceTexture::CreateShared(uint32_t width, uint32_t height, const uint32_t* argb)
@@ -207,8 +280,8 @@ DeviceTexture* DeviceTexture::CreateShared(uint32_t width, uint32_t height, cons
     if (slot.id < 0) return Create(width, height, argb);
     DeviceTexture* t = new DeviceTexture();
     t->name_ = slot.page;
-    t->width_ = width;
-    t->height_ = height;
+    t->width_ = t->storeW_ = width;
+    t->height_ = t->storeH_ = height;
     t->slot_ = slot;
     DecodedImage img;
     img.width = width;
@@ -225,7 +298,13 @@ DeviceTexture* DeviceTexture::CreateShared(uint32_t width, uint32_t height, cons
 void DeviceTexture::Count()
 {
     counted_ = true;
-    AddLive(static_cast<int64_t>(Bytes(width_, height_)));
+    AddLive(static_cast<int64_t>(Bytes(storeW_, storeH_)));
+}
+
+void DeviceTexture::Uncount()
+{
+    if (counted_) AddLive(-static_cast<int64_t>(Bytes(storeW_, storeH_)));
+    counted_ = false;
 }
 
 uint64_t DeviceTexture::LiveBytes() { return g_liveBytes.load(); }
@@ -234,7 +313,7 @@ void DeviceTexture::ResetPeakBytes() { g_peakBytes.store(g_liveBytes.load()); }
 
 DeviceTexture::~DeviceTexture()
 {
-    if (counted_) AddLive(-static_cast<int64_t>(Bytes(width_, height_)));
+    Uncount();
     if (!name_) return;
     if (slot_.id >= 0) {
         // The page stays; only the slot goes back, after the draws queued with it.
@@ -244,7 +323,7 @@ DeviceTexture::~DeviceTexture()
     }
     if (D3DDeviceData::GetInstance()->IsDrawingThread()) {
         RenderClass::GetInstance()->Flush();  // queued draws may still read it
-        KeepSpare(name_, width_, height_);
+        KeepSpare(name_, storeW_, storeH_, rect_);
         RenderClass::GetInstance()->ForgetTextureBinding();
     } else {
         std::lock_guard<std::mutex> lock(g_droppedMutex);
@@ -268,22 +347,28 @@ bool DeviceTexture::Fill(const DecodedImage& image)
 {
     if (!name_ || !D3DDeviceData::GetInstance()->IsDrawingThread()) return false;
     RenderClass::GetInstance()->Flush();  // queued draws see the texels they were queued with
+    uint32_t w = std::min(width_, image.width), h = std::min(height_, image.height);
+    // A stored part keeps the picture and one ring of the cleared texels.
+    if (rect_ && !Respecify(std::min(width_, w + 1), std::min(height_, h + 1))) return false;
     // A shared texture also clears its border ring, which keeps its neighbours apart.
     const uint32_t border = slot_.id >= 0 ? 1 : 0;
-    const uint32_t fw = width_ + 2 * border, fh = height_ + 2 * border;
+    const uint32_t fw = storeW_ + 2 * border, fh = storeH_ + 2 * border;
     std::vector<uint32_t> texels(static_cast<size_t>(fw) * fh, 0u);
-    uint32_t w = std::min(width_, image.width), h = std::min(height_, image.height);
+    w = std::min(w, storeW_);
+    h = std::min(h, storeH_);
     for (uint32_t y = 0; y < h; ++y)
         std::copy_n(image.pixels.begin() + static_cast<ptrdiff_t>(y) * image.width, w,
                     texels.begin() + static_cast<ptrdiff_t>(y + border) * fw + border);
-    glBindTexture(GL_TEXTURE_2D, name_);
+    const GLenum target = Target(rect_);
+    glBindTexture(target, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(slot_.x - border), static_cast<GLint>(slot_.y - border),
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexSubImage2D(target, 0, static_cast<GLint>(slot_.x - border), static_cast<GLint>(slot_.y - border),
                     static_cast<GLsizei>(fw), static_cast<GLsizei>(fh), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                     texels.data());
-    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindTexture(target, 0);
     RenderClass::GetInstance()->ForgetTextureBinding();
-    opaque_ = border == 0 && AllOpaque(texels.data(), texels.size());
+    opaque_ = border == 0 && storeW_ == width_ && storeH_ == height_ && AllOpaque(texels.data(), texels.size());
     return glGetError() == GL_NO_ERROR;
 }
 
@@ -313,11 +398,14 @@ DecodedImage DeviceTexture::Read() const
     GLuint fbo = 0;
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name_, 0);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, Target(rect_), name_, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(static_cast<GLint>(slot_.x), static_cast<GLint>(slot_.y), static_cast<GLsizei>(width_),
-                 static_cast<GLsizei>(height_), GL_BGRA,
+    // The texels left out of a stored part are transparent black, as the image already is.
+    glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(width_));
+    glReadPixels(static_cast<GLint>(slot_.x), static_cast<GLint>(slot_.y), static_cast<GLsizei>(storeW_),
+                 static_cast<GLsizei>(storeH_), GL_BGRA,
                  GL_UNSIGNED_INT_8_8_8_8_REV, img.pixels.data());
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
     glDeleteFramebuffers(1, &fbo);
     return img;

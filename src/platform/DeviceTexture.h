@@ -21,6 +21,13 @@ public:
     // A texture of width x height filled a band of rows at a time through one buffer that every
     // upload reuses: no whole copy of the picture is made (drawing thread; null when refused).
     static DeviceTexture* Create(uint32_t width, uint32_t height, const RowSource& rows);
+    // The same for a picture of picWidth x picHeight at the top-left corner, every texel right of
+    // it or below it transparent black (a picture padded to powers of two): the device stores only
+    // the picture and one ring of those texels, addressed in texels, where the size is a power of
+    // two and SetPaddedStorage is on; the texture draws as the padded one would (clamp and border addressing; wrapping or
+    // mirrored addressing turns it into the padded texture first).
+    static DeviceTexture* CreatePadded(uint32_t width, uint32_t height, uint32_t picWidth, uint32_t picHeight,
+                                       const RowSource& rows);
     // Frees the texture. Off the drawing thread the device object is freed at the next draw.
     ~DeviceTexture();
     DeviceTexture(const DeviceTexture&) = delete;
@@ -30,6 +37,9 @@ public:
     bool Fill(const DecodedImage& image);
     // Writes every texel a band at a time (a texture of its own only, not a shared one).
     bool Fill(const RowSource& rows);
+    // The same for a picture of picWidth x picHeight with transparent black around it (see
+    // CreatePadded): the stored part follows the picture's size.
+    bool FillPadded(uint32_t picWidth, uint32_t picHeight, const RowSource& rows);
     // Copies the other texture's texels over this one's top-left corner (no filtering).
     bool CopyFrom(const DeviceTexture& source);
     // Reads every texel back, rows from the top (tests and screenshots).
@@ -46,11 +56,27 @@ public:
     void MapUV(float& u, float& v) const
     {
         if (flippedV_) v = 1.0f - v;
+        if (rect_) {
+            // In texels; exact, as the sizes are powers of two.
+            u *= static_cast<float>(width_);
+            v *= static_cast<float>(height_);
+        }
         if (slot_.id >= 0) {
             u = (static_cast<float>(slot_.x) + u * static_cast<float>(width_)) / static_cast<float>(GlyphAtlas::kPageSize);
             v = (static_cast<float>(slot_.y) + v * static_cast<float>(height_)) / static_cast<float>(GlyphAtlas::kPageSize);
         }
     }
+    // The device texture is a rectangle texture holding only the top-left part of the texels
+    // (the rest transparent black), sampled in texels.
+    bool rect() const { return rect_; }
+    uint32_t storedWidth() const { return storeW_; }
+    uint32_t storedHeight() const { return storeH_; }
+    // Makes the device texture an ordinary one of the whole size, with the same texels (for
+    // wrapping and mirrored addressing, which a rectangle texture has not). Drawing thread.
+    bool MakeWhole();
+    // Whether CreatePadded stores only the picture (off by default: see DeviceTexture.cpp).
+    static void SetPaddedStorage(bool on);
+    static bool paddedStorage();
     // A render target's rows are stored from the bottom; sprites flip v for it.
     bool flippedV() const { return flippedV_; }
     void SetFlippedV(bool on) { flippedV_ = on; }
@@ -68,13 +94,17 @@ public:
 
 private:
     DeviceTexture() = default;
-    static unsigned MakeName(uint32_t width, uint32_t height, const uint32_t* argb);
+    static unsigned MakeName(uint32_t width, uint32_t height, const uint32_t* argb, bool rect = false);
     void Upload(const RowSource& rows);
+    bool Respecify(uint32_t storeW, uint32_t storeH);
+    void Uncount();
     static bool AllOpaque(const uint32_t* argb, size_t count);
     void Count();
     unsigned name_ = 0;
     bool counted_ = false;
     uint32_t width_ = 0, height_ = 0;
+    uint32_t storeW_ = 0, storeH_ = 0;  // the stored texels (the whole size unless rect_)
+    bool rect_ = false;
     bool flippedV_ = false;
     bool opaque_ = false;
     GlyphAtlas::Slot slot_;

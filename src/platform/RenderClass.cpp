@@ -45,12 +45,16 @@ void main()
 // test greater than 0), so it neither draws nor writes depth. No texture reads white. Each program
 // is this source with its choices defined: ALPHA_TEST (left out for opaque draws, whose every
 // fragment passes it: without a discard the software rasteriser takes its fast path for opaque
-// triangles), USE_TEX and COLOUR_OP.
+// triangles), USE_TEX (1 a texture, 2 a rectangle texture, sampled in texels) and COLOUR_OP.
 const char* kFragmentVersion = "#version 330 core\n";
 const char* kFragmentShader = R"(
 in vec4 vColour;
 in vec2 vUV;
+#if USE_TEX == 2
+uniform sampler2DRect uTex;
+#else
 uniform sampler2D uTex;
+#endif
 out vec4 fragColour;
 void main()
 {
@@ -127,18 +131,20 @@ const GLenum kBlend[7][2] = {
 
 }  // namespace
 
-int RenderClass::ProgramIndex(bool opaque, bool textured, uint32_t colourOp)
+int RenderClass::TextureKind(const DrawState& s) { return s.texture == 0 ? 0 : s.rect ? 2 : 1; }
+
+int RenderClass::ProgramIndex(bool opaque, int textureKind, uint32_t colourOp)
 {
     const int op = colourOp < kOpKinds ? static_cast<int>(colourOp) : kOpModulate;
-    return (opaque ? 1 : 0) + 2 * (textured ? 1 : 0) + 4 * op;
+    return (opaque ? 1 : 0) + 2 * textureKind + 6 * op;
 }
 
 const RenderClass::Program* RenderClass::UseProgram(const DrawState& s)
 {
-    Program& p = programs_[ProgramIndex(s.opaque, s.texture != 0, s.colourOp)];
+    Program& p = programs_[ProgramIndex(s.opaque, TextureKind(s), s.colourOp)];
     if (p.name == 0) {
         const std::string defines = std::string("#define ALPHA_TEST ") + (s.opaque ? "0" : "1") +
-                                    "\n#define USE_TEX " + (s.texture != 0 ? "1" : "0") + "\n#define COLOUR_OP " +
+                                    "\n#define USE_TEX " + std::to_string(TextureKind(s)) + "\n#define COLOUR_OP " +
                                     std::to_string(s.colourOp < kOpKinds ? s.colourOp : kOpModulate) + "\n";
         GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
         GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, kFragmentVersion, defines.c_str());
@@ -216,8 +222,9 @@ bool RenderClass::EnsureDevice()
     glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ScreenVertex), reinterpret_cast<void*>(16));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex), reinterpret_cast<void*>(20));
-    for (auto& row : samplers_)
-        for (unsigned& s : row) s = 0;
+    for (auto& kind : samplers_)
+        for (auto& row : kind)
+            for (unsigned& s : row) s = 0;
     context_ = dev->context();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -233,11 +240,13 @@ bool RenderClass::EnsureDevice()
     return true;
 }
 
-unsigned RenderClass::Sampler(uint32_t filter, uint32_t address)
+unsigned RenderClass::Sampler(uint32_t filter, uint32_t address, bool rect)
 {
     uint32_t f = filter == kFilterPoint ? 1 : 2;
     uint32_t a = address >= 1 && address <= 4 ? address : kAddressClamp;
-    unsigned& s = samplers_[f][a];
+    // Rectangle textures have sampler objects of their own: the driver derives the sampling of
+    // texel coordinates from the texture a sampler object was first used with.
+    unsigned& s = samplers_[rect ? 1 : 0][f][a];
     if (!s) {
         GLuint name = 0;
         glGenSamplers(1, &name);
@@ -268,6 +277,12 @@ void RenderClass::ApplyState(const DrawState& s, bool force)
         }
     }
     if (force || s.zwrite != d.zwrite) glDepthMask(s.zwrite ? GL_TRUE : GL_FALSE);
+    if (force || s.depthTest != d.depthTest) {
+        if (s.depthTest)
+            glEnable(GL_DEPTH_TEST);
+        else
+            glDisable(GL_DEPTH_TEST);
+    }
     if (force || s.cull != d.cull) {
         if (s.cull == kCullNone) {
             glDisable(GL_CULL_FACE);
@@ -276,14 +291,18 @@ void RenderClass::ApplyState(const DrawState& s, bool force)
             glCullFace(s.cull == kCullCCW ? GL_BACK : GL_FRONT);
         }
     }
-    if (force || ProgramIndex(s.opaque, s.texture != 0, s.colourOp) !=
-                     ProgramIndex(d.opaque, d.texture != 0, d.colourOp))
+    if (force || ProgramIndex(s.opaque, TextureKind(s), s.colourOp) !=
+                     ProgramIndex(d.opaque, TextureKind(d), d.colourOp))
         UseProgram(s);
-    if (s.texture != boundTexture_) {
-        glBindTexture(GL_TEXTURE_2D, s.texture);
+    if (s.texture != boundTexture_ || s.rect != boundRect_) {
+        // One texture bound at a time: the other kind's binding is cleared.
+        glBindTexture(s.rect ? GL_TEXTURE_2D : GL_TEXTURE_RECTANGLE, 0);
+        glBindTexture(s.rect ? GL_TEXTURE_RECTANGLE : GL_TEXTURE_2D, s.texture);
         boundTexture_ = s.texture;
+        boundRect_ = s.rect;
     }
-    if (force || s.filter != d.filter || s.address != d.address) glBindSampler(0, Sampler(s.filter, s.address));
+    if (force || s.filter != d.filter || s.address != d.address || s.rect != d.rect)
+        glBindSampler(0, Sampler(s.filter, s.address, s.rect));
     deviceState_ = s;
 }
 
@@ -360,6 +379,8 @@ void RenderClass::SetCullMode(uint32_t mode)
 
 void RenderClass::SetZWriteEnable(bool on) { state_.zwrite = on; }
 
+void RenderClass::SetDepthTest(bool on) { state_.depthTest = on; }
+
 void RenderClass::SetVertex(ScreenVertex* v, float x, float y, float z, float u, float v2, uint32_t colour)
 {
     *v = ScreenVertex{x, y, z, 1.0f, colour, u, v2};
@@ -435,11 +456,13 @@ void RenderClass::ComputeSpriteQuad(const SpriteDesc& desc, float x, float y, fl
     for (int i = 0; i < 4; ++i) SetVertex(&out[i], px[i], py[i], MapDepth(pz[i], farDepth), us[i], vs[i], desc.colour);
 }
 
-void RenderClass::Queue(const ScreenVertex* fan, uint32_t count, unsigned texture, bool noCull, bool opaqueTexels)
+void RenderClass::Queue(const ScreenVertex* fan, uint32_t count, unsigned texture, bool noCull, bool opaqueTexels,
+                        bool rectTexture)
 {
     if (count < 3 || discardDraws_ || !EnsureDevice()) return;
     DrawState s = state_;
     s.texture = texture;
+    s.rect = texture != 0 && rectTexture;
     // Opaque drawing of texels that are all opaque, with opaque vertex colours, discards nothing
     // (border addressing reads transparent texels outside the texture).
     s.opaque = s.blend == 0 && opaqueTexels && s.address != kAddressBorder;
@@ -507,11 +530,16 @@ void RenderClass::DrawSprite(const SpriteDesc* desc, DeviceTexture* texture, flo
                              const Transform2D* transform, uint32_t mode)
 {
     if (!desc || discardDraws_) return;  // a dropped draw needs no quad
+    // A texture stored in part has no wrapping or mirrored addressing: it becomes whole first.
+    if (texture && texture->rect() && (state_.address == kAddressWrap || state_.address == kAddressMirror) &&
+        EnsureDevice())
+        texture->MakeWhole();
     ScreenVertex v[4];
     ComputeSpriteQuad(*desc, x, y, z, transform, mode, v, farDepth);
     if (texture)
         for (ScreenVertex& c : v) texture->MapUV(c.u, c.v);
-    Queue(v, 4, texture ? texture->name() : 0, (mode & kMirrorX) != 0, texture == nullptr || texture->opaque());
+    Queue(v, 4, texture ? texture->name() : 0, (mode & kMirrorX) != 0, texture == nullptr || texture->opaque(),
+          texture != nullptr && texture->rect());
 }
 
 void RenderClass::DrawRect(float x, float y, float w, float h, uint32_t colour, float z)
@@ -634,7 +662,9 @@ bool RenderClass::TexMemOpen(const uint8_t* bytes, uint32_t size, DeviceTexture*
     const DeviceTexture::RowSource rows = [&picture](uint32_t first, uint32_t count, uint32_t* out) {
         BmpDecoder::DecodeRows(picture, first, count, out, picture.width);
     };
-    return UploadWithRetry([&] { return DeviceTexture::Create(picture.width, picture.height, rows); }, out);
+    return UploadWithRetry(
+        [&] { return DeviceTexture::CreatePadded(picture.width, picture.height, picture.pictureWidth, picture.pictureRows, rows); },
+        out);
 }
 
 namespace {
@@ -674,7 +704,7 @@ bool RenderClass::CreateTexSurfaceMem(uint32_t width, uint32_t height, uint8_t* 
     const DeviceTexture::RowSource rows = [&picture](uint32_t first, uint32_t count, uint32_t* texels) {
         BmpDecoder::DecodeRows(picture, first, count, texels, picture.width);
     };
-    *out = DeviceTexture::Create(width, height, rows);
+    *out = DeviceTexture::CreatePadded(width, height, picture.pictureWidth, picture.pictureRows, rows);
     if (!*out) {
         ErrorReport::Show(u"テクスチャ作成失敗");
         return false;
@@ -706,7 +736,7 @@ bool RenderClass::LoadTexSurfaceMem(uint8_t* bytes, uint32_t size, DeviceTexture
         rows(0, picture.height, decoded.pixels.data());
         ok = texture->Fill(decoded);
     } else if (ok) {
-        ok = texture->Fill(rows);
+        ok = texture->FillPadded(picture.pictureWidth, picture.pictureRows, rows);
     }
     if (!ok) {
         ErrorReport::Show(u"サーフェイス書き込み失敗。::LoadTexSurfaceMem");

@@ -46,6 +46,8 @@ public:
     void SetColorOp(uint32_t stage, uint32_t op);
     void SetCullMode(uint32_t mode);
     void SetZWriteEnable(bool on);
+    // The depth test (on unless turned off; off, depth is neither tested nor written).
+    void SetDepthTest(bool on);
     bool zWriteEnable() const { return state_.zwrite; }
     uint32_t blendMode() const { return state_.blend; }
     // Tests and the tournament driver: while set, every draw and clear is dropped before it reaches
@@ -121,7 +123,9 @@ private:
         uint32_t cull = kCullCCW;
         uint32_t colourOp = kOpModulate;
         bool zwrite = true;
+        bool depthTest = true;
         bool opaque = false;  // drawn by the program without the alpha test
+        bool rect = false;    // the texture is a rectangle texture (sampled in texels)
         bool operator==(const DrawState&) const = default;
     };
 
@@ -130,8 +134,9 @@ private:
     bool UploadWithRetry(const std::function<DeviceTexture*()>& make, DeviceTexture** out);
     void ApplyState(const DrawState& s, bool force);
     void BindTarget(unsigned framebuffer, uint32_t w, uint32_t h);
-    void Queue(const ScreenVertex* fan, uint32_t count, unsigned texture, bool noCull, bool opaqueTexels);
-    unsigned Sampler(uint32_t filter, uint32_t address);
+    void Queue(const ScreenVertex* fan, uint32_t count, unsigned texture, bool noCull, bool opaqueTexels,
+               bool rectTexture = false);
+    unsigned Sampler(uint32_t filter, uint32_t address, bool rect);
 
     // Queued draws: runs of triangles sharing one state, in draw order, over one vertex array
     // that goes to the device in one upload.
@@ -149,23 +154,25 @@ private:
     std::vector<Run> runs_;
 
     void* context_ = nullptr;  // the context the device objects below belong to
-    // One fragment program per combination of the alpha test (left out for opaque draws), a
-    // texture or none, and the colour operation, made when first drawn with: each computes only
+    // One fragment program per combination of the alpha test (left out for opaque draws), the
+    // kind of texture (none, ordinary, rectangle), and the colour operation, made when first drawn with: each computes only
     // what its draws need, which the software rasteriser would otherwise do for every branch.
     struct Program {
         unsigned name = 0;
         int uTarget = -1;
     };
     static constexpr int kOpKinds = 11;  // colour operations 0..10 (those without a formula modulate)
-    static int ProgramIndex(bool opaque, bool textured, uint32_t colourOp);
+    static int TextureKind(const DrawState& s);
+    static int ProgramIndex(bool opaque, int textureKind, uint32_t colourOp);
     const Program* UseProgram(const DrawState& s);
-    Program programs_[2 * 2 * kOpKinds];
+    Program programs_[2 * 3 * kOpKinds];
     unsigned program_ = 0, vao_ = 0, vbo_ = 0;
     static constexpr uint32_t kVertexBufferVertices = 65536;
     uint32_t vboVertices_ = 0, vboUsed_ = 0;  // the vertex buffer's size and its part written
     static constexpr unsigned kUnknownBinding = ~0u;
     unsigned boundTexture_ = kUnknownBinding;
-    unsigned samplers_[3][5] = {};
+    bool boundRect_ = false;
+    unsigned samplers_[2][3][5] = {};
     unsigned framebuffer_ = 0;  // current target; 0 = back buffer
     uint32_t targetW_ = 852, targetH_ = 480;
     uint32_t viewHeight_ = 480;  // rows of the current target's pixels as the device holds them

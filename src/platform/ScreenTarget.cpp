@@ -161,6 +161,10 @@ void ScreenTarget::End(int32_t)
         render->SetTexFilter(0, RenderClass::kFilterPoint);
     }
     render->SetTexFilter(0, RenderClass::kFilterLinear);
+    // Every draw onto the back buffer (the bars and the copy) lies at the nearest depth, where
+    // the depth test always passes: the copy takes no depth work.
+    render->SetDepthTest(false);
     render->DrawSprite(&desc, target_->texture, x0, y0, 1000.0f, &transform, 0);
+    render->SetDepthTest(true);
     render->SetTexFilter(0, RenderClass::kFilterPoint);
 }

@@ -527,3 +527,159 @@ TEST_F(RenderPixel, FullScreenCopyScalesWithLinearFilteringAndBlackBars)
         modes->fullScreenKnown.store(0);
     r->SetBlendMode(1);
 }
+
+namespace {
+
+// A 100 x 60 picture of changing colours with colour-keyed (transparent) texels, its right column
+// and bottom row bright so that filtering past the picture's edge shows.
+std::vector<uint8_t> PaddedPicture(int w = 100, int h = 60)
+{
+    Canvas pic(w, h, 24, 0xFF000000);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t n = static_cast<uint32_t>(x * 7 + y * 131) * 2654435761u;
+            pic.Set(x, y, (x + 2 * y) % 11 == 0 ? 0xFFFF00FF : 0xFF000000u | (n >> 8));
+        }
+    for (int y = 0; y < h; ++y) pic.Set(w - 1, y, 0xFFFFFFF0);
+    for (int x = 0; x < w; ++x) pic.Set(x, h - 1, 0xFFF0FFFF);
+    return BmpWriter::Write(pic);
+}
+
+struct PaddedDraw {
+    const char* name;
+    uint32_t filter, address, blend, mode;
+    float scale, angle, x, y, cellX, cellY, cellW, cellH;
+    uint32_t colour;
+    uint32_t colourOp = RenderClass::kOpModulate;
+};
+
+const PaddedDraw kPaddedDraws[] = {
+    {"PointOneToOne", RenderClass::kFilterPoint, RenderClass::kAddressClamp, 1, 0, 1, 0, 100, 100, 0, 0, 128, 64, 0xFFFFFFFF},
+    {"LinearOneToOne", RenderClass::kFilterLinear, RenderClass::kAddressClamp, 1, 0, 1, 0, 100, 100, 0, 0, 128, 64, 0xFFFFFFFF},
+    {"LinearScaledPastTheEdge", RenderClass::kFilterLinear, RenderClass::kAddressClamp, 1, 0, 2.37f, 0, 90.25f, 80.5f, 60, 20, 68, 44, 0xFFFFFFFF},
+    {"LinearTurnedFaded", RenderClass::kFilterLinear, RenderClass::kAddressClamp, 2, 0, 1.5f, 0.3f, 200, 120, 0, 0, 128, 64, 0x80FFC0A0},
+    {"PointShrunkMirrored", RenderClass::kFilterPoint, RenderClass::kAddressClamp, 1, RenderClass::kMirrorX, 0.61f, 0, 150.5f, 140, 0, 0, 128, 64, 0xFFFFFFFF},
+    {"LinearOpaqueCellPastThePicture", RenderClass::kFilterLinear, RenderClass::kAddressClamp, 0, 0, 1.25f, 0, 100, 100, 60, 20, 60, 50, 0xFFFFFFFF},
+    {"LinearBorder", RenderClass::kFilterLinear, RenderClass::kAddressBorder, 1, 0, 1.8f, 0.1f, 120, 90, -10, -5, 150, 80, 0xFFFFFFFF},
+    {"LinearWrap", RenderClass::kFilterLinear, RenderClass::kAddressWrap, 1, 0, 1.3f, 0, 60, 60, 40, 10, 300, 140, 0xFFFFFFFF},
+    {"PointMirror", RenderClass::kFilterPoint, RenderClass::kAddressMirror, 3, 0, 1, 0, 60, 60, -50, -20, 300, 140, 0xC0FFFFFF},
+    {"LinearAddedTurned", RenderClass::kFilterLinear, RenderClass::kAddressClamp, 2, 0, 0.83f, 1.1f, 300, 200, 0, 0, 128, 64, 0xA0406080, 7},
+    {"LinearDoubledShrunk", RenderClass::kFilterLinear, RenderClass::kAddressClamp, 1, RenderClass::kCentreX | RenderClass::kCentreY, 0.57f, 0.05f, 400.3f, 200.7f, 0, 0, 128, 64, 0xFF808080, 5},
+    {"LinearSubtractedGrown", RenderClass::kFilterLinear, RenderClass::kAddressClamp, 1, 0, 3.71f, 0, 13.3f, 20.6f, 50, 10, 78, 54, 0xFF102030, 10},
+};
+
+void PrintTo(const PaddedDraw& d, std::ostream* os) { *os << d.name; }
+
+// Pictures padded to powers of two are stored without their padding while it lives.
+struct StoredWithoutPadding {
+    explicit StoredWithoutPadding(bool on) : was(DeviceTexture::paddedStorage()) { DeviceTexture::SetPaddedStorage(on); }
+    ~StoredWithoutPadding() { DeviceTexture::SetPaddedStorage(was); }
+    bool was;
+};
+
+class RenderPixelPadded : public RenderPixel, public ::testing::WithParamInterface<PaddedDraw> {
+protected:
+    DeviceTexture* Load(bool storedWithoutPadding, const std::vector<uint8_t>& bmp)
+    {
+        StoredWithoutPadding storage(storedWithoutPadding);
+        DeviceTexture* t = nullptr;
+        EXPECT_TRUE(r->TexMemOpen(bmp.data(), static_cast<uint32_t>(bmp.size()), &t, 0xFFFF00FF, nullptr, 0, 0));
+        if (t) owned.push_back(t);
+        return t;
+    }
+    std::vector<uint32_t> Draw(DeviceTexture* t, const PaddedDraw& c)
+    {
+        Clear(kBackground);
+        r->SetTexFilter(0, c.filter);
+        r->SetTexAddress(0, c.address);
+        r->SetBlendMode(c.blend);
+        r->SetColorOp(0, c.colourOp);
+        Transform2D tr;
+        tr.Init();
+        tr.scaleX = tr.scaleY = c.scale;
+        tr.angle = c.angle;
+        SpriteDesc d{c.cellX, c.cellY, c.cellW, c.cellH, c.colour, t->width(), t->height()};
+        r->DrawSprite(&d, t, c.x, c.y, 400, &tr, c.mode);
+        r->SetTexFilter(0, RenderClass::kFilterPoint);
+        r->SetTexAddress(0, RenderClass::kAddressClamp);
+        r->SetBlendMode(1);
+        r->SetColorOp(0, RenderClass::kOpModulate);
+        return r->ReadPixels(0, 0, 852, 480);
+    }
+};
+
+}  // namespace
+
+TEST_P(RenderPixelPadded, APictureStoredWithoutItsPaddingDrawsAsThePaddedOne)
+{
+    const PaddedDraw& c = GetParam();
+    const std::vector<uint8_t> bmp = PaddedPicture();
+    DeviceTexture* padded = Load(false, bmp);
+    DeviceTexture* stored = Load(true, bmp);
+    ASSERT_TRUE(padded && stored);
+    EXPECT_FALSE(padded->rect());
+    ASSERT_TRUE(stored->rect());
+    EXPECT_EQ(stored->width(), 128u);
+    EXPECT_EQ(stored->height(), 64u);
+    EXPECT_EQ(stored->storedWidth(), 101u) << "the picture and one transparent column";
+    EXPECT_EQ(stored->storedHeight(), 61u);
+    const DecodedImage texels = padded->Read();
+    EXPECT_EQ(stored->Read().pixels, texels.pixels);
+    EXPECT_EQ(texels.at(101, 3), 0u);
+    EXPECT_EQ(texels.at(99, 3), 0xFFFFFFF0u);
+
+    const std::vector<uint32_t> want = Draw(padded, c);
+    const std::vector<uint32_t> got = Draw(stored, c);
+    size_t differing = 0, drawn = 0;
+    for (size_t i = 0; i < want.size(); ++i) {
+        differing += want[i] != got[i];
+        drawn += want[i] != want[0];
+    }
+    EXPECT_GT(drawn, 1000u) << "the draw covers the picture";
+    EXPECT_EQ(differing, 0u);
+    // An ordinary texture draws as it did before a rectangle texture was drawn with its states.
+    EXPECT_EQ(Draw(padded, c), want);
+    const bool wraps = c.address == RenderClass::kAddressWrap || c.address == RenderClass::kAddressMirror;
+    EXPECT_EQ(stored->rect(), !wraps) << "wrapping and mirroring need the whole texture";
+    EXPECT_EQ(stored->Read().pixels, texels.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Draws, RenderPixelPadded, ::testing::ValuesIn(kPaddedDraws),
+                         [](const ::testing::TestParamInfo<PaddedDraw>& info) { return std::string(info.param.name); });
+
+TEST_F(RenderPixel, APictureStoredWithoutItsPaddingTakesALargerPictureAndKeepsOnlyWhatIsLeft)
+{
+    // A recoloured sheet's texture filled again with pictures of other sizes: what is stored
+    // follows the picture; the texels read back are those of a padded texture.
+    Canvas small(20, 10, 8, 3), large(90, 50, 8, 5);
+    std::vector<uint8_t> first = BmpWriter::Write(small), second = BmpWriter::Write(large);
+    uint8_t palette[1024] = {};
+    for (int i = 0; i < 256; ++i) {
+        palette[4 * i] = static_cast<uint8_t>(i * 40);
+        palette[4 * i + 1] = 0x20;
+        palette[4 * i + 2] = static_cast<uint8_t>(255 - i);
+        palette[4 * i + 3] = 0xFF;
+    }
+    StoredWithoutPadding storage(true);
+    DeviceTexture* t = nullptr;
+    ASSERT_TRUE(r->CreateTexSurfaceMem(128, 128, first.data(), static_cast<uint32_t>(first.size()), &t, 0, palette));
+    owned.push_back(t);
+    ASSERT_TRUE(t->rect());
+    EXPECT_EQ(t->storedWidth(), 21u);
+    EXPECT_EQ(t->storedHeight(), 11u);
+    const uint64_t live = DeviceTexture::LiveBytes();
+    ASSERT_TRUE(r->LoadTexSurfaceMem(second.data(), static_cast<uint32_t>(second.size()), t, 0, palette, 0));
+    EXPECT_EQ(t->storedWidth(), 91u);
+    EXPECT_EQ(t->storedHeight(), 51u);
+    EXPECT_EQ(DeviceTexture::LiveBytes(), live + 4u * (91 * 51 - 21 * 11)) << "the storage counted follows";
+    const DecodedImage back = t->Read();
+    ASSERT_EQ(back.width, 128u);
+    EXPECT_EQ(back.at(0, 0), 0xFFC820FAu);
+    EXPECT_EQ(back.at(89, 49), 0xFFC820FAu);
+    EXPECT_EQ(back.at(90, 10), 0u);
+    EXPECT_EQ(back.at(10, 50), 0u);
+    EXPECT_EQ(back.at(127, 127), 0u);
+    ASSERT_TRUE(r->LoadTexSurfaceMem(first.data(), static_cast<uint32_t>(first.size()), t, 0, palette, 0));
+    EXPECT_EQ(t->Read().at(30, 5), 0u) << "the larger picture is gone";
+    EXPECT_EQ(t->storedWidth(), 21u);
+}

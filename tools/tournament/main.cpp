@@ -6,6 +6,7 @@
 // staff roll with every frame drawn, and reports the peak resident memory and the longest pass on
 // standard error; "title" is the same run with nothing drawn; "shots" writes pictures of short drawn
 // runs through every kind of scene into a folder (hs_tournament seed shots DIR).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -224,6 +225,19 @@ int main(int argc, char** argv)
                      StatusKb("VmHWM"), StatusKb("VmRSS"),
                      static_cast<unsigned long long>(DeviceTexture::PeakBytes() >> 10), 1e3 * longest, longestPass,
                      r.passScene.empty() ? 0 : r.passScene[static_cast<size_t>(longestPass)], cpu);
+    }
+    if (o.timePasses) {
+        // The five longest passes by game-thread CPU (the load passes), with their scenes.
+        std::vector<size_t> order(r.passCpuSeconds.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        const size_t shown = std::min<size_t>(5, order.size());
+        std::partial_sort(order.begin(), order.begin() + static_cast<ptrdiff_t>(shown), order.end(),
+                          [&r](size_t a, size_t b) { return r.passCpuSeconds[a] > r.passCpuSeconds[b]; });
+        std::fprintf(stderr, "longest passes by CPU:");
+        for (size_t k = 0; k < shown; ++k)
+            std::fprintf(stderr, " %.1f ms (pass %zu, scene %d)", 1e3 * r.passCpuSeconds[order[k]], order[k],
+                         order[k] < r.passScene.size() ? r.passScene[order[k]] : 0);
+        std::fprintf(stderr, "\n");
     }
     return r.finished ? 0 : 1;
 }
