@@ -11,7 +11,7 @@
 #include "net/InputLog.h"
 #include "net/NetMessages.h"
 
-class NetPacket;
+struct NetPacket;
 class WinSockUDP;
 
 class NetLockstep {
