@@ -504,7 +504,7 @@ TEST_F(JunctionScene, TheVisitItHasJustWatchedIsNotEnteredAgainTheHostsNextOneIs
         uint16_t seed;
         int watch;
     };
-    for (const Next& n : {Next{"the same scene seeded anew", 107, 0x4D2B, 82}, Next{"the interim results", 24, 0x4D2A, 61}}) {
+    for (const Next& n : {Next{"the same scene seeded anew", 107, 0x4D2B, 82}, Next{"the interim results", 24, 0, 61}}) {
         SCOPED_TRACE(n.name);
         net::Setup next = TinkonSetup();
         next.sceneId = n.scene;
@@ -517,12 +517,13 @@ TEST_F(JunctionScene, TheVisitItHasJustWatchedIsNotEnteredAgainTheHostsNextOneIs
         FirstRequest();
     }
     // A new session (a login again) has watched nothing yet: the visit entered last (the interim
-    // results) is entered again.
+    // results, on a seed of 0 like any other) is entered again.
     net_rig::OpenClient(host_, 0);
     scene_.reset(CreateScene(50));
     const NetAddress again = FirstRequest();
     net::Setup interim = TinkonSetup();
     interim.sceneId = 24;
+    interim.seed = 0;
     SendSetup(host_, interim, again);
     result = 0;
     for (int i = 0; i < 20 && result == 0; ++i) result = Pass();
