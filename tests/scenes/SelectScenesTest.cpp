@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 
 #include "app/SceneFactory.h"
 #include "arms/ArmsDataClass.h"
 #include "arms/ArmsList.h"
+#include "chara/AttackList.h"
+#include "chara/CharaData.h"
 #include "chara/CharaManager.h"
+#include "chara/CharaTinkonAction.h"
 #include "frame/FrameTimer.h"
 #include "frame/GameClock.h"
 #include "platform/DInputData.h"
@@ -18,6 +22,8 @@
 #include "scenes/CharaSelectClass.h"
 #include "scenes/InterAthleticClass.h"
 #include "scenes/TeamPicker.h"
+#include "world/EffectData.h"
+#include "world/EffectManager.h"
 
 namespace {
 
@@ -162,6 +168,35 @@ TEST_F(SelectScenes, DrawingMemberSelectLeavesTheCarriedWeaponAsItWas)
     EXPECT_EQ(knife->transform.angle, before.angle);
     EXPECT_EQ(knife->transform.pivotX, before.pivotX);
     EXPECT_EQ(knife->transform.pivotY, before.pivotY);
+}
+
+TEST_F(SelectScenes, MemberSelectGoesOnFromAWorldWithoutTheEventsLeftovers)
+{
+    // Between two rounds of an event, member select starts from what the round left (its bodies and
+    // their behaviours, loose weapons, effects, serials and attack ids taken); once it has loaded
+    // all that is gone on every machine alike, as on a spectator that comes in through the
+    // junction. The weapon a member carries stays.
+    gs->progress.round = 1;
+    CharaManager* cm = CharaManager::GetInstance();
+    cm->SetupEvent();
+    cm->ReplaceAction(0, -1, std::make_unique<CharaTinkonAction>());
+    cm->GetData(1)->AddHitId(9);
+    ArmsList* arms = ArmsList::GetInstance();
+    arms->Add(arms->Create(ArmsList::kKnife, 1, 0));
+    cm->teams[2].members[3].carriedArms = arms->MakeCarried(ArmsList::kBroom, 0, 0).release();
+    EffectManager::GetInstance()->Add(std::make_unique<EffectData>());
+    AttackList::GetInstance()->NextId();
+    CharaSelectClass s;
+    g_now += 17;
+    s.Run();
+    EXPECT_EQ(cm->GetAction(0), nullptr);
+    EXPECT_FALSE(cm->GetData(1)->HasHitId(9));
+    EXPECT_EQ(arms->First(), nullptr);
+    EXPECT_EQ(arms->Counter(), 0);
+    EXPECT_EQ(AttackList::GetInstance()->Counter(), 0);
+    EXPECT_TRUE(EffectManager::GetInstance()->Effects().empty());
+    ASSERT_NE(cm->teams[2].members[3].carriedArms, nullptr);
+    EXPECT_EQ(cm->teams[2].members[3].carriedArms->kind, ArmsList::kBroom);
 }
 
 TEST_F(SelectScenes, TheLastRoundOfABonusEventDoublesTheScoreAndShowsTheNotice)
