@@ -3,15 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <memory>
 
 #include "app/SceneFactory.h"
 #include "arms/ArmsDataClass.h"
 #include "arms/ArmsList.h"
-#include "chara/AttackList.h"
-#include "chara/CharaData.h"
 #include "chara/CharaManager.h"
-#include "chara/CharaTinkonAction.h"
 #include "frame/FrameTimer.h"
 #include "frame/GameClock.h"
 #include "platform/DInputData.h"
@@ -20,10 +16,9 @@
 #include "platform/OffscreenDevice.h"
 #include "platform/SettingsFiles.h"
 #include "scenes/CharaSelectClass.h"
+#include "scenes/EventLeftovers.h"
 #include "scenes/InterAthleticClass.h"
 #include "scenes/TeamPicker.h"
-#include "world/EffectData.h"
-#include "world/EffectManager.h"
 
 namespace {
 
@@ -177,26 +172,11 @@ TEST_F(SelectScenes, MemberSelectGoesOnFromAWorldWithoutTheEventsLeftovers)
     // all that is gone on every machine alike, as on a spectator that comes in through the
     // junction. The weapon a member carries stays.
     gs->progress.round = 1;
-    CharaManager* cm = CharaManager::GetInstance();
-    cm->SetupEvent();
-    cm->ReplaceAction(0, -1, std::make_unique<CharaTinkonAction>());
-    cm->GetData(1)->AddHitId(9);
-    ArmsList* arms = ArmsList::GetInstance();
-    arms->Add(arms->Create(ArmsList::kKnife, 1, 0));
-    cm->teams[2].members[3].carriedArms = arms->MakeCarried(ArmsList::kBroom, 0, 0).release();
-    EffectManager::GetInstance()->Add(std::make_unique<EffectData>());
-    AttackList::GetInstance()->NextId();
+    event_leftovers::Leave();
     CharaSelectClass s;
     g_now += 17;
     s.Run();
-    EXPECT_EQ(cm->GetAction(0), nullptr);
-    EXPECT_FALSE(cm->GetData(1)->HasHitId(9));
-    EXPECT_EQ(arms->First(), nullptr);
-    EXPECT_EQ(arms->Counter(), 0);
-    EXPECT_EQ(AttackList::GetInstance()->Counter(), 0);
-    EXPECT_TRUE(EffectManager::GetInstance()->Effects().empty());
-    ASSERT_NE(cm->teams[2].members[3].carriedArms, nullptr);
-    EXPECT_EQ(cm->teams[2].members[3].carriedArms->kind, ArmsList::kBroom);
+    event_leftovers::ExpectGone();
 }
 
 TEST_F(SelectScenes, TheLastRoundOfABonusEventDoublesTheScoreAndShowsTheNotice)
