@@ -291,7 +291,7 @@ TEST_F(JunctionApply, AnEventStartsFromTheSameWorldWhateverTheSpectatorWatchedBe
 TEST_F(JunctionApply, TheMembersPointsAreTheHostsWhateverTheSpectatorCountedBefore)
 {
     // A spectator that missed an event knows its points only from the set-up; one that watched it
-    // counted the same, and a new tournament starts from none.
+    // counted the same, and a new tournament starts from none, whatever a set-up of it holds.
     struct Case {
         const char* name;
         uint32_t scene;
@@ -303,7 +303,7 @@ TEST_F(JunctionApply, TheMembersPointsAreTheHostsWhateverTheSpectatorCountedBefo
                           Case{"interim results, counted the same", 24, 130, 130, 130},
                           Case{"between events, counted other points", 20, 40, 75, 75},
                           Case{"member select", 22, 0, 9, 9}, Case{"final results", 26, 0, 300, 300},
-                          Case{"an event", 108, 12, 0, 0}, Case{"a new tournament", 18, 40, 0, 0}}) {
+                          Case{"an event", 108, 12, 0, 0}, Case{"a new tournament", 18, 40, 25, 0}}) {
         SCOPED_TRACE(c.name);
         net::Setup s = TinkonSetup();
         ASSERT_NE(NetWatchJunctionClass::Apply(s), 0);
