@@ -103,5 +103,9 @@ void NetTeamSelectClientWatch::Receive()
 {
     NetTeamSelectClass::Receive();
     if (net_.TakeCatchUp()) catchUp_ = 1;
-    if (net_.mismatch() && fadeOut_ == 0 && fadeIn_ >= 30) fadeOut_ = 1;
+    // The host has moved on: fade out now. The fade-in counts only the passes that stepped, and a
+    // spectator that came in just before the host left gets no step of the scene again: a fade
+    // that waited on the fade-in would never begin, and it would sit here until the host counts
+    // as silent.
+    if (net_.mismatch() && fadeOut_ == 0) fadeOut_ = 1;
 }

@@ -1,15 +1,11 @@
 // The networked member select: the words of a step (computer seats and a run-out timer press
-// button 1), and a host whose remote player chooses through the lockstep going on to the event.
+// button 1), a host whose remote player chooses through the lockstep going on to the event, and a
+// spectator whose host leaves early.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <memory>
 #include <string>
 
-#include "app/SceneFactory.h"
 #include "chara/CharaManager.h"
-#include "net/NetMessages.h"
-#include "net/NetPacketMaker.h"
 #include "netplay/NetCharaSelectClass.h"
 #include "netplay/NetRig.h"
 #include "netplay/NetSceneFrame.h"
@@ -95,38 +91,17 @@ TEST(NetCharaSelectScene, ASpectatorWhoseHostLeftAfterAFewStepsGoesToTheJunction
         for (int m = 0; m < 5; ++m) cm->teams[t].members[m] = TeamPicker::PickedMember(10 * t + m, t);
     for (const uint32_t lastFrame : {2u, 9u, 20u, 45u}) {
         SCOPED_TRACE("the host's inputs up to frame " + std::to_string(lastFrame));
-        FakePeer host;
-        net_rig::OpenClient(host, 0);
-        std::unique_ptr<PartControlClass> scene(CreateScene(59));
-        auto* watch = dynamic_cast<NetCharaSelectClientWatch*>(scene.get());
-        ASSERT_NE(watch, nullptr);
-        int result = 0, passes = 0, mismatches = 0;
-        uint32_t steps = 0;
-        for (; passes < 600 && result == 0; ++passes) {
-            net_rig::Tick();
-            result = scene->Run();
-            steps = std::max(steps, watch->net().simFrame());
-            for (const auto& p : host.Drain()) {
-                if (NetPacketMaker::GetKind(*p) != PACKET_STYLE_WATCH_SYNC) continue;
-                net::WatchSync m;
-                ASSERT_TRUE(NetPacketMaker::ReadWatchSync(*p, nullptr, &m));
-                if (m.frame + 1 < lastFrame) {
-                    const uint32_t upTo = std::min(m.frame + NetLockstep::kWatchReach, lastFrame);
-                    const uint32_t newest[4] = {upTo, upTo, upTo, upTo};
-                    host.SendInputAll(newest, 0, p->peer);
-                } else {
-                    host.SendKind(PACKET_STYLE_SCENE_MISMATCH, p->peer);
-                    ++mismatches;
-                }
-            }
-        }
-        EXPECT_EQ(result, net_scene::kWatchJunction) << "after " << passes << " passes";
-        EXPECT_LT(passes, 200);
-        EXPECT_GE(steps, 1u);
-        EXPECT_LE(steps, lastFrame + 1);
-        EXPECT_GE(mismatches, NetLockstep::kMismatchCopies);
-        scene.reset();
-        net_rig::CloseSession();
+        const net_rig::WatchRun r = net_rig::WatchUntilTheHostLeaves(
+            59, [](PartControlClass* s) -> NetLockstep* {
+                auto* n = dynamic_cast<NetCharaSelectClientWatch*>(s);
+                return n ? &n->net() : nullptr;
+            },
+            lastFrame, 600);
+        EXPECT_EQ(r.result, net_scene::kWatchJunction) << "after " << r.passes << " passes";
+        EXPECT_LT(r.passes, 200);
+        EXPECT_GE(r.steps, 1u);
+        EXPECT_LE(r.steps, lastFrame + 1);
+        EXPECT_GE(r.mismatches, NetLockstep::kMismatchCopies);
     }
     net_rig::UseFakeClock(false);
 }

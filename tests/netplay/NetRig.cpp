@@ -13,6 +13,7 @@
 #include "frame/GameClock.h"
 #include "frame/PartControlClass.h"
 #include "app/SceneFactory.h"
+#include "net/NetMessages.h"
 #include "net/NetPacketMaker.h"
 #include "net/NetSession.h"
 #include "net/WinSockUDP.h"
@@ -261,6 +262,40 @@ HostRun RunHostScene(int sceneId, const std::function<NetLockstep*(PartControlCl
         }
         m1.Drain();
     }
+    return run;
+}
+
+WatchRun WatchUntilTheHostLeaves(int sceneId, const std::function<NetLockstep*(PartControlClass*)>& netOf,
+                                 uint32_t lastFrame, int maxPasses)
+{
+    WatchRun run;
+    FakePeer host;
+    OpenClient(host, 0);
+    std::unique_ptr<PartControlClass> scene(CreateScene(sceneId));
+    NetLockstep* net = scene ? netOf(scene.get()) : nullptr;
+    EXPECT_NE(net, nullptr) << "scene " << sceneId;
+    if (net) {
+        for (; run.passes < maxPasses && run.result == 0; ++run.passes) {
+            g_now += 17;
+            run.result = scene->Run();
+            run.steps = std::max(run.steps, net->simFrame());
+            for (const auto& p : host.Drain()) {
+                if (NetPacketMaker::GetKind(*p) != PACKET_STYLE_WATCH_SYNC) continue;
+                net::WatchSync m;
+                EXPECT_TRUE(NetPacketMaker::ReadWatchSync(*p, nullptr, &m));
+                if (m.frame + 1 < lastFrame) {
+                    const uint32_t upTo = std::min(m.frame + NetLockstep::kWatchReach, lastFrame);
+                    const uint32_t newest[4] = {upTo, upTo, upTo, upTo};
+                    host.SendInputAll(newest, 0, p->peer);
+                } else {
+                    host.SendKind(PACKET_STYLE_SCENE_MISMATCH, p->peer);
+                    ++run.mismatches;
+                }
+            }
+        }
+    }
+    scene.reset();
+    CloseSession();
     return run;
 }
 

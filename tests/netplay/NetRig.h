@@ -71,6 +71,19 @@ struct HostRun {
 HostRun RunHostScene(int sceneId, const std::function<NetLockstep*(PartControlClass*)>& netOf,
                      const std::function<uint16_t(uint32_t)>& memberWord, int maxPasses,
                      const std::function<void(int pass)>& onPass = {});
+// A spectator scene of the scene table (this machine a spectator, its host a fake peer) that
+// the host leaves early: the host answers its syncs with the records of every line up to frame
+// lastFrame, and from then on, having moved to another scene, with kind 18 only. What the scene
+// returned (0 when it did not end within maxPasses), its passes, the steps it took and the
+// number of kind 18 the host sent.
+struct WatchRun {
+    int result = 0;
+    int passes = 0;
+    uint32_t steps = 0;
+    int mismatches = 0;
+};
+WatchRun WatchUntilTheHostLeaves(int sceneId, const std::function<NetLockstep*(PartControlClass*)>& netOf,
+                                 uint32_t lastFrame, int maxPasses);
 // The fake clock the scene runs use (installed by UseFakeClock, removed by its end).
 void UseFakeClock(bool on);
 // Moves the fake clock on by one frame.

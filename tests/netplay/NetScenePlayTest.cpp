@@ -1,11 +1,12 @@
 // Networked team select and a networked event played by a host and by its remote player, each on
 // the real scene with the other side faked from the same inputs: both step through the same states
-// and each goes on to its own role's next scene.
+// and each goes on to its own role's next scene. A team-select spectator whose host leaves early.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "StateHash.h"
 #include "app/DebugEventStart.h"
@@ -142,6 +143,28 @@ TEST_F(NetScenePlay, ARemotePlayerInTeamSelectStillAnswersTheLobbysLateStart)
         }
         EXPECT_EQ(acks, c.answers ? 2 : 0) << c.scene;
         net_rig::CloseSession();
+    }
+}
+
+// A spectator that came into team select a few steps before the host left it (the host answers
+// its syncs with kind 18 from then on, and no step of the scene comes again) fades out and goes
+// to the junction at once, however few steps it took, rather than wait for the host's silence.
+TEST_F(NetScenePlay, ATeamSelectSpectatorWhoseHostLeftAfterAFewStepsGoesToTheJunction)
+{
+    for (const uint32_t lastFrame : {2u, 9u, 20u, 45u}) {
+        SCOPED_TRACE("the host's inputs up to frame " + std::to_string(lastFrame));
+        TeamSelectSettings();
+        const net_rig::WatchRun r = net_rig::WatchUntilTheHostLeaves(
+            56, [](PartControlClass* s) -> NetLockstep* {
+                auto* n = dynamic_cast<NetTeamSelectClientWatch*>(s);
+                return n ? &n->net() : nullptr;
+            },
+            lastFrame, 600);
+        EXPECT_EQ(r.result, 50) << "after " << r.passes << " passes";
+        EXPECT_LT(r.passes, 200);
+        EXPECT_GE(r.steps, 1u);
+        EXPECT_LE(r.steps, lastFrame + 1);
+        EXPECT_GE(r.mismatches, NetLockstep::kMismatchCopies);
     }
 }
 

@@ -291,7 +291,7 @@ TEST_F(JunctionApply, AnEventStartsFromTheSameWorldWhateverTheSpectatorWatchedBe
 TEST_F(JunctionApply, TheMembersPointsAreTheHostsWhateverTheSpectatorCountedBefore)
 {
     // A spectator that missed an event knows its points only from the set-up; one that watched it
-    // counted the same, and a new tournament starts from none.
+    // counted the same, and a new tournament starts from none, whatever a set-up of it holds.
     struct Case {
         const char* name;
         uint32_t scene;
@@ -303,7 +303,7 @@ TEST_F(JunctionApply, TheMembersPointsAreTheHostsWhateverTheSpectatorCountedBefo
                           Case{"interim results, counted the same", 24, 130, 130, 130},
                           Case{"between events, counted other points", 20, 40, 75, 75},
                           Case{"member select", 22, 0, 9, 9}, Case{"final results", 26, 0, 300, 300},
-                          Case{"an event", 108, 12, 0, 0}, Case{"a new tournament", 18, 40, 0, 0}}) {
+                          Case{"an event", 108, 12, 0, 0}, Case{"a new tournament", 18, 40, 25, 0}}) {
         SCOPED_TRACE(c.name);
         net::Setup s = TinkonSetup();
         ASSERT_NE(NetWatchJunctionClass::Apply(s), 0);
@@ -504,7 +504,7 @@ TEST_F(JunctionScene, TheVisitItHasJustWatchedIsNotEnteredAgainTheHostsNextOneIs
         uint16_t seed;
         int watch;
     };
-    for (const Next& n : {Next{"the same scene seeded anew", 107, 0x4D2B, 82}, Next{"the interim results", 24, 0x4D2A, 61}}) {
+    for (const Next& n : {Next{"the same scene seeded anew", 107, 0x4D2B, 82}, Next{"the interim results", 24, 0, 61}}) {
         SCOPED_TRACE(n.name);
         net::Setup next = TinkonSetup();
         next.sceneId = n.scene;
@@ -517,12 +517,13 @@ TEST_F(JunctionScene, TheVisitItHasJustWatchedIsNotEnteredAgainTheHostsNextOneIs
         FirstRequest();
     }
     // A new session (a login again) has watched nothing yet: the visit entered last (the interim
-    // results) is entered again.
+    // results, on a seed of 0 like any other) is entered again.
     net_rig::OpenClient(host_, 0);
     scene_.reset(CreateScene(50));
     const NetAddress again = FirstRequest();
     net::Setup interim = TinkonSetup();
     interim.sceneId = 24;
+    interim.seed = 0;
     SendSetup(host_, interim, again);
     result = 0;
     for (int i = 0; i < 20 && result == 0; ++i) result = Pass();

@@ -10,11 +10,9 @@
 
 #include "arms/ArmsDataClass.h"
 #include "arms/ArmsList.h"
-#include "chara/AttackList.h"
 #include "chara/CharaData.h"
 #include "chara/CharaManager.h"
 #include "chara/CharaParam.h"
-#include "chara/CharaTinkonAction.h"
 #include "frame/GameClock.h"
 #include "platform/DInputData.h"
 #include "platform/DeviceTexture.h"
@@ -26,6 +24,7 @@
 #include "platform/ScreenTarget.h"
 #include "platform/SettingsFiles.h"
 #include "scenes/EpilogueClass.h"
+#include "scenes/EventLeftovers.h"
 #include "scenes/InterimResultClass.h"
 #include "scenes/LastResultClass.h"
 #include "scenes/RuleSetPartClass.h"
@@ -33,7 +32,6 @@
 #include "scenes/StaffRollClass.h"
 #include "scenes/TeamSelectCharaGraphic.h"
 #include "scenes/TeamSelectClass.h"
-#include "world/EffectData.h"
 #include "world/EffectManager.h"
 
 namespace {
@@ -262,27 +260,13 @@ TEST_F(ResultScenes, BothResultsGoOnFromAWorldWithoutTheEventsLeftovers)
         cm->teams = teams;
         for (int t = 0; t < 4; ++t) SetCharaParam(cm->teams[static_cast<size_t>(t)].members[0], (t * 5) % 45, -1, 0);
         gs->progress.eventIndex = 2;
-        cm->SetupEvent();
-        cm->ReplaceAction(0, -1, std::make_unique<CharaTinkonAction>());
-        cm->GetData(1)->AddHitId(9);
-        ArmsList* arms = ArmsList::GetInstance();
-        arms->Add(arms->Create(ArmsList::kKnife, 1, 0));
-        cm->teams[2].members[3].carriedArms = arms->MakeCarried(ArmsList::kBroom, 0, 0).release();
-        EffectManager::GetInstance()->Add(std::make_unique<EffectData>());
-        AttackList::GetInstance()->NextId();
+        event_leftovers::Leave();
         gs->progress.eventIndex = results == 0 ? 1 : 3;
         std::unique_ptr<PartControlClass> scene;
         if (results == 0) scene = std::make_unique<InterimResultClass>();
         else scene = std::make_unique<LastResultClass>();
         Passes(*scene, 1);
-        EXPECT_EQ(cm->GetAction(0), nullptr);
-        EXPECT_FALSE(cm->GetData(1)->HasHitId(9));
-        EXPECT_EQ(arms->First(), nullptr);
-        EXPECT_EQ(arms->Counter(), 0);
-        EXPECT_EQ(AttackList::GetInstance()->Counter(), 0);
-        if (results == 0) EXPECT_TRUE(EffectManager::GetInstance()->Effects().empty());
-        ASSERT_NE(cm->teams[2].members[3].carriedArms, nullptr);
-        EXPECT_EQ(cm->teams[2].members[3].carriedArms->kind, ArmsList::kBroom);
+        event_leftovers::ExpectGone(results == 0);
         scene.reset();
     }
     cm->Setup();

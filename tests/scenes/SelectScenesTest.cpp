@@ -16,6 +16,7 @@
 #include "platform/OffscreenDevice.h"
 #include "platform/SettingsFiles.h"
 #include "scenes/CharaSelectClass.h"
+#include "scenes/EventLeftovers.h"
 #include "scenes/InterAthleticClass.h"
 #include "scenes/TeamPicker.h"
 
@@ -162,6 +163,20 @@ TEST_F(SelectScenes, DrawingMemberSelectLeavesTheCarriedWeaponAsItWas)
     EXPECT_EQ(knife->transform.angle, before.angle);
     EXPECT_EQ(knife->transform.pivotX, before.pivotX);
     EXPECT_EQ(knife->transform.pivotY, before.pivotY);
+}
+
+TEST_F(SelectScenes, MemberSelectGoesOnFromAWorldWithoutTheEventsLeftovers)
+{
+    // Between two rounds of an event, member select starts from what the round left (its bodies and
+    // their behaviours, loose weapons, effects, serials and attack ids taken); once it has loaded
+    // all that is gone on every machine alike, as on a spectator that comes in through the
+    // junction. The weapon a member carries stays.
+    gs->progress.round = 1;
+    event_leftovers::Leave();
+    CharaSelectClass s;
+    g_now += 17;
+    s.Run();
+    event_leftovers::ExpectGone();
 }
 
 TEST_F(SelectScenes, TheLastRoundOfABonusEventDoublesTheScoreAndShowsTheNotice)
