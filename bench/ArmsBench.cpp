@@ -6,6 +6,7 @@
 #include "chara/AttackList.h"
 #include "chara/CharaManager.h"
 #include "platform/GameRandom.h"
+#include "world/EffectManager.h"
 
 static void BM_WeaponListFrame(benchmark::State& state)
 {
@@ -16,6 +17,9 @@ static void BM_WeaponListFrame(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         list->Clear();
+        // The effects the last run's weapons made (this loop runs no effect pass): each run starts
+        // from the same empty list, however many runs the benchmark makes.
+        EffectManager::GetInstance()->Clear();
         for (int i = 0; i < state.range(0); i++) {
             auto o = list->Create(static_cast<uint16_t>(i % 8), 0, 0);
             o->x = static_cast<float>(i * 7 % 1400);

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <vector>
 
@@ -124,7 +125,8 @@ BENCHMARK(BM_WholeTournament)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The passes of one event's last round through its scene, four computer bodies with their weapons
 // and effects, nothing drawn (the drawn frame is measured below): the median wall and game-thread
-// CPU time of a pass (the load pass left out). Target: under 10 us.
+// CPU time of a pass (the load pass left out), and what the timing itself adds to the CPU time of
+// each (clock_cpu_us). Target: under 10 us.
 static void BM_EventPass(benchmark::State& state)
 {
     if (!Device()) return state.SkipWithError("no offscreen device");
@@ -158,6 +160,17 @@ static void BM_EventPass(benchmark::State& state)
     }
     std::sort(times.begin(), times.end());
     std::sort(cpuTimes.begin(), cpuTimes.end());
+    // What the driver's timing of a pass adds to its CPU time by itself: the median of empty
+    // sections timed the same way (reading the thread's CPU clock is a system call here).
+    std::vector<double> empty;
+    for (int i = 0; i < 2001; ++i) {
+        const double start = ThreadCpuSeconds();
+        benchmark::DoNotOptimize(std::chrono::steady_clock::now());
+        benchmark::DoNotOptimize(std::chrono::steady_clock::now());
+        empty.push_back(ThreadCpuSeconds() - start);
+    }
+    std::nth_element(empty.begin(), empty.begin() + 1000, empty.end());
+    state.counters["clock_cpu_us"] = 1e6 * empty[1000];
     state.counters["passes"] = static_cast<double>(times.size());
     if (!times.empty()) {
         state.counters["median_pass_us"] = 1e6 * times[times.size() / 2];

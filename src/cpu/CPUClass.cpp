@@ -48,8 +48,7 @@ uint32_t CPUClass::Tactic17(int32_t*, const CharaData&, const CharaData*) { retu
 uint32_t CPUClass::PickUpWeapon(int32_t*, const CharaData& own, const CharaData*)
 {
     if (own.heldArms != nullptr) return 0;
-    CharaStatus s;
-    own.GetStatus(s);
+    const CharaStatus& s = own.status;
     if (!std::isfinite(s.x) || !std::isfinite(s.y) || !std::isfinite(s.z)) return 0;
     // The reach: 32 either side, 20 above and 10 below the feet, each bound cut towards zero.
     ArmsRect reach;
@@ -112,8 +111,7 @@ uint32_t CPUClass::CourseInput(int32_t* requestedState, const CharaData& own, co
     int32_t unused = -1;
     if (requestedState == nullptr) requestedState = &unused;
     if (!Update(own, records)) return 0;
-    CharaStatus s;
-    own.GetStatus(s);
+    const CharaStatus& s = own.status;
     const Chain chain = CourseChain(s.state);
     return RunSlots(*this, chain.slots, chain.count, requestedState, own, records);
 }
@@ -121,8 +119,7 @@ uint32_t CPUClass::CourseInput(int32_t* requestedState, const CharaData& own, co
 uint32_t CPUClass::ReachAttack(const CharaData& own, bool nearRange, bool farRange)
 {
     if (nearRange && farRange) {
-        CharaParam param;
-        own.GetParam(param);
+        const CharaParam& param = own.param;
         return param.ratings[kRatingPress] >= param.ratings[kRatingAttack] ? kInputA : kInputB;
     }
     if (nearRange) return kInputA;

@@ -107,8 +107,7 @@ uint32_t GrappleCPUClass::GetInput(int32_t* requestedState, const CharaData& own
     int32_t unused = -1;
     if (requestedState == nullptr) requestedState = &unused;
     if (records == nullptr || !Update(own, records)) return 0;
-    CharaStatus s;
-    own.GetStatus(s);
+    const CharaStatus& s = own.status;
     const MeleeChain chain = ChainFor(s.state);
     return RunSlots(*this, chain.slots, chain.count, requestedState, own, records);
 }
@@ -125,10 +124,8 @@ bool GrappleCPUClass::DrawTarget(int tries, int16_t ownTeam, const CharaData* re
 
 bool GrappleCPUClass::Update(const CharaData& own, const CharaData* records)
 {
-    CharaStatus self;
-    own.GetStatus(self);
-    CharaParam param;
-    own.GetParam(param);
+    const CharaStatus& self = own.status;
+    const CharaParam& param = own.param;
     const int16_t ownTeam = param.team;
 
     // The mode: drawn anew when the timer runs out, far first, then near, then chase.
@@ -213,8 +210,7 @@ bool GrappleCPUClass::Update(const CharaData& own, const CharaData* records)
 
 void GrappleCPUClass::SetTargetPoint(const CharaData& own, const CharaData* records, bool force)
 {
-    CharaStatus self, foe;
-    Statuses(own, records, self, foe);
+    const auto [self, foe] = Statuses(own, records);
     if (mode != kNear && mode != kFar) {
         targetPoint[0] = foe.x;
         targetPoint[1] = foe.y;
@@ -255,20 +251,15 @@ void GrappleCPUClass::SetTargetPoint(const CharaData& own, const CharaData* reco
     targetPoint[1] = self.y;
 }
 
-void GrappleCPUClass::Statuses(const CharaData& own, const CharaData* records, CharaStatus& self,
-                               CharaStatus& foe) const
+GrappleCPUClass::StatusPair GrappleCPUClass::Statuses(const CharaData& own, const CharaData* records) const
 {
-    own.GetStatus(self);
-    if (records != nullptr && target >= 0 && target < kBodies)
-        records[target].GetStatus(foe);
-    else
-        foe = self;
+    if (records != nullptr && target >= 0 && target < kBodies) return {own.status, records[target].status};
+    return {own.status, own.status};
 }
 
 uint32_t GrappleCPUClass::MoveToTarget(int32_t*, const CharaData& own, const CharaData*)
 {
-    CharaStatus self;
-    own.GetStatus(self);
+    const CharaStatus& self = own.status;
     uint32_t word = 0;
     if (self.x + 10.0f < targetPoint[0])
         word |= kInputRight;
@@ -283,8 +274,7 @@ uint32_t GrappleCPUClass::MoveToTarget(int32_t*, const CharaData& own, const Cha
 
 uint32_t GrappleCPUClass::Dash(int32_t* requestedState, const CharaData& own, const CharaData* records)
 {
-    CharaStatus self, foe;
-    Statuses(own, records, self, foe);
+    const auto [self, foe] = Statuses(own, records);
     if (self.state == kStateRun) {
         uint32_t word = 0;
         if (self.z > targetPoint[2])
@@ -317,8 +307,7 @@ uint32_t GrappleCPUClass::Dash(int32_t* requestedState, const CharaData& own, co
 
 uint32_t GrappleCPUClass::Jump(int32_t*, const CharaData& own, const CharaData* records)
 {
-    CharaStatus self, foe;
-    Statuses(own, records, self, foe);
+    const auto [self, foe] = Statuses(own, records);
     if (self.state == kStateJumpStart || self.state == kStateJump || self.state == kStateRunJump) {
         uint32_t word = 0;
         if (CPUDistance(self.x, foe.x) > 90.0f || foe.y < self.y) word = kInputJump;
@@ -357,8 +346,7 @@ uint32_t GrappleCPUClass::Jump(int32_t*, const CharaData& own, const CharaData* 
 uint32_t GrappleCPUClass::Attack(int32_t*, const CharaData& own, const CharaData* records)
 {
     if (own.heldArms != nullptr) return 0;
-    CharaStatus self, foe;
-    Statuses(own, records, self, foe);
+    const auto [self, foe] = Statuses(own, records);
     if (self.carried != -1) return kInputB;
     if (!InStrikeDepth(self, foe)) return 0;
     if (LyingOpen(foe)) {
@@ -390,8 +378,7 @@ uint32_t GrappleCPUClass::UseWeapon(int32_t*, const CharaData& own, const CharaD
 {
     const ArmsDataClass* weapon = own.heldArms;
     if (weapon == nullptr) return 0;
-    CharaStatus self, foe;
-    Statuses(own, records, self, foe);
+    const auto [self, foe] = Statuses(own, records);
     if (self.carried != -1) return kInputB;
     if (weapon->kind == ArmsList::kWand) {
         const auto* wand = dynamic_cast<const OharaiClass*>(weapon);
@@ -435,8 +422,7 @@ uint32_t GrappleCPUClass::UseWeapon(int32_t*, const CharaData& own, const CharaD
 
 uint32_t GrappleCPUClass::AirAttack(int32_t*, const CharaData& own, const CharaData* records)
 {
-    CharaStatus self, foe;
-    Statuses(own, records, self, foe);
+    const auto [self, foe] = Statuses(own, records);
     if (self.carried != -1) return kInputB;
     if (!InStrikeDepth(self, foe)) return 0;
     if (foe.defenceMode != 0) return 0;
@@ -453,8 +439,7 @@ uint32_t GrappleCPUClass::AirAttack(int32_t*, const CharaData& own, const CharaD
 
 uint32_t GrappleCPUClass::Struggle(int32_t*, const CharaData& own, const CharaData*)
 {
-    CharaStatus self;
-    own.GetStatus(self);
+    const CharaStatus& self = own.status;
     if (self.state != kStateDown && self.state != kStateFrozen2) return 0;
     uint16_t history[kInputHistorySize];
     own.GetInputHistory(history);

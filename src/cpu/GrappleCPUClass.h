@@ -52,8 +52,13 @@ public:
     static constexpr float kArenaNear = 268.0f;
 
 protected:
-    // Copies of the own status and of the target's (the own one when there is no target).
-    void Statuses(const CharaData& own, const CharaData* records, CharaStatus& self, CharaStatus& foe) const;
+    // The own status and the target's (the own one when there is no target), as they stand: a
+    // computer player only reads the records.
+    struct StatusPair {
+        const CharaStatus& self;
+        const CharaStatus& foe;
+    };
+    StatusPair Statuses(const CharaData& own, const CharaData* records) const;
     // Draws candidates up to `tries` times; true when one of another team in play was taken.
     bool DrawTarget(int tries, int16_t ownTeam, const CharaData* records);
 };

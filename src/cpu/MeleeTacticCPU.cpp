@@ -133,8 +133,7 @@ bool RangeHolds(const Row& r, const CharaStatus& s, const CharaStatus& t)
 
 uint32_t RunRow(const Row& r, Self& self, int32_t* req, const CharaData& own, const CharaData* records)
 {
-    CharaStatus s, t;
-    self.Pair(own, records, s, t);
+    const auto [s, t] = self.Pair(own, records);
     bool go = false;
     const uint32_t early = CheckHands(r.hands, own, s, go);
     if (!go) return early;
@@ -283,8 +282,7 @@ constexpr Row kUvo12 = Defend(With(Std(kFree, kFront, -15, 50, kA, 3, kZero), -2
 // A target knocked flying by the own body: the air chase.
 uint32_t FlyingChase(Self& self, const CharaData& own, const CharaData* records, uint32_t word, bool grounded)
 {
-    CharaStatus s, t;
-    self.Pair(own, records, s, t);
+    const auto [s, t] = self.Pair(own, records);
     if (grounded && s.airborne != 0) return 0;
     if (own.heldArms != nullptr || s.carried != -1) return 0;
     if (t.state != kStateBlownAway) return 0;
@@ -311,8 +309,7 @@ uint32_t Morvesh14(Self& self, int32_t*, const CharaData& own, const CharaData* 
 // A long beam or charge in state 15: hold on while the target stands ahead, else draw.
 uint32_t Dolwen11(Self& self, int32_t* req, const CharaData& own, const CharaData* records)
 {
-    CharaStatus s, t;
-    self.Pair(own, records, s, t);
+    const auto [s, t] = self.Pair(own, records);
     if (own.heldArms != nullptr || s.carried != -1) return 0;
     if (s.state != kStateAttackA3) return RunRow(kDolwenAny, self, req, own, records);
     if (StrictlyFront(s, t, 95.0f)) return 0;
@@ -327,8 +324,7 @@ uint32_t Dolwen12(Self& self, int32_t* req, const CharaData& own, const CharaDat
 uint32_t Pemra15(Self& self, int32_t* req, const CharaData& own, const CharaData* records)
 {
     if (own.heldArms != nullptr) return 0;
-    CharaStatus s, t;
-    self.Pair(own, records, s, t);
+    const auto [s, t] = self.Pair(own, records);
     const int d1 = CPUDraw(110);
     const int d2 = CPUDraw(110);
     const float d = static_cast<float>(100 + d1 + d2);
@@ -344,8 +340,7 @@ uint32_t PemraUseWeapon(Self& self, int32_t*, const CharaData& own, const CharaD
 {
     const ArmsDataClass* weapon = own.heldArms;
     if (weapon == nullptr) return 0;
-    CharaStatus s, t;
-    self.Pair(own, records, s, t);
+    const auto [s, t] = self.Pair(own, records);
     if (s.carried != -1) return kB;
     if (weapon->kind == ArmsList::kWand) {
         const auto* wand = dynamic_cast<const OharaiClass*>(weapon);
@@ -384,8 +379,7 @@ uint32_t PemraUseWeapon(Self& self, int32_t*, const CharaData& own, const CharaD
 
 uint32_t Brame11(Self& self, int32_t* req, const CharaData& own, const CharaData* records)
 {
-    CharaStatus s, t;
-    self.Pair(own, records, s, t);
+    const auto [s, t] = self.Pair(own, records);
     if (own.heldArms != nullptr || s.carried != -1) return 0;
     if (s.state != kStateAttackA3) return RunRow(kBrameOther, self, req, own, records);
     if (Behind(s, t)) return 0;
@@ -400,8 +394,7 @@ uint32_t Brame11(Self& self, int32_t* req, const CharaData& own, const CharaData
 // The common strike with its far range stretched (or its near range) while running.
 uint32_t RunningReach(Self& self, int32_t* req, const CharaData& own, const CharaData* records, bool far, float extra)
 {
-    CharaStatus s, t;
-    self.Pair(own, records, s, t);
+    const auto [s, t] = self.Pair(own, records);
     if (s.state != kStateRun) return self.BaseAttack(req, own, records);
     if (own.heldArms != nullptr) return 0;
     if (s.carried != -1) return kB;
@@ -440,8 +433,7 @@ uint32_t WissAttack(Self& self, int32_t* req, const CharaData& own, const CharaD
 
 uint32_t Pirena11(Self& self, int32_t*, const CharaData& own, const CharaData* records)
 {
-    CharaStatus s, t;
-    self.Pair(own, records, s, t);
+    const auto [s, t] = self.Pair(own, records);
     if (own.heldArms != nullptr || s.carried != -1) return 0;
     uint32_t word = 0;
     const int foe = self.target;
@@ -460,8 +452,7 @@ uint32_t Pirena11(Self& self, int32_t*, const CharaData& own, const CharaData* r
 
 uint32_t Pirena12(Self& self, int32_t*, const CharaData& own, const CharaData* records)
 {
-    CharaStatus s, t;
-    self.Pair(own, records, s, t);
+    const auto [s, t] = self.Pair(own, records);
     if (own.heldArms != nullptr || s.carried != -1) return 0;
     if (!StandardBand(s, t)) return 0;
     if (t.defenceMode == 0) {
@@ -488,8 +479,7 @@ uint32_t Lorquenta15(Self&, int32_t* req, const CharaData& own, const CharaData*
 
 uint32_t Lorquenta18(Self& self, int32_t*, const CharaData& own, const CharaData* records)
 {
-    CharaStatus s, t;
-    self.Pair(own, records, s, t);
+    const auto [s, t] = self.Pair(own, records);
     const int a = CPUDraw(80);
     if (a == 0) return kA;
     const int b = CPUDraw(40);
@@ -503,8 +493,7 @@ uint32_t Lorquenta18(Self& self, int32_t*, const CharaData& own, const CharaData
 
 uint32_t Imbral12(Self& self, int32_t*, const CharaData& own, const CharaData* records)
 {
-    CharaStatus s, t;
-    self.Pair(own, records, s, t);
+    const auto [s, t] = self.Pair(own, records);
     if (own.heldArms != nullptr || s.carried != -1) return 0;
     if (!DepthIn(s, t, -36.0f, 35.0f)) return 0;
     if (t.defenceMode != 0 && t.defenceMode != 2) return 0;
@@ -532,8 +521,7 @@ uint32_t PomeltStruggle(Self& self, int32_t* req, const CharaData& own, const Ch
 
 uint32_t Wiss17(Self& self, int32_t*, const CharaData& own, const CharaData*)
 {
-    CharaStatus s;
-    own.GetStatus(s);
+    const CharaStatus& s = own.status;
     uint32_t word = 0;
     if (s.x + 2.0f < self.targetPoint[0])
         word |= kRight;
@@ -548,8 +536,7 @@ uint32_t Wiss17(Self& self, int32_t*, const CharaData& own, const CharaData*)
 
 uint32_t Lisrec11(Self& self, int32_t* req, const CharaData& own, const CharaData* records)
 {
-    CharaStatus s, t;
-    self.Pair(own, records, s, t);
+    const auto [s, t] = self.Pair(own, records);
     if (own.heldArms != nullptr || s.carried != -1) return 0;
     if (s.state != kStateAttackA3) return RunRow(kLisrecOther, self, req, own, records);
     uint32_t turn = 0;
@@ -568,8 +555,7 @@ uint32_t Lisrec11(Self& self, int32_t* req, const CharaData& own, const CharaDat
 uint32_t Brol15(Self& self, int32_t* req, const CharaData& own, const CharaData* records)
 {
     if (own.heldArms != nullptr) return 0;
-    CharaStatus s, t;
-    self.Pair(own, records, s, t);
+    const auto [s, t] = self.Pair(own, records);
     const Distance m = Measure(s, t);
     if (m.d >= std::fabs(120.0f * m.c)) {
         const int r = CPUDraw(40);
@@ -602,8 +588,7 @@ uint32_t SteerOrStrike(Self& self, int32_t* req, const CharaData& own, const Cha
 
 uint32_t Brol18(Self& self, int32_t* req, const CharaData& own, const CharaData* records)
 {
-    CharaStatus s, t;
-    self.Pair(own, records, s, t);
+    const auto [s, t] = self.Pair(own, records);
     if (own.heldArms != nullptr || s.carried != -1) return 0;
     if (StrictlyFront(s, t, 95.0f)) return 0;
     return SteerOrStrike(self, req, own, records);
@@ -611,8 +596,7 @@ uint32_t Brol18(Self& self, int32_t* req, const CharaData& own, const CharaData*
 
 uint32_t Quantrel15(Self& self, int32_t* req, const CharaData& own, const CharaData* records)
 {
-    CharaStatus s, t;
-    self.Pair(own, records, s, t);
+    const auto [s, t] = self.Pair(own, records);
     const Distance m = Measure(s, t);
     if (own.heldArms != nullptr) {
         if (own.heldArms->statusTimer > 40) return 0;
@@ -630,8 +614,7 @@ uint32_t Quantrel15(Self& self, int32_t* req, const CharaData& own, const CharaD
 uint32_t Druvesk15(Self& self, int32_t* req, const CharaData& own, const CharaData* records)
 {
     if (own.heldArms != nullptr) return 0;
-    CharaStatus s, t;
-    self.Pair(own, records, s, t);
+    const auto [s, t] = self.Pair(own, records);
     const Distance m = Measure(s, t);
     if (std::fabs(210.0f * m.c) <= m.d && m.d <= std::fabs(340.0f * m.c)) {
         const int r = CPUDraw(50);
@@ -642,8 +625,7 @@ uint32_t Druvesk15(Self& self, int32_t* req, const CharaData& own, const CharaDa
 
 uint32_t Corlap11(Self& self, int32_t* req, const CharaData& own, const CharaData* records)
 {
-    CharaStatus s, t;
-    self.Pair(own, records, s, t);
+    const auto [s, t] = self.Pair(own, records);
     if (own.heldArms != nullptr || s.carried != -1) return 0;
     if (s.state == kStateAttackA3) {
         if (StrictlyFront(s, t, 95.0f)) {
@@ -676,8 +658,7 @@ bool Striking(int32_t state)
 
 uint32_t Berolt11(Self& self, int32_t* req, const CharaData& own, const CharaData* records)
 {
-    CharaStatus s, t;
-    self.Pair(own, records, s, t);
+    const auto [s, t] = self.Pair(own, records);
     const auto& berolt = static_cast<const BeroltCPU&>(self);
     if (s.state != 60 && (berolt.cooldown < 120 || s.airborne != 0)) return 0;
     if (own.heldArms != nullptr || s.carried != -1) return 0;
@@ -690,8 +671,7 @@ uint32_t Berolt11(Self& self, int32_t* req, const CharaData& own, const CharaDat
 uint32_t Berolt15(Self& self, int32_t* req, const CharaData& own, const CharaData* records)
 {
     if (own.heldArms != nullptr) return 0;
-    CharaStatus s, t;
-    self.Pair(own, records, s, t);
+    const auto [s, t] = self.Pair(own, records);
     const Distance m = Measure(s, t);
     if (!(m.d >= std::fabs(63.0f * m.c))) return 0;
     const bool aheadOrLevel = s.facing != 0 ? t.x >= s.x : t.x <= s.x;
@@ -703,8 +683,7 @@ uint32_t Berolt15(Self& self, int32_t* req, const CharaData& own, const CharaDat
 
 uint32_t Berolt17(Self& self, int32_t*, const CharaData& own, const CharaData*)
 {
-    CharaStatus s;
-    own.GetStatus(s);
+    const CharaStatus& s = own.status;
     if (s.stateFrame >= 61) return 0;
     const bool close = s.facing != 0 ? self.targetPoint[0] - 30.0f < s.x : self.targetPoint[0] + 30.0f > s.x;
     return close || s.z > 275.0f ? kA : 0u;
@@ -712,8 +691,7 @@ uint32_t Berolt17(Self& self, int32_t*, const CharaData& own, const CharaData*)
 
 uint32_t Berolt18(Self& self, int32_t*, const CharaData& own, const CharaData* records)
 {
-    CharaStatus s, t;
-    self.Pair(own, records, s, t);
+    const auto [s, t] = self.Pair(own, records);
     const int16_t team = own.param.team;
     for (int i = 0; i < kBodies; ++i) {
         if (records[i].param.team == team) continue;
@@ -745,8 +723,7 @@ uint32_t Berolt20(Self& self, int32_t* req, const CharaData& own, const CharaDat
 uint32_t Dentra16(Self& self, int32_t* req, const CharaData& own, const CharaData* records)
 {
     if (own.heldArms != nullptr) return 0;
-    CharaStatus s, t;
-    self.Pair(own, records, s, t);
+    const auto [s, t] = self.Pair(own, records);
     const int a = CPUDraw(160);
     if (a == 0) *req = 63;
     if (DepthIn(s, t, -1000.0f, -36.0f) && t.defenceMode == 0) {
@@ -758,8 +735,7 @@ uint32_t Dentra16(Self& self, int32_t* req, const CharaData& own, const CharaDat
 
 uint32_t Helwy11(Self& self, int32_t*, const CharaData& own, const CharaData* records)
 {
-    CharaStatus s, t;
-    self.Pair(own, records, s, t);
+    const auto [s, t] = self.Pair(own, records);
     if (own.heldArms != nullptr || s.carried != -1) return 0;
     if (s.state == kStateAttackA3) {
         if (StrictlyFront(s, t, 75.0f)) return 0;
@@ -785,8 +761,7 @@ uint32_t Helwy15(Self&, int32_t* req, const CharaData& own, const CharaData*)
 uint32_t Nuvene15(Self& self, int32_t* req, const CharaData& own, const CharaData* records)
 {
     if (own.heldArms != nullptr) return 0;
-    CharaStatus s, t;
-    self.Pair(own, records, s, t);
+    const auto [s, t] = self.Pair(own, records);
     bool close = false;  // step 6
     if (DepthIn(s, t, -16.0f, 16.0f)) {
         if (t.defenceMode != 0) {
@@ -828,8 +803,7 @@ uint32_t Nuvene17(Self&, int32_t*, const CharaData&, const CharaData*)
 
 uint32_t Nuvene18(Self& self, int32_t*, const CharaData& own, const CharaData* records)
 {
-    CharaStatus s, t;
-    self.Pair(own, records, s, t);
+    const auto [s, t] = self.Pair(own, records);
     if (own.heldArms != nullptr || s.carried != -1) return 0;
     return StrictlyFront(s, t, 140.0f) ? Away(s) : 0u;
 }
@@ -843,8 +817,7 @@ uint32_t Vandle11(Self& self, int32_t* req, const CharaData& own, const CharaDat
 uint32_t VandleAttack(Self& self, int32_t* req, const CharaData& own, const CharaData* records)
 {
     const uint32_t word = self.BaseAttack(req, own, records);
-    CharaStatus s, t;
-    self.Pair(own, records, s, t);
+    const auto [s, t] = self.Pair(own, records);
     if ((word & kA) != 0 && StandardBand(s, t) && t.state == kStateDown && t.defenceMode == 2 &&
         s.x - 36.0f <= t.x && t.x < s.x + 36.0f)
         return kB;
@@ -867,8 +840,7 @@ uint32_t PerdoPickUp(Self&, int32_t*, const CharaData&, const CharaData*) { retu
 
 uint32_t Perdo11(Self& self, int32_t* req, const CharaData& own, const CharaData* records)
 {
-    CharaStatus s, t;
-    self.Pair(own, records, s, t);
+    const auto [s, t] = self.Pair(own, records);
     if (own.heldArms != nullptr || s.carried != -1) return 0;
     if (DepthIn(s, t, -26.0f, 25.0f) && t.state == kStateHitStun2 && s.x - 70.0f <= t.x && t.x < s.x + 70.0f) {
         *req = 58;
@@ -880,8 +852,7 @@ uint32_t Perdo11(Self& self, int32_t* req, const CharaData& own, const CharaData
 
 uint32_t Harst12(Self& self, int32_t*, const CharaData& own, const CharaData* records)
 {
-    CharaStatus s, t;
-    self.Pair(own, records, s, t);
+    const auto [s, t] = self.Pair(own, records);
     if (own.heldArms != nullptr || s.carried != -1) return 0;
     if (s.state != kStateAirAttackB) return 0;
     if (!DepthIn(s, t, -36.0f, 35.0f)) return 0;
@@ -894,8 +865,7 @@ uint32_t Harst12(Self& self, int32_t*, const CharaData& own, const CharaData* re
 
 uint32_t Pinlow11(Self& self, int32_t*, const CharaData& own, const CharaData* records)
 {
-    CharaStatus s, t;
-    self.Pair(own, records, s, t);
+    const auto [s, t] = self.Pair(own, records);
     if (own.heldArms != nullptr || s.carried != -1) return 0;
     const ArmsList* list = ArmsList::GetInstance();
     const int count = list->Count();
@@ -924,8 +894,7 @@ uint32_t Pinlow11(Self& self, int32_t*, const CharaData& own, const CharaData* r
 uint32_t Morvesh15(Self& self, int32_t* req, const CharaData& own, const CharaData* records)
 {
     if (own.heldArms != nullptr) return 0;
-    CharaStatus s, t;
-    self.Pair(own, records, s, t);
+    const auto [s, t] = self.Pair(own, records);
     const Distance m = Measure(s, t);
     if (m.d >= std::fabs(92.0f * m.c)) {
         const int r = CPUDraw(70);
@@ -936,8 +905,7 @@ uint32_t Morvesh15(Self& self, int32_t* req, const CharaData& own, const CharaDa
 
 uint32_t Gresh12(Self& self, int32_t*, const CharaData& own, const CharaData* records)
 {
-    CharaStatus s, t;
-    self.Pair(own, records, s, t);
+    const auto [s, t] = self.Pair(own, records);
     if (s.carried != -1) return kB;
     if (!StandardBand(s, t) || t.defenceMode != 0) return 0;
     uint32_t word = WithinMirrored(s, t, 90.0f) ? kA : 0u;
@@ -948,8 +916,7 @@ uint32_t Gresh12(Self& self, int32_t*, const CharaData& own, const CharaData* re
 
 uint32_t Oskel14(Self& self, int32_t*, const CharaData& own, const CharaData* records)
 {
-    CharaStatus s, t;
-    self.Pair(own, records, s, t);
+    const auto [s, t] = self.Pair(own, records);
     if (s.airborne != 0) return 0;
     if (own.heldArms != nullptr || s.carried != -1) return 0;
     return t.state == kStateHitStun2 ? kA : 0u;
@@ -957,8 +924,7 @@ uint32_t Oskel14(Self& self, int32_t*, const CharaData& own, const CharaData* re
 
 uint32_t OskelAirAttack(Self& self, int32_t* req, const CharaData& own, const CharaData* records)
 {
-    CharaStatus s, t;
-    self.Pair(own, records, s, t);
+    const auto [s, t] = self.Pair(own, records);
     if (s.carried != -1) return kB;
     if (!StandardBand(s, t) || t.defenceMode != 0) return 0;
     if (t.y < s.y) return Front(s, t, -5.0f, 160.0f) ? kA : 0u;
@@ -967,8 +933,7 @@ uint32_t OskelAirAttack(Self& self, int32_t* req, const CharaData& own, const Ch
 
 uint32_t Uvo13(Self& self, int32_t*, const CharaData& own, const CharaData* records)
 {
-    CharaStatus s, t;
-    self.Pair(own, records, s, t);
+    const auto [s, t] = self.Pair(own, records);
     if (!StandardBand(s, t)) {
         const int r = CPUDraw(16);
         return r == 0 ? kA : 0u;

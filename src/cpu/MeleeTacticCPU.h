@@ -43,10 +43,7 @@ public:
     uint32_t BaseStruggle(int32_t* r, const CharaData& own, const CharaData* records) { return GrappleCPUClass::Struggle(r, own, records); }
     uint32_t BasePickUpWeapon(int32_t* r, const CharaData& own, const CharaData* records) { return GrappleCPUClass::PickUpWeapon(r, own, records); }
     // The own status and the target's (the own one when there is no target).
-    void Pair(const CharaData& own, const CharaData* records, CharaStatus& self, CharaStatus& foe) const
-    {
-        Statuses(own, records, self, foe);
-    }
+    StatusPair Pair(const CharaData& own, const CharaData* records) const { return Statuses(own, records); }
 
 protected:
     explicit MeleeTacticCPU(CharaId id) : chara_(id) {}

@@ -106,10 +106,8 @@ void RaceCPUClass::AimInside(const RouteRecord& target)
 
 bool RaceCPUClass::Update(const CharaData& own, const CharaData*)
 {
-    CharaStatus self;
-    own.GetStatus(self);
-    CharaParam param;
-    own.GetParam(param);
+    const CharaStatus& self = own.status;
+    const CharaParam& param = own.param;
     const RaceCPUData* route = RaceCPUData::GetInstance();
 
     const int32_t area = route->FindArea(FeetProbe(self));
@@ -151,8 +149,7 @@ int RaceCPUClass::NearestAhead(const CharaStatus& self, uint16_t ownCharaId, con
 
 uint32_t RaceCPUClass::MoveToTarget(int32_t*, const CharaData& own, const CharaData*)
 {
-    CharaStatus self;
-    own.GetStatus(self);
+    const CharaStatus& self = own.status;
     uint32_t word = 0;
     if (self.x < targetPoint[0] - 2.0f)
         word |= kInputRight;
@@ -167,8 +164,7 @@ uint32_t RaceCPUClass::MoveToTarget(int32_t*, const CharaData& own, const CharaD
 
 uint32_t RaceCPUClass::Dash(int32_t* requestedState, const CharaData& own, const CharaData*)
 {
-    CharaStatus self;
-    own.GetStatus(self);
+    const CharaStatus& self = own.status;
     if (self.state != kStateRun) {
         if (walkZone != 0) return 0;
         *requestedState = kStateRun;
@@ -188,8 +184,7 @@ uint32_t RaceCPUClass::Dash(int32_t* requestedState, const CharaData& own, const
 
 uint32_t RaceCPUClass::Jump(int32_t*, const CharaData& own, const CharaData*)
 {
-    CharaStatus self;
-    own.GetStatus(self);
+    const CharaStatus& self = own.status;
     const RaceCPUData* route = RaceCPUData::GetInstance();
     if (self.state == kStateJumpStart || self.state == kStateJump || self.state == kStateRunJump) {
         if (self.stateFrame > 28) {
@@ -213,8 +208,7 @@ uint32_t RaceCPUClass::Jump(int32_t*, const CharaData& own, const CharaData*)
     if (walkZone != 0 ? running : !running) return 0;
     RouteProbe feet = FeetProbe(self);
     feet.airborne = 0;
-    CharaParam param;
-    own.GetParam(param);
+    const CharaParam& param = own.param;
     const int32_t command = route->FindJumpCommand(feet, param.ratings[kRatingJump]);
     if (command == -1) return 0;
     uint32_t word = kInputJump;
@@ -234,8 +228,7 @@ uint32_t RaceCPUClass::Jump(int32_t*, const CharaData& own, const CharaData*)
 uint32_t RaceCPUClass::Attack(int32_t*, const CharaData& own, const CharaData* records)
 {
     if (own.heldArms != nullptr) return 0;
-    CharaStatus self;
-    own.GetStatus(self);
+    const CharaStatus& self = own.status;
     if (RaceCPUData::GetInstance()->FindZone6(ColumnProbe(self)) >= 0) return 0;
     const int ahead = NearestAhead(self, own.param.charaId, records);
     if (ahead < 0) return 0;
@@ -256,8 +249,7 @@ uint32_t RaceCPUClass::UseWeapon(int32_t*, const CharaData& own, const CharaData
 {
     const ArmsDataClass* weapon = own.heldArms;
     if (weapon == nullptr) return 0;
-    CharaStatus self;
-    own.GetStatus(self);
+    const CharaStatus& self = own.status;
     if (RaceCPUData::GetInstance()->FindZone6(ColumnProbe(self)) >= 0) return 0;
     if (weapon->kind == ArmsList::kWand) {
         const auto* wand = dynamic_cast<const OharaiClass*>(weapon);
@@ -290,8 +282,7 @@ uint32_t RaceCPUClass::UseWeapon(int32_t*, const CharaData& own, const CharaData
 
 uint32_t RaceCPUClass::AirAttack(int32_t*, const CharaData& own, const CharaData* records)
 {
-    CharaStatus self;
-    own.GetStatus(self);
+    const CharaStatus& self = own.status;
     if (RaceCPUData::GetInstance()->FindZone6(ColumnProbe(self)) >= 0) return 0;
     const int ahead = NearestAhead(self, own.param.charaId, records);
     if (ahead < 0) return 0;
@@ -307,8 +298,7 @@ uint32_t RaceCPUClass::AirAttack(int32_t*, const CharaData& own, const CharaData
 
 uint32_t RaceCPUClass::Struggle(int32_t*, const CharaData& own, const CharaData*)
 {
-    CharaStatus self;
-    own.GetStatus(self);
+    const CharaStatus& self = own.status;
     if (self.state != kStateDown && self.state != kStateFrozen2) return 0;
     uint16_t history[kInputHistorySize];
     own.GetInputHistory(history);

@@ -71,12 +71,10 @@ bool TinkonCPUClass::InReach(const CharaStatus& self, const ArmsDataClass& weapo
     return self.x + left - 5.0f < x && x <= self.x + right;
 }
 
-void TinkonCPUClass::RivalStatus(const CharaData& own, const CharaData* records, CharaStatus& out) const
+const CharaStatus& TinkonCPUClass::RivalStatus(const CharaData& own, const CharaData* records) const
 {
-    if (records != nullptr && rival >= 0 && rival < kBodies)
-        records[rival].GetStatus(out);
-    else
-        own.GetStatus(out);
+    if (records != nullptr && rival >= 0 && rival < kBodies) return records[rival].status;
+    return own.status;
 }
 
 bool TinkonCPUClass::NearEdge(const CharaStatus& self, float margin)
@@ -101,10 +99,8 @@ uint32_t TinkonCPUClass::GetInput(int32_t* requestedState, const CharaData& own,
 bool TinkonCPUClass::Update(const CharaData& own, const CharaData* records)
 {
     if (records == nullptr) return false;
-    CharaStatus self;
-    own.GetStatus(self);
-    CharaParam param;
-    own.GetParam(param);
+    const CharaStatus& self = own.status;
+    const CharaParam& param = own.param;
     const int16_t ownTeam = param.team;
     if (self.state == kStateLaunched) return false;
 
@@ -269,8 +265,7 @@ bool TinkonCPUClass::Update(const CharaData& own, const CharaData* records)
 
 uint32_t TinkonCPUClass::MoveToTarget(int32_t*, const CharaData& own, const CharaData*)
 {
-    CharaStatus self;
-    own.GetStatus(self);
+    const CharaStatus& self = own.status;
     uint32_t word = 0;
     if (self.x < targetPoint[0] - 4.0f)
         word = kInputRight;
@@ -290,8 +285,7 @@ uint32_t TinkonCPUClass::MoveToTarget(int32_t*, const CharaData& own, const Char
 
 uint32_t TinkonCPUClass::Dash(int32_t* requestedState, const CharaData& own, const CharaData*)
 {
-    CharaStatus self;
-    own.GetStatus(self);
+    const CharaStatus& self = own.status;
     if (self.state == kStateRun) {
         if (self.facing != 0 && self.x > targetPoint[0]) return kInputLeft;
         if (self.facing == 0 && self.x < targetPoint[0]) return kInputRight;
@@ -305,8 +299,7 @@ uint32_t TinkonCPUClass::Dash(int32_t* requestedState, const CharaData& own, con
 
 uint32_t TinkonCPUClass::Jump(int32_t*, const CharaData& own, const CharaData*)
 {
-    CharaStatus self;
-    own.GetStatus(self);
+    const CharaStatus& self = own.status;
     const float dy = self.y - targetPoint[1];
     const float dx = CPUDistance(self.x, targetPoint[0]);
     if (self.state == kStateJumpStart || self.state == kStateJump || self.state == kStateRunJump) {
@@ -381,10 +374,9 @@ uint32_t TinkonCPUClass::Jump(int32_t*, const CharaData& own, const CharaData*)
 uint32_t TinkonCPUClass::Attack(int32_t*, const CharaData& own, const CharaData* records)
 {
     if (own.heldArms != nullptr) return 0;
-    CharaStatus self, t;
-    own.GetStatus(self);
+    const CharaStatus& self = own.status;
     if (self.carried != -1) return kInputB;
-    RivalStatus(own, records, t);
+    const CharaStatus& t = RivalStatus(own, records);
     if (t.defenceMode != 0) return 0;
     if (!(std::fabs(self.y - 30.0f - t.y) < 45.0f)) return 0;
     const bool nearRange = InFront(self, t.x, 2.0f, 55.0f);
@@ -398,8 +390,7 @@ uint32_t TinkonCPUClass::UseWeapon(int32_t*, const CharaData& own, const CharaDa
 {
     const ArmsDataClass* weapon = own.heldArms;
     if (weapon == nullptr) return 0;
-    CharaStatus self, t;
-    own.GetStatus(self);
+    const CharaStatus& self = own.status;
     if (self.carried != -1) return kInputB;
     if (weapon->kind == ArmsList::kWand) {
         const auto* wand = dynamic_cast<const OharaiClass*>(weapon);
@@ -411,7 +402,7 @@ uint32_t TinkonCPUClass::UseWeapon(int32_t*, const CharaData& own, const CharaDa
             if (r == 0) return kInputA;
         }
     }
-    RivalStatus(own, records, t);
+    const CharaStatus& t = RivalStatus(own, records);
     bool flag = false;
     if (t.defenceMode == 0) {
         flag = std::fabs(self.y - 30.0f - t.y) <= 45.0f && InReach(self, *weapon, t.x);
@@ -441,10 +432,9 @@ uint32_t TinkonCPUClass::UseWeapon(int32_t*, const CharaData& own, const CharaDa
 
 uint32_t TinkonCPUClass::AirAttack(int32_t*, const CharaData& own, const CharaData* records)
 {
-    CharaStatus self, t;
-    own.GetStatus(self);
+    const CharaStatus& self = own.status;
     if (self.carried != -1) return kInputB;
-    RivalStatus(own, records, t);
+    const CharaStatus& t = RivalStatus(own, records);
     if (t.defenceMode != 0) return 0;
     if (!(std::fabs(self.y - 30.0f - t.y) < 70.0f)) return 0;
     bool nearFlag = false, farFlag = false;
@@ -464,8 +454,7 @@ uint32_t TinkonCPUClass::AirAttack(int32_t*, const CharaData& own, const CharaDa
 
 uint32_t TinkonCPUClass::Struggle(int32_t*, const CharaData& own, const CharaData*)
 {
-    CharaStatus self;
-    own.GetStatus(self);
+    const CharaStatus& self = own.status;
     if (self.state != kStateDown && self.state != kStateFrozen2) return 0;
     uint16_t history[kInputHistorySize];
     own.GetInputHistory(history);

@@ -43,7 +43,7 @@ private:
     // Whether x lies within the reach of the held weapon.
     static bool InReach(const CharaStatus& self, const ArmsDataClass& weapon, float x);
     // The rival's status (the own one when there is none).
-    void RivalStatus(const CharaData& own, const CharaData* records, CharaStatus& out) const;
+    const CharaStatus& RivalStatus(const CharaData& own, const CharaData* records) const;
     // The floor under the body (the first box-top floor within 10 of the feet, overlapping x +- 6);
     // whether the body stands within `margin` of one of its ends. No such floor: no edge.
     static bool NearEdge(const CharaStatus& self, float margin);

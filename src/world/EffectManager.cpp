@@ -29,58 +29,82 @@ EffectAnim Run(int first, int last, uint16_t duration)
 
 }  // namespace
 
-void EffectManager::Add(EffectData* effect) { Add(std::unique_ptr<EffectData>(effect)); }
-
-void EffectManager::Add(std::unique_ptr<EffectData> effect)
+void EffectManager::Add(EffectData* effect)
 {
     if (!effect) return;
     const float z = effect->pos[2];
     // The place is before the first effect, in list order, whose depth is not less than z (the
     // list need not be sorted: effects move in depth). Peers must agree on this order exactly.
     if (updating_) {
-        addedWhileUpdating_ = true;
-        auto it = list_.begin();
-        while (it != list_.end() && (*it)->pos[2] < z) ++it;
-        list_.insert(it, std::move(effect));
+        AddWhileUpdating(effect);
         return;
     }
     for (size_t k = 0; k < spans_.size(); ++k) {
         Span& span = spans_[k];
         if (span.bound < z) continue;  // every effect of the span is less deep than z
-        auto it = span.first;
-        for (uint32_t i = 0; i < span.count; ++i, ++it) {
-            if ((*it)->pos[2] < z) continue;
-            auto placed = list_.insert(it, std::move(effect));
-            if (i == 0) span.first = placed;
+        for (uint32_t i = 0; i < span.count; ++i) {
+            const size_t at = span.first + i;
+            if (list_[at]->pos[2] < z) continue;
+            list_.insert(list_.begin() + static_cast<ptrdiff_t>(at), Entry{effect});
             ++span.count;
             span.bound = Bound(span.bound, z);
+            for (size_t later = k + 1; later < spans_.size(); ++later) ++spans_[later].first;
             if (span.count > 2 * kSpanLength) SplitSpan(k);
             return;
         }
     }
-    auto placed = list_.insert(list_.end(), std::move(effect));
+    list_.push_back(Entry{effect});
     if (spans_.empty() || spans_.back().count >= kSpanLength) {
-        spans_.push_back(Span{placed, 1, Bound(-std::numeric_limits<float>::infinity(), z)});
+        spans_.push_back(Span{static_cast<uint32_t>(list_.size() - 1), 1, Bound(-std::numeric_limits<float>::infinity(), z)});
     } else {
         ++spans_.back().count;
         spans_.back().bound = Bound(spans_.back().bound, z);
     }
 }
 
+void EffectManager::Add(std::unique_ptr<EffectData> effect) { Add(effect.release()); }
+
+void EffectManager::AddWhileUpdating(EffectData* effect)
+{
+    addedWhileUpdating_ = true;
+    const float z = effect->pos[2];
+    size_t at = 0;
+    while (at < write_ && list_[at]->pos[2] < z) ++at;
+    if (at < write_) return InsertWalked(at, effect);
+    at = read_;
+    while (at < list_.size() && list_[at]->pos[2] < z) ++at;
+    // Right before the effect being updated: behind the walk.
+    if (at == read_) return InsertWalked(write_, effect);
+    list_.insert(list_.begin() + static_cast<ptrdiff_t>(at), Entry{effect});
+}
+
+void EffectManager::InsertWalked(size_t at, EffectData* effect)
+{
+    if (write_ < read_) {
+        // Into the gap that ended effects left between the two parts.
+        for (size_t i = write_; i > at; --i) list_[i] = list_[i - 1];
+        list_[at] = Entry{effect};
+    } else {
+        list_.insert(list_.begin() + static_cast<ptrdiff_t>(at), Entry{effect});
+        ++read_;
+    }
+    ++write_;
+}
+
 void EffectManager::SplitSpan(size_t k)
 {
     Span& span = spans_[k];
     Span second;
+    second.first = span.first + kSpanLength;
     second.count = span.count - kSpanLength;
     second.bound = -std::numeric_limits<float>::infinity();
     float bound = -std::numeric_limits<float>::infinity();
-    auto it = span.first;
-    for (uint32_t i = 0; i < span.count; ++i, ++it) {
-        if (i == kSpanLength) second.first = it;
+    for (uint32_t i = 0; i < span.count; ++i) {
+        const float z = list_[span.first + i]->pos[2];
         if (i < kSpanLength)
-            bound = Bound(bound, (*it)->pos[2]);
+            bound = Bound(bound, z);
         else
-            second.bound = Bound(second.bound, (*it)->pos[2]);
+            second.bound = Bound(second.bound, z);
     }
     span.count = kSpanLength;
     span.bound = bound;
@@ -90,7 +114,7 @@ void EffectManager::SplitSpan(size_t k)
 void EffectManager::MakeSpans()
 {
     spans_.clear();
-    for (auto it = list_.begin(); it != list_.end(); ++it) Extend(it);
+    for (size_t i = 0; i < list_.size(); ++i) Extend(i, list_[i]->pos[2]);
 }
 
 void EffectManager::Update()
@@ -98,24 +122,45 @@ void EffectManager::Update()
     updating_ = true;
     addedWhileUpdating_ = false;
     spans_.clear();
-    auto it = list_.begin();
-    while (it != list_.end()) {
-        auto following = std::next(it);
-        if ((*it)->Update()) {
-            Extend(it);
-            ++it;
-        } else {
-            list_.erase(it);
-            it = following;
+    // The walk moves each kept effect down over the places of those that ended before it, and
+    // makes the spans as it goes (the last one stays open until it is full).
+    Span open{0, 0, -std::numeric_limits<float>::infinity()};
+    auto keep = [this, &open] {
+        const Entry kept = list_[read_++];
+        if (open.count == kSpanLength) {
+            spans_.push_back(open);
+            open = Span{static_cast<uint32_t>(write_), 0, -std::numeric_limits<float>::infinity()};
         }
+        ++open.count;
+        open.bound = Bound(open.bound, kept->pos[2]);
+        list_[write_++] = kept;
+    };
+    read_ = write_ = 0;
+    while (read_ < list_.size()) {
+        EffectData* effect = list_[read_].effect;
+        EffectData* following = read_ + 1 < list_.size() ? list_[read_ + 1].effect : nullptr;
+        // The effects a few places on are read soon; their first touch would otherwise wait.
+        if (read_ + 4 < list_.size()) __builtin_prefetch(list_[read_ + 4].effect);
+        if (effect->Update()) {
+            keep();  // an add during the update may have moved it: read_ follows it
+            continue;
+        }
+        ++read_;
+        delete effect;
+        // The walk goes on with the effect that followed this one before its update: any it
+        // added right behind itself wait for the next pass.
+        while (read_ < list_.size() && list_[read_].effect != following) keep();
     }
+    if (open.count != 0) spans_.push_back(open);
+    list_.resize(write_);
+    read_ = write_ = 0;
     updating_ = false;
     if (addedWhileUpdating_) MakeSpans();
 }
 
 void EffectManager::DrawPass(float cameraX, float cameraY, bool overlay) const
 {
-    for (const auto& e : list_) {
+    for (const Entry& e : list_) {
         if ((e->overlay != 0) != overlay || e->delay > 0) continue;
         e->Draw(sets_.get(), setCount_, cameraX, cameraY, overlay ? 1000.0f : e->pos[2]);
     }
@@ -127,6 +172,7 @@ void EffectManager::DrawFrom(float cameraX, float cameraY) const { DrawPass(came
 
 void EffectManager::Clear()
 {
+    for (Entry& e : list_) delete e.effect;
     list_.clear();
     spans_.clear();
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <list>
 #include <memory>
 #include <vector>
 
@@ -45,7 +44,15 @@ public:
     void SetEffect(uint32_t type, float x, float y, float z, uint8_t mirror, int32_t body, int32_t variant,
                    int32_t angle);
 
-    using List = std::list<std::unique_ptr<EffectData>, EffectPool::Allocator<std::unique_ptr<EffectData>>>;
+    // One place of the list: the effect it owns (the manager deletes it when it ends or at Clear).
+    // A plain address, so that an insert moves the places behind it in one block copy.
+    struct Entry {
+        EffectData* effect = nullptr;
+        EffectData* get() const { return effect; }
+        EffectData* operator->() const { return effect; }
+        EffectData& operator*() const { return *effect; }
+    };
+    using List = std::vector<Entry>;
     const List& Effects() const { return list_; }
 
     // Cells and animations of the shared sets (set 0 "effect.bmp", set 1 "effect02.bmp").
@@ -62,29 +69,35 @@ private:
     // effects exceeds (infinity when one is not a number): an add looks for its place span by span
     // and walks only the span that can hold it. Made again by every pass, where depths change, as it
     // walks the list (and once more after it when an add during the pass, which walks the list
-    // itself, may have put an effect behind the walk).
+    // itself, may have moved effects the walk had placed).
     struct Span {
-        List::iterator first;
+        uint32_t first = 0;  // index of the span's first effect
         uint32_t count = 0;
         float bound = 0.0f;
     };
     static constexpr uint32_t kSpanLength = 32;
     void MakeSpans();
-    // Puts a kept effect at the end of the last span (a new span when it is full).
-    void Extend(List::iterator it)
+    // Puts the kept effect at index i at the end of the last span (a new span when it is full).
+    void Extend(size_t i, float depth)
     {
         if (spans_.empty() || spans_.back().count == kSpanLength)
-            spans_.push_back(Span{it, 0, -std::numeric_limits<float>::infinity()});
+            spans_.push_back(Span{static_cast<uint32_t>(i), 0, -std::numeric_limits<float>::infinity()});
         Span& last = spans_.back();
         ++last.count;
-        last.bound = Bound(last.bound, (*it)->pos[2]);
+        last.bound = Bound(last.bound, depth);
     }
     static float Bound(float bound, float depth)
     {
-        if (std::isnan(depth)) return std::numeric_limits<float>::infinity();
-        return depth > bound ? depth : bound;
+        // The bound is never a NaN: only a deeper depth or a NaN changes it.
+        if (depth <= bound) return bound;
+        return std::isnan(depth) ? std::numeric_limits<float>::infinity() : depth;
     }
     void SplitSpan(size_t span);
+    // An add during the pass: the list as the walk leaves it is the effects already walked and
+    // kept (indices below write_) followed by those from the one being updated on (from read_).
+    void AddWhileUpdating(EffectData* effect);
+    // Puts an effect into the walked part at index at (at most write_).
+    void InsertWalked(size_t at, EffectData* effect);
 
     std::unique_ptr<EffectSet[]> sets_;
     int32_t setCount_ = 0;
@@ -92,4 +105,5 @@ private:
     std::vector<Span> spans_;
     bool updating_ = false;
     bool addedWhileUpdating_ = false;
+    size_t read_ = 0, write_ = 0;  // the walk's places during a pass
 };

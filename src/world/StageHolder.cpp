@@ -120,12 +120,32 @@ bool StageHolder::HitWalls(StageMoveQuery& q)
     StageData* s = Current();
     if (!s) return false;
     bool hit = false;
+    // One walk meets the polygon walls and sorts the straight ones, in file order, into those that
+    // block z (the first pass) and those that block x (the second). A pass that starts without a
+    // move in x or z meets no straight wall (and changes nothing), so it is left out.
+    constexpr size_t kKept = 64;
+    const StageObject* walls[2][kKept];
+    size_t count[2] = {0, 0};
+    bool kept = true;
     for (const StageObject& o : s->objects) {
         if (o.type == StageType::PolygonWall && StageData::HitPolygonWall(q, o)) hit = true;
+        if (o.type != StageType::Wall || !kept) continue;
+        const size_t pass = o.WallOrientation() != 0 ? 1 : 0;
+        if (count[pass] == kKept)
+            kept = false;
+        else
+            walls[pass][count[pass]++] = &o;
     }
     for (uint8_t pass : {uint8_t{1}, uint8_t{0}}) {
-        for (const StageObject& o : s->objects) {
-            if (o.type == StageType::Wall && StageData::HitWall(q, o, pass)) hit = true;
+        if (q.vx == 0.0f && q.vz == 0.0f) continue;
+        if (!kept) {
+            for (const StageObject& o : s->objects) {
+                if (o.type == StageType::Wall && StageData::HitWall(q, o, pass)) hit = true;
+            }
+            continue;
+        }
+        for (size_t i = 0; i < count[pass]; ++i) {
+            if (StageData::HitWall(q, *walls[pass][i], pass)) hit = true;
         }
     }
     return hit;
@@ -137,6 +157,8 @@ bool StageHolder::LandOnFloor(StageMoveQuery& q)
     if (!s) return false;
     bool landed = false;
     for (const StageObject& o : s->objects) {
+        // Both floor tests let a rising move pass untouched, and no later floor can change that.
+        if (q.vy < 0.0f) break;
         if (o.type == StageType::BoxFloor && StageData::HitBoxFloor(q, o)) landed = true;
         if (o.type == StageType::FlatFloor && StageData::HitSlopeFloor(q, o)) landed = true;
     }

@@ -2,6 +2,7 @@
 // choice over an animation's durations, and the fades of the effect kinds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -464,3 +465,101 @@ TEST_F(EffectList, AddsDuringAndBetweenPassesKeepTheRuleAsEffectsEnd)
     }
     EXPECT_GT(m->Effects().size(), 100u);
 }
+
+namespace {
+
+// One row of the walk table: the list before the pass (tag i + 1 at depth depths[i]), the effect
+// that adds one during its update (by tag) and at what depth, which effects end in this pass, and
+// what the rule gives: the order after the pass and the effects the pass walked.
+struct WalkCase {
+    const char* name;
+    std::vector<float> depths;
+    int16_t adder;
+    float addedDepth;
+    std::vector<int16_t> ending;
+    std::vector<int16_t> order;   // the added effect is tag 99
+    std::vector<int16_t> walked;  // in walk order
+};
+
+// Notes its walk, adds an effect in its first pass when it is the adder, and stays or ends as the row says.
+class WalkedEffect : public EffectData {
+public:
+    WalkedEffect(int16_t tag, float z, const WalkCase& row, std::vector<int16_t>& walked)
+        : row_(row), walked_(walked)
+    {
+        setIndex = tag;
+        pos[2] = z;
+    }
+    bool Update() override
+    {
+        walked_.push_back(setIndex);
+        if (setIndex == row_.adder && !added_) {
+            added_ = true;
+            EffectManager::GetInstance()->Add(new WalkedEffect(99, row_.addedDepth, row_, walked_));
+        }
+        for (int16_t t : row_.ending)
+            if (t == setIndex) return false;
+        return true;
+    }
+
+private:
+    const WalkCase& row_;
+    std::vector<int16_t>& walked_;
+    bool added_ = false;
+};
+
+class EffectWalk : public ::testing::TestWithParam<WalkCase> {
+protected:
+    void SetUp() override { EffectManager::GetInstance()->Clear(); }
+    void TearDown() override { EffectManager::GetInstance()->Clear(); }
+};
+
+// The list before each pass is 1, 2, 3, 4 at depths 10, 20, 30, 40 unless the row says otherwise.
+const WalkCase kWalkCases[] = {
+    {"BehindTheWalkWithNothingEndedBefore", {10, 20, 30, 40}, 3, 15, {}, {1, 99, 2, 3, 4}, {1, 2, 3, 4}},
+    {"BehindTheWalkIntoThePlaceAnEndedOneLeft", {10, 20, 30, 40}, 3, 15, {2}, {1, 99, 3, 4}, {1, 2, 3, 4}},
+    {"FirstOfAllBehindTheWalk", {10, 20, 30, 40}, 2, 5, {1}, {99, 2, 3, 4}, {1, 2, 3, 4}},
+    {"RightBeforeTheEffectBeingUpdated", {10, 20, 30, 40}, 3, 25, {}, {1, 2, 99, 3, 4}, {1, 2, 3, 4}},
+    {"RightBeforeTheUpdatedOneThatEnds", {10, 20, 30, 40}, 3, 25, {1, 3}, {2, 99, 4}, {1, 2, 3, 4}},
+    {"RightBehindOneThatStaysIsWalkedNow", {10, 20, 30, 40}, 2, 25, {}, {1, 2, 99, 3, 4}, {1, 2, 99, 3, 4}},
+    {"RightBehindOneThatEndsWaitsForTheNextPass", {10, 20, 30, 40}, 2, 25, {2}, {1, 99, 3, 4}, {1, 2, 3, 4}},
+    {"FartherOnIsWalkedEvenWhenTheAdderEnds", {10, 20, 30, 40}, 2, 35, {2}, {1, 3, 99, 4}, {1, 2, 3, 99, 4}},
+    {"AtTheEndAfterTheLastWhichStays", {10, 20, 30, 40}, 4, 50, {}, {1, 2, 3, 4, 99}, {1, 2, 3, 4, 99}},
+    {"AtTheEndAfterTheLastWhichEnds", {10, 20, 30, 40}, 4, 50, {4}, {1, 2, 3, 99}, {1, 2, 3, 4}},
+    {"NotANumberGoesFirst", {10, 20, 30, 40}, 3, std::nanf(""), {1}, {99, 2, 3, 4}, {1, 2, 3, 4}},
+    {"AfterEndedOnesOnEitherSide", {10, 20, 30, 40, 50}, 3, 45, {2, 3, 4}, {1, 99, 5}, {1, 2, 3, 4, 99, 5}},
+};
+
+}  // namespace
+
+// An effect added during the pass lands where the rule places it in the list as the walk leaves
+// it (the effects ended so far gone, the one being updated still there), and is walked in the same
+// pass only when it lands ahead of the walk, not right behind an effect that ends.
+TEST_P(EffectWalk, AnAddDuringThePassLandsAndIsWalkedAsTheRuleSays)
+{
+    const WalkCase& row = GetParam();
+    EffectManager* m = EffectManager::GetInstance();
+    std::vector<int16_t> walked;
+    for (size_t i = 0; i < row.depths.size(); ++i)
+        m->Add(new WalkedEffect(static_cast<int16_t>(i + 1), row.depths[i], row, walked));
+    m->Update();
+    std::vector<int16_t> order;
+    for (const auto& e : m->Effects()) order.push_back(e->setIndex);
+    EXPECT_EQ(order, row.order);
+    EXPECT_EQ(walked, row.walked);
+    // The next pass walks every effect left, in list order, and adds between passes land by the rule.
+    walked.clear();
+    m->Update();
+    std::vector<int16_t> survivors;
+    for (const auto& e : m->Effects()) survivors.push_back(e->setIndex);
+    std::vector<int16_t> expected;
+    for (int16_t t : row.order) {
+        bool ends = t != 99 && std::find(row.ending.begin(), row.ending.end(), t) != row.ending.end();
+        if (!ends) expected.push_back(t);
+    }
+    EXPECT_EQ(walked, row.order);
+    EXPECT_EQ(survivors, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EffectWalk, ::testing::ValuesIn(kWalkCases),
+                         [](const ::testing::TestParamInfo<WalkCase>& i) { return std::string(i.param.name); });

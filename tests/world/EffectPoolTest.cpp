@@ -52,7 +52,7 @@ TEST(EffectPool, BlocksOfASizeAreReusedAndSizesDoNotShareBlocks)
     EXPECT_EQ(EffectPool::LiveBlocks(), live);
 }
 
-TEST(EffectPool, TheEffectListKeepsItsEffectsAndNodesThereAndGivesThemBack)
+TEST(EffectPool, TheEffectListKeepsItsEffectsThereAndGivesThemBack)
 {
     EffectManager* m = EffectManager::GetInstance();
     m->Clear();
@@ -70,7 +70,7 @@ TEST(EffectPool, TheEffectListKeepsItsEffectsAndNodesThereAndGivesThemBack)
             m->Add(std::move(e));
         }
     }
-    EXPECT_EQ(EffectPool::LiveBlocks(), live + 600);  // an effect and a node each
+    EXPECT_EQ(EffectPool::LiveBlocks(), live + 300);  // the effects; the list holds only their addresses
     for (int pass = 0; pass < 8; ++pass) m->Update();
     EXPECT_TRUE(m->Effects().empty());
     EXPECT_EQ(EffectPool::LiveBlocks(), live);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "world/StageData.h"
 #include "world/StageHolder.h"
@@ -393,3 +395,123 @@ TEST(StageQuery, SetAndDownRay)
     c = StageData::GetSideOffset(q, 8);
     EXPECT_EQ(c.x, 0.0f);
 }
+
+namespace {
+
+// The holder's queries as the rule states them, object by object in file order: polygon walls,
+// then the walls blocking z, then those blocking x; box and flat triangle floors.
+bool PlainWalls(const std::vector<StageObject>& objects, StageMoveQuery& q)
+{
+    bool hit = false;
+    for (const StageObject& o : objects)
+        if (o.type == StageType::PolygonWall && StageData::HitPolygonWall(q, o)) hit = true;
+    for (uint8_t pass : {uint8_t{1}, uint8_t{0}})
+        for (const StageObject& o : objects)
+            if (o.type == StageType::Wall && StageData::HitWall(q, o, pass)) hit = true;
+    return hit;
+}
+
+bool PlainFloors(const std::vector<StageObject>& objects, StageMoveQuery& q)
+{
+    bool landed = false;
+    for (const StageObject& o : objects) {
+        if (o.type == StageType::BoxFloor && StageData::HitBoxFloor(q, o)) landed = true;
+        if (o.type == StageType::FlatFloor && StageData::HitSlopeFloor(q, o)) landed = true;
+    }
+    return landed;
+}
+
+struct StageLayout {
+    const char* name;
+    std::vector<StageObject> (*make)();
+};
+
+std::vector<StageObject> Crossing(int walls)
+{
+    // Straight walls of both orientations criss-crossing the field, with layers and floors between.
+    std::vector<StageObject> v;
+    for (int i = 0; i < walls; ++i) {
+        const float at = 40.0f + 23.0f * static_cast<float>(i % 13);
+        if (i % 3 == 0) v.push_back(Obj(StageType::Background, {0, 0, 0}, {0}));
+        v.push_back(i % 2 ? Wall({0, 0, at}, 400, -100, 1 + 0x100 * static_cast<uint32_t>(i % 4))
+                          : Wall({at, 0, 0}, 400, -100, 0x100 * static_cast<uint32_t>(i % 4)));
+    }
+    return v;
+}
+
+const StageLayout kLayouts[] = {
+    {"CornerOfTwoWalls", [] { return std::vector<StageObject>{Wall({0, 0, 150}, 300, -200, 1), kXWall}; }},
+    {"ManyWallsOfBothOrientations", [] { return Crossing(20); }},
+    {"MoreStraightWallsThanTheHolderSortsInOneWalk", [] { return Crossing(150); }},
+    {"PolygonWallsAmongStraightOnes",
+     [] {
+         std::vector<StageObject> v = Crossing(6);
+         v.insert(v.begin() + 3, Quad(StageType::PolygonWall, {100, 20, 200}, {100, -100, 200}, {100, -100, 0},
+                                      {100, 20, 0}));
+         v.push_back(Quad(StageType::PolygonWall, {150, 20, 0}, {150, -100, 0}, {150, -100, 200}, {150, 20, 200}));
+         return v;
+     }},
+    {"StackedBoxAndFlatFloors",
+     [] {
+         std::vector<StageObject> v;
+         for (int i = 0; i < 8; ++i) {
+             const float y = -12.0f * static_cast<float>(i);
+             v.push_back(Box(StageType::BoxFloor, {20.0f * static_cast<float>(i), y, 0}, 300, 300));
+             v.push_back(Quad(StageType::FlatFloor, {0, y - 5, 0}, {0, y - 5, 300}, {300, y - 5, 300}, {300, y - 5, 0}));
+             v.push_back(Wall({50, 0, 0}, 300, -100, 0));
+         }
+         return v;
+     }},
+    {"NoWallsNorFloors", [] { return std::vector<StageObject>{Obj(StageType::Background, {0, 0, 0}, {0})}; }},
+};
+
+class StageQueryOrder : public ::testing::TestWithParam<StageLayout> {};
+
+}  // namespace
+
+// Whatever the holder skips or sorts, every wall and floor query ends as the plain walk over the
+// file's objects does, bit for bit: still, rising, falling and sliding moves over each layout.
+TEST_P(StageQueryOrder, HolderQueriesEndAsThePlainWalkDoes)
+{
+    const std::vector<StageObject> objects = GetParam().make();
+    HolderStage s(objects);
+    uint32_t seed = 5;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<float>(static_cast<int>((seed >> 16) % static_cast<uint32_t>(2 * n + 1)) - n);
+    };
+    int wallHits = 0, floorHits = 0;
+    for (int i = 0; i < 3000; ++i) {
+        StageMoveQuery q = Move(150 + 4 * next(40), -20 + next(60), 150 + 4 * next(40), next(30) / 2, next(20) / 2,
+                                next(30) / 2);
+        if (i % 5 == 0) q.vx = 0.0f;
+        if (i % 7 == 0) q.vz = i % 14 == 0 ? -0.0f : 0.0f;
+        if (i % 11 == 0) q.fullHeight = 1;
+        if (i % 13 == 0) q.footOffset = 3.0f;
+        StageMoveQuery want = q, got = q;
+        const bool hitWant = PlainWalls(objects, want);
+        ASSERT_EQ(s->HitWalls(got), hitWant) << "query " << i;
+        wallHits += hitWant;
+        ASSERT_EQ(Bits(got.vx), Bits(want.vx)) << "query " << i;
+        ASSERT_EQ(Bits(got.vy), Bits(want.vy)) << "query " << i;
+        ASSERT_EQ(Bits(got.vz), Bits(want.vz)) << "query " << i;
+        want = q;
+        got = q;
+        const bool landWant = PlainFloors(objects, want);
+        ASSERT_EQ(s->LandOnFloor(got), landWant) << "query " << i;
+        floorHits += landWant;
+        ASSERT_EQ(Bits(got.vy), Bits(want.vy)) << "query " << i;
+        ASSERT_EQ(s->IsOnFloor(q), !landWant) << "query " << i;
+    }
+    // The layouts with walls or floors are met by a good share of the moves.
+    const std::string name = GetParam().name;
+    if (name != "NoWallsNorFloors") {
+        EXPECT_GT(wallHits, 50) << name;
+    }
+    if (name == "StackedBoxAndFlatFloors") {
+        EXPECT_GT(floorHits, 100) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, StageQueryOrder, ::testing::ValuesIn(kLayouts),
+                         [](const ::testing::TestParamInfo<StageLayout>& i) { return std::string(i.param.name); });
