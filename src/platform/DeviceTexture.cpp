@@ -144,11 +144,16 @@ unsigned DeviceTexture::MakeName(uint32_t width, uint32_t height, const uint32_t
     return name;
 }
 
-bool DeviceTexture::AllOpaque(const uint32_t* argb, size_t count)
+void DeviceTexture::ScanAlpha(const uint32_t* argb, size_t count, bool& opaque, bool& binary)
 {
-    uint32_t all = 0xFFFFFFFFu;
-    for (size_t i = 0; i < count; ++i) all &= argb[i];
-    return (all >> 24) == 0xFF;
+    uint32_t all = 0xFFFFFFFFu, between = 0;
+    // (a + 1) & 0xFE is 0 for alpha 0 and 255 only.
+    for (size_t i = 0; i < count; ++i) {
+        all &= argb[i];
+        between |= ((argb[i] >> 24) + 1) & 0xFEu;
+    }
+    opaque = opaque && (all >> 24) == 0xFF;
+    binary = binary && between == 0;
 }
 
 void DeviceTexture::Upload(const RowSource& rows)
@@ -163,11 +168,11 @@ void DeviceTexture::Upload(const RowSource& rows)
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, storeW_ < width_ ? static_cast<GLint>(width_) : 0);
     // Texels left out of the storage are transparent black: such a texture is not opaque.
-    bool opaque = storeW_ == width_ && storeH_ == height_;
+    bool opaque = storeW_ == width_ && storeH_ == height_, binary = true;
     for (uint32_t y = 0; y < storeH_; y += bandRows) {
         const uint32_t n = std::min(bandRows, storeH_ - y);
         rows(y, n, band.data());
-        opaque = opaque && AllOpaque(band.data(), static_cast<size_t>(n) * width_);
+        ScanAlpha(band.data(), static_cast<size_t>(n) * width_, opaque, binary);
         glTexSubImage2D(target, 0, 0, static_cast<GLint>(y), static_cast<GLsizei>(storeW_),
                         static_cast<GLsizei>(n), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, band.data());
     }
@@ -175,6 +180,7 @@ void DeviceTexture::Upload(const RowSource& rows)
     glBindTexture(target, 0);
     RenderClass::GetInstance()->ForgetTextureBinding();
     opaque_ = opaque;
+    binaryAlpha_ = binary;
 }
 
 DeviceTexture* DeviceTexture::Create(uint32_t width, uint32_t height, const uint32_t* argb)
@@ -188,7 +194,8 @@ DeviceTexture* DeviceTexture::Create(uint32_t width, uint32_t height, const uint
     t->name_ = name;
     t->width_ = t->storeW_ = width;
     t->height_ = t->storeH_ = height;
-    t->opaque_ = AllOpaque(argb, static_cast<size_t>(width) * height);
+    t->opaque_ = t->binaryAlpha_ = true;
+    ScanAlpha(argb, static_cast<size_t>(width) * height, t->opaque_, t->binaryAlpha_);
     t->Count();
     return t;
 }
@@ -368,7 +375,9 @@ bool DeviceTexture::Fill(const DecodedImage& image)
                     texels.data());
     glBindTexture(target, 0);
     RenderClass::GetInstance()->ForgetTextureBinding();
-    opaque_ = border == 0 && storeW_ == width_ && storeH_ == height_ && AllOpaque(texels.data(), texels.size());
+    opaque_ = border == 0 && storeW_ == width_ && storeH_ == height_;
+    binaryAlpha_ = true;
+    ScanAlpha(texels.data(), texels.size(), opaque_, binaryAlpha_);
     return glGetError() == GL_NO_ERROR;
 }
 
@@ -389,7 +398,7 @@ DecodedImage DeviceTexture::Read() const
 {
     DecodedImage img;
     if (!name_ || !D3DDeviceData::GetInstance()->IsDrawingThread()) return img;
-    RenderClass::GetInstance()->Flush();
+    RenderClass::GetInstance()->FlushAll();  // a render target's texels with its clear
     img.width = width_;
     img.height = height_;
     img.pixels.assign(static_cast<size_t>(width_) * height_, 0u);

@@ -52,6 +52,11 @@ public:
     bool shared() const { return slot_.id >= 0; }
     // Every texel has alpha 255 (as last filled): an opaque draw of it discards nothing.
     bool opaque() const { return opaque_; }
+    // Every texel has alpha 0 or 255 (as last filled): point sampled, what passes the alpha test
+    // is opaque.
+    bool binaryAlpha() const { return binaryAlpha_; }
+    // The texture is drawn into (a render target): nothing is known of its alpha.
+    void ForgetAlpha() { opaque_ = binaryAlpha_ = false; }
     // Turns texture coordinates over this texture into those of the device texture.
     void MapUV(float& u, float& v) const
     {
@@ -98,7 +103,8 @@ private:
     void Upload(const RowSource& rows);
     bool Respecify(uint32_t storeW, uint32_t storeH);
     void Uncount();
-    static bool AllOpaque(const uint32_t* argb, size_t count);
+    // Ands into opaque whether every texel has alpha 255, into binary whether every one has 0 or 255.
+    static void ScanAlpha(const uint32_t* argb, size_t count, bool& opaque, bool& binary);
     void Count();
     unsigned name_ = 0;
     bool counted_ = false;
@@ -107,5 +113,6 @@ private:
     bool rect_ = false;
     bool flippedV_ = false;
     bool opaque_ = false;
+    bool binaryAlpha_ = false;
     GlyphAtlas::Slot slot_;
 };
