@@ -938,7 +938,12 @@ struct CopyCase {
 uint32_t Rgb(uint32_t c) { return 0xFF000000u | (c & 0xFFFFFF); }
 
 const CopyCase kCopyCases[] = {
-    {"EveryTexelAsItIs", false, [](RenderClass* r) { r->SetBlendMode(0); }, [](uint32_t t) { return Rgb(t); }, false},
+    {"EveryTexelAsItIs", false,
+     [](RenderClass* r) {
+         r->SetBlendMode(0);
+         r->SetTexFilter(0, RenderClass::kFilterLinear);
+     },
+     [](uint32_t t) { return Rgb(t); }, false},
     {"ATransparentTexelShowsTheBackBuffer", true, [](RenderClass* r) { r->SetBlendMode(0); },
      [](uint32_t t) { return (t >> 24) == 0 ? kShowing : Rgb(t); }, false},
     {"ColourKeptBySelectingTheTexture", false,
