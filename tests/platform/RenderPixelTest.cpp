@@ -767,6 +767,8 @@ const ClearCase kClearCases[] = {
      {0xFF0000FF, 0xFF0000FF, 0xFF0000FF}, false},
 };
 
+void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.name; }
+
 class RenderPixelClears : public RenderPixel, public ::testing::WithParamInterface<ClearCase> {};
 
 }  // namespace
@@ -798,7 +800,7 @@ namespace {
 
 // ---------------------------------------------------------------- texels that may hold alpha 0
 
-enum class Source { OpaqueColour, TranslucentColour, BinaryPoint, BinaryLinear, GradedPoint };
+enum class Source { OpaqueColour, TranslucentColour, BinaryPoint, BinaryLinear, GradedPoint, GradedOpaqueColour };
 
 struct AlphaCase {
     const char* name;
@@ -820,13 +822,17 @@ const AlphaCase kAlphaCases[] = {
     {"Mode6BinaryPoint", 6, Source::BinaryPoint, false},
     {"Mode6BinaryLinear", 6, Source::BinaryLinear, true},
     {"Mode6Graded", 6, Source::GradedPoint, true},
+    {"Mode6GradedWithOpaqueColour", 6, Source::GradedOpaqueColour, true},
     {"Mode6Translucent", 6, Source::TranslucentColour, true},
 };
 
+void PrintTo(const AlphaCase& c, std::ostream* os) { *os << c.name; }
+
 class RenderPixelAlpha : public RenderPixel, public ::testing::WithParamInterface<AlphaCase> {
 protected:
-    // Texels of alpha k in column k (graded), or 0 and 255 in turn (binary); every vertex alpha m
-    // in row m of the texture's 256 x 256 square at (0, 0), over a target of alpha `under`.
+    // Texels of alpha k in column k (graded), or 0 and 255 in turn (binary, drawn with opaque
+    // vertex colours); every vertex alpha m in row m of the 256 x 256 square at (0, 0) otherwise;
+    // over a target of alpha `under`.
     void DrawSquare(uint32_t blend, Source source, uint32_t under)
     {
         D3DDeviceData::GetInstance()->Clear(3, (under << 24) | 0x405060, 1.0f);
@@ -835,14 +841,18 @@ protected:
             graded[k] = (k << 24) | 0x808080;
             binary[k] = (k % 2 ? 0xFF000000u : 0u) | 0x808080;
         }
-        DeviceTexture* t = source == Source::GradedPoint ? Tex(256, 1, graded)
+        DeviceTexture* t = source == Source::GradedPoint || source == Source::GradedOpaqueColour ? Tex(256, 1, graded)
                          : source == Source::BinaryPoint || source == Source::BinaryLinear ? Tex(256, 1, binary)
                                                                                           : nullptr;
         r->SetBlendMode(blend);
         r->SetZWriteEnable(false);
         r->SetTexFilter(0, source == Source::BinaryLinear ? RenderClass::kFilterLinear : RenderClass::kFilterPoint);
         for (uint32_t m = 0; m < 256; ++m) {
-            const uint32_t alpha = source == Source::OpaqueColour || source == Source::BinaryPoint ? 255 : m;
+            const uint32_t alpha =
+                source == Source::OpaqueColour || source == Source::BinaryPoint || source == Source::BinaryLinear ||
+                        source == Source::GradedOpaqueColour
+                    ? 255
+                    : m;
             if (t) {
                 SpriteDesc d{0, 0, 256, 1, (alpha << 24) | 0xFFFFFF, 256, 1};
                 // Linear: half a texel to the side, between the two alphas.
@@ -976,6 +986,8 @@ const CopyCase kCopyCases[] = {
      },
      [](uint32_t) { return kShowing; }, false},
 };
+
+void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
 
 class RenderPixelCopy : public RenderPixel, public ::testing::WithParamInterface<CopyCase> {};
 
