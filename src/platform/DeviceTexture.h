@@ -74,6 +74,12 @@ public:
     // Makes the device texture an ordinary one of the whole size, with the same texels (for
     // wrapping and mirrored addressing, which a rectangle texture has not). Drawing thread.
     bool MakeWhole();
+    // While held (a load), every texture freed on the drawing thread is kept for the next one of its
+    // size, never raising the most storage held; let go, the spares shrink to the usual few MB.
+    static void HoldSpares(bool on);
+    static bool sparesHeld();
+    // The most storage held at once since the program began (drawing thread).
+    static uint64_t MostBytes();
     // Whether CreatePadded stores only the picture (off by default: see DeviceTexture.cpp).
     static void SetPaddedStorage(bool on);
     static bool paddedStorage();
