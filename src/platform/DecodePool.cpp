@@ -6,9 +6,8 @@
 #include <algorithm>
 
 namespace {
-// Fewer texels than this are decoded by the caller alone: waking the workers costs more.
-constexpr uint64_t kMinPoolTexels = 32768;
-// The smallest share of a worker, in texels.
+// The smallest part, in texels: a picture of fewer than two parts is decoded by the caller alone
+// (waking the workers would cost more).
 constexpr uint64_t kMinPartTexels = 16384;
 }  // namespace
 
@@ -94,11 +93,8 @@ void DecodePool::Run(uint32_t parts, const std::function<void(uint32_t)>& part)
 void DecodePool::DecodeRows(const BmpDecoder::Picture& picture, uint32_t first, uint32_t count, uint32_t* out,
                             size_t stride)
 {
+    if (count == 0) return;
     const uint64_t texels = static_cast<uint64_t>(count) * picture.width;
-    if (texels < kMinPoolTexels || workers_ == 0) {
-        BmpDecoder::DecodeRows(picture, first, count, out, stride);
-        return;
-    }
     const uint64_t byShare = std::max<uint64_t>(1, texels / kMinPartTexels);
     const uint32_t parts = static_cast<uint32_t>(std::min<uint64_t>({byShare, workers_ + 1u, count}));
     const uint32_t rowsEach = count / parts, extra = count % parts;

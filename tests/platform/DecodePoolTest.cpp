@@ -72,6 +72,7 @@ TEST_P(DecodePoolRows, EqualTheRowsDecodedInline)
         pool.DecodeRows(p, c.first, count, pooled.data(), stride);
         ASSERT_EQ(pooled, inline_) << "round " << round;
     }
+    pool.DecodeRows(p, c.first, 0, nullptr, stride);  // no rows: nothing written
     if (large) EXPECT_GT(pool.workerParts(), before);
     else EXPECT_EQ(pool.workerParts(), before);
 }
