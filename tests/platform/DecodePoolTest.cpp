@@ -4,6 +4,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <ostream>
 #include <cstring>
 #include <string>
@@ -29,6 +33,37 @@ struct PoolCase {
 
 void PrintTo(const PoolCase& c, std::ostream* os) { *os << c.name; }
 
+// A pool that never finishes a run would hang the test: after 30 s the test ends the process as a
+// failure (its stuck threads cannot be joined).
+class Watchdog {
+public:
+    Watchdog()
+        : thread_([this] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              if (!done_.wait_for(lock, std::chrono::seconds(30), [this] { return finished_; })) {
+                  std::fprintf(stderr, "the pool did not finish within 30 s\n");
+                  std::_Exit(1);
+              }
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_all();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::thread thread_;
+};
+
 std::vector<uint8_t> Picture(const PoolCase& c)
 {
     Canvas pic(c.width, c.height, c.bits, c.bits == 8 ? 5u : 0xFF102030u);
@@ -53,6 +88,7 @@ class DecodePoolRows : public ::testing::TestWithParam<PoolCase> {};
 
 TEST_P(DecodePoolRows, EqualTheRowsDecodedInline)
 {
+    Watchdog watchdog;
     const PoolCase& c = GetParam();
     const std::vector<uint8_t> bmp = Picture(c);
     BmpDecoder::Picture p;
@@ -95,6 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DecodePoolRows, ::testing::ValuesIn(kPoolCases),
 
 TEST(DecodePool, EveryPartOfEveryRunIsDoneOnceWithAndWithoutWorkers)
 {
+    Watchdog watchdog;
     for (unsigned workers : {0u, 1u, 3u}) {
         DecodePool pool(workers);
         EXPECT_EQ(pool.workers(), workers);
@@ -114,6 +151,7 @@ TEST(DecodePool, EveryPartOfEveryRunIsDoneOnceWithAndWithoutWorkers)
 
 TEST(DecodePool, AShutDownPoolFinishesTheRunItIsInAndLaterRunsOnTheCaller)
 {
+    Watchdog watchdog;
     DecodePool pool(3);
     constexpr uint32_t kParts = 40;
     std::vector<std::atomic<int>> calls(kParts);
@@ -151,6 +189,7 @@ TEST(DecodePool, AShutDownPoolFinishesTheRunItIsInAndLaterRunsOnTheCaller)
 
 TEST(DecodePool, TwoCallersTakeTurns)
 {
+    Watchdog watchdog;
     DecodePool pool(2);
     std::atomic<int> inside{0}, most{0}, done{0};
     auto caller = [&] {
