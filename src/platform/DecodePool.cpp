@@ -57,6 +57,7 @@ void DecodePool::Work()
         const uint32_t parts = parts_;
         ++active_;
         lock.unlock();
+        if (joinPause_) joinPause_();
         const uint32_t did = DoParts(*job, parts, true);
         workerParts_.fetch_add(did);
         lock.lock();

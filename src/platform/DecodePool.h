@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/BmpDecoder.h"
@@ -38,6 +39,10 @@ public:
     // Parts done by the workers (not the callers) since the pool began (tests).
     uint64_t workerParts() const { return workerParts_.load(); }
 
+    // Called by a worker once it has joined a run and before it claims a part (tests: a worker
+    // slow to start). Set before the first run.
+    void SetJoinPauseForTest(std::function<void()> pause) { joinPause_ = std::move(pause); }
+
     // The load passes' pool: up to three workers, fewer on a machine with fewer cores.
     static DecodePool& Shared();
 
@@ -58,6 +63,7 @@ private:
     std::atomic<uint32_t> next_{0};  // the next part to claim
     std::atomic<bool> stop_{false};
     std::atomic<uint64_t> workerParts_{0};
+    std::function<void()> joinPause_;
     unsigned workers_ = 0;
     std::mutex joinMutex_;
     std::vector<std::thread> threads_;

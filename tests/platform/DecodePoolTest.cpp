@@ -10,6 +10,7 @@
 #include <mutex>
 #include <ostream>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -147,6 +148,33 @@ TEST(DecodePool, EveryPartOfEveryRunIsDoneOnceWithAndWithoutWorkers)
         pool.Run(0, [](uint32_t) { FAIL() << "no part to do"; });
         if (workers == 0) EXPECT_EQ(pool.workerParts(), 0u);
     }
+}
+
+TEST(DecodePool, AWorkerSlowToStartNeverTakesAPartOfTheNextRun)
+{
+    Watchdog watchdog;
+    DecodePool pool(1);
+    std::atomic<int> pauses{0};
+    // The worker joins the first run, then stalls before it claims a part: the caller does both.
+    pool.SetJoinPauseForTest([&] {
+        if (pauses.fetch_add(1) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    });
+    std::atomic<int> firstCalls{0}, secondCalls{0};
+    const std::function<void(uint32_t)> first = [&](uint32_t) {
+        // Until the worker has joined this run (bounded: it may be slow to wake).
+        for (int i = 0; i < 5000 && pauses.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        firstCalls.fetch_add(1);
+    };
+    const std::function<void(uint32_t)> second = [&](uint32_t) {
+        secondCalls.fetch_add(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    };
+    pool.Run(2, first);
+    // The first run is over only when the stalled worker has left it, so that it cannot take a
+    // part of this one (as a part of the first).
+    pool.Run(2, second);
+    EXPECT_EQ(firstCalls.load(), 2);
+    EXPECT_EQ(secondCalls.load(), 2);
 }
 
 TEST(DecodePool, AShutDownPoolFinishesTheRunItIsInAndLaterRunsOnTheCaller)
