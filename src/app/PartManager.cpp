@@ -6,7 +6,6 @@
 #include "frame/GameClock.h"
 #include "frame/PartControlClass.h"
 #include "net/NetSession.h"
-#include "platform/DeviceTexture.h"
 #include "scenes/TeamSelectCharaGraphic.h"
 #include "world/StageHolder.h"
 
@@ -32,9 +31,6 @@ void PartManager::Init()
 
 bool PartManager::Frame()
 {
-    // Storage of pictures freed in a pass is kept for the pictures made in it, and from the pass
-    // that ends a scene through the next scene's first pass (its load).
-    DeviceTexture::HoldSpares(true);
     if (!running_) {
         try {
             scene_ = factory_ ? factory_(nextId_) : nullptr;
@@ -57,7 +53,6 @@ bool PartManager::Frame()
         // is made or run, and the game goes back to the title, which waits until it exists.
         running_ = 0;
         nextId_ = SceneId::kTitle;
-        DeviceTexture::HoldSpares(false);
         return false;
     }
 
@@ -87,7 +82,6 @@ bool PartManager::Frame()
         nextId_ = next;
         if (release_) release_();
     }
-    if (scene_) DeviceTexture::HoldSpares(false);
     return true;
 }
 

@@ -15,7 +15,6 @@
 #include "frame/GameClock.h"
 #include "frame/PartControlClass.h"
 #include "net/NetSession.h"
-#include "platform/DeviceTexture.h"
 #include "platform/TexData.h"
 #include "world/StageData.h"
 
@@ -41,7 +40,6 @@ struct ScenePlan {
     bool passOn = false;               // hand its stream to the next scene
     int fullScreenAtRun = -1;          // the Run (0-based) that asks for the other display mode
     int presentAtRun = -1;             // the Run that draws and presents
-    bool logSpares = false;            // log whether freed textures are kept during each Run
 };
 
 struct Recorder {
@@ -63,7 +61,6 @@ public:
             passOn = plan_.passOn ? 1 : 0;
         }
         rec_.log.push_back("run " + std::to_string(id_));
-        if (plan_.logSpares) rec_.log.push_back(DeviceTexture::sparesHeld() ? "held" : "not held");
         if (runs_ == plan_.fullScreenAtRun) fullScreenRequest = 1;
         if (runs_ == plan_.presentAtRun) Present();
         int r = runs_ < static_cast<int>(plan_.returns.size()) ? plan_.returns[runs_] : 0;
@@ -452,24 +449,4 @@ TEST_F(PartManagerTest, SceneFreesItsTexturesAndStagesWhenItEnds)
     parts.SetSceneFactory([](int id) -> PartControlClass* { return id == 1 ? new TexturedScene : nullptr; });
     EXPECT_TRUE(parts.Frame());
     EXPECT_EQ(parts.scene(), nullptr);
-}
-
-TEST_F(PartManagerTest, FreedPicturesAreKeptForTheNextDuringAPassAndFromASceneEndThroughTheNextLoad)
-{
-    plans[1].returns = {0, 2};
-    plans[1].logSpares = true;
-    plans[2].logSpares = true;
-    DeviceTexture::HoldSpares(false);
-    EXPECT_EQ(Pass(), (Log{"new 1 prev 0", "run 1", "held"}));
-    EXPECT_FALSE(DeviceTexture::sparesHeld()) << "let go after a pass that keeps its scene";
-    EXPECT_EQ(Pass(), (Log{"run 1", "held", "del 1", "release"}));
-    EXPECT_TRUE(DeviceTexture::sparesHeld()) << "the ended scene's pictures wait for the next scene's load";
-    EXPECT_EQ(Pass(), (Log{"new 2 prev 1", "run 2", "held"}));
-    EXPECT_FALSE(DeviceTexture::sparesHeld());
-    // A pass without a scene lets them go too.
-    plans.clear();
-    parts.Init();
-    DeviceTexture::HoldSpares(true);
-    EXPECT_EQ(Pass(false), (Log{}));
-    EXPECT_FALSE(DeviceTexture::sparesHeld());
 }
