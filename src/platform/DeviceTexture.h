@@ -79,6 +79,15 @@ public:
     // Makes the device texture an ordinary one of the whole size, with the same texels (for
     // wrapping and mirrored addressing, which a rectangle texture has not). Drawing thread.
     bool MakeWhole();
+    // While held, every texture freed on the drawing thread is kept for the next one of its size,
+    // never raising the most texture storage held; let go, the spares shrink to the usual few MB.
+    // Nothing holds them today: held through every load of a tournament they saved game-thread CPU
+    // but raised the peak resident memory by 25-30 MB (freed storage that other allocations of the
+    // load could not take).
+    static void HoldSpares(bool on);
+    static bool sparesHeld();
+    // The most storage held at once since the program began (drawing thread).
+    static uint64_t MostBytes();
     // Whether CreatePadded stores only the picture (off by default: see DeviceTexture.cpp).
     static void SetPaddedStorage(bool on);
     static bool paddedStorage();

@@ -15,6 +15,7 @@
 
 #include "platform/BmpDecoder.h"
 #include "platform/D3DDeviceData.h"
+#include "platform/DecodePool.h"
 #include "platform/DeviceTexture.h"
 #include "platform/ErrorReport.h"
 
@@ -806,6 +807,16 @@ bool RenderClass::UploadWithRetry(const std::function<DeviceTexture*()>& make, D
     return false;
 }
 
+namespace {
+// The rows of a picture, decoded by the load passes' pool a band at a time.
+DeviceTexture::RowSource PictureRows(const BmpDecoder::Picture& picture)
+{
+    return [&picture](uint32_t first, uint32_t count, uint32_t* out) {
+        DecodePool::Shared().DecodeRows(picture, first, count, out, picture.width);
+    };
+}
+}  // namespace
+
 bool RenderClass::TexMemOpen(const uint8_t* bytes, uint32_t size, DeviceTexture** out, uint32_t colourKey, void*,
                              uint32_t width, uint32_t height)
 {
@@ -818,9 +829,7 @@ bool RenderClass::TexMemOpen(const uint8_t* bytes, uint32_t size, DeviceTexture*
         ErrorReport::Show(u"テクスチャ読み込み失敗(メモリ）::TexMemOpen");
         return false;
     }
-    const DeviceTexture::RowSource rows = [&picture](uint32_t first, uint32_t count, uint32_t* out) {
-        BmpDecoder::DecodeRows(picture, first, count, out, picture.width);
-    };
+    const DeviceTexture::RowSource rows = PictureRows(picture);
     return UploadWithRetry(
         [&] { return DeviceTexture::CreatePadded(picture.width, picture.height, picture.pictureWidth, picture.pictureRows, rows); },
         out);
@@ -860,9 +869,7 @@ bool RenderClass::CreateTexSurfaceMem(uint32_t width, uint32_t height, uint8_t* 
         ErrorReport::Show(u"サーフェイス書き込み失敗。::LoadTexSurfaceMem");
         return false;
     }
-    const DeviceTexture::RowSource rows = [&picture](uint32_t first, uint32_t count, uint32_t* texels) {
-        BmpDecoder::DecodeRows(picture, first, count, texels, picture.width);
-    };
+    const DeviceTexture::RowSource rows = PictureRows(picture);
     *out = DeviceTexture::CreatePadded(width, height, picture.pictureWidth, picture.pictureRows, rows);
     if (!*out) {
         ErrorReport::Show(u"テクスチャ作成失敗");
@@ -883,9 +890,7 @@ bool RenderClass::LoadTexSurfaceMem(uint8_t* bytes, uint32_t size, DeviceTexture
     BmpDecoder::Picture picture;
     bool ok = BmpDecoder::Open(image, colourKey, texture->width(), texture->height(), picture) ==
               BmpDecoder::Error::None;
-    const DeviceTexture::RowSource rows = [&picture](uint32_t first, uint32_t count, uint32_t* out) {
-        BmpDecoder::DecodeRows(picture, first, count, out, picture.width);
-    };
+    const DeviceTexture::RowSource rows = PictureRows(picture);
     if (ok && texture->shared()) {
         // A texture on a shared page takes the whole picture at once.
         DecodedImage decoded;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -244,8 +245,9 @@ int main(int argc, char** argv)
     for (uint64_t h : r.hashes) std::printf("%016llx\n", static_cast<unsigned long long>(h));
     std::printf("# %d passes, scenes %s, finished %d, missing scene %d\n", r.passes, r.Trail().c_str(),
                 r.finished ? 1 : 0, r.missingScene);
+    double cpu = 0;
     if (o.timePasses) {
-        double longest = 0, cpu = 0;
+        double longest = 0;
         int longestPass = 0;
         for (size_t i = 0; i < r.passSeconds.size(); ++i) {
             cpu += r.passCpuSeconds[i];
@@ -272,6 +274,21 @@ int main(int argc, char** argv)
             std::fprintf(stderr, " %.1f ms (pass %zu, scene %d)", 1e3 * r.passCpuSeconds[order[k]], order[k],
                          order[k] < r.passScene.size() ? r.passScene[order[k]] : 0);
         std::fprintf(stderr, "\n");
+        // The load passes (5 ms of CPU or more) against the rest, and the process's whole CPU
+        // (the decode pool's and the rasteriser's threads included).
+        double loadCpu = 0, loadWall = 0;
+        int loads = 0;
+        for (size_t i = 0; i < r.passCpuSeconds.size(); ++i)
+            if (r.passCpuSeconds[i] >= 5e-3) {
+                loadCpu += r.passCpuSeconds[i];
+                loadWall += r.passSeconds[i];
+                ++loads;
+            }
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        std::fprintf(stderr, "load passes: %d, %.2f s CPU, %.2f s wall; the other passes %.2f s CPU; process CPU %.2f s\n",
+                     loads, loadCpu, loadWall, cpu - loadCpu,
+                     static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec));
     }
     return r.finished ? 0 : 1;
 }
