@@ -7,6 +7,9 @@
 #include "BmpWriter.h"
 #include "Canvas.h"
 #include "platform/BmpDecoder.h"
+#include "platform/DeviceTexture.h"
+#include "platform/OffscreenDevice.h"
+#include "platform/RenderClass.h"
 
 namespace {
 
@@ -33,3 +36,25 @@ static void BM_DecodePicture(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(image.pixels.size()) * 4);
 }
 BENCHMARK(BM_DecodePicture)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond);
+
+// The same pictures made into textures as a load pass makes them (TexMemOpen: decode on the pool,
+// upload), each freed before the next is made; with spares held (a load) the freed storage is
+// taken again. The time shown is the game thread's per picture.
+static void BM_TexMemOpen(benchmark::State& state)
+{
+    if (!OffscreenDevice::Open(true)) return state.SkipWithError("no drawing device");
+    const int bits = static_cast<int>(state.range(0));
+    const bool hold = state.range(1) != 0;
+    std::vector<uint8_t> bytes = bits == 8 ? Picture(1024, 1024, 8) : Picture(852, 480, 24);
+    RenderClass* r = RenderClass::GetInstance();
+    DeviceTexture::HoldSpares(hold);
+    for (auto _ : state) {
+        DeviceTexture* t = nullptr;
+        if (!r->TexMemOpen(bytes.data(), static_cast<uint32_t>(bytes.size()), &t, 0xFFFF00FFu, nullptr, 0, 0))
+            return state.SkipWithError("the picture does not load");
+        delete t;
+    }
+    DeviceTexture::HoldSpares(false);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * (bits == 8 ? 1024 * 1024 : 1024 * 512) * 4);
+}
+BENCHMARK(BM_TexMemOpen)->Args({8, 0})->Args({8, 1})->Args({24, 0})->Args({24, 1})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();

@@ -88,7 +88,7 @@ bool D3DDeviceData::IsDrawingThread() const
 int D3DDeviceData::Present()
 {
     if (!context_ && !testBackend_.load()) return 0;
-    RenderClass::GetInstance()->Flush();
+    RenderClass::GetInstance()->FlushAll();
     DeviceBackend* b = backend();
     DeviceAnswer a = b->PresentFrame();
     if (a == DeviceAnswer::DriverInternalError) return -2;
@@ -162,6 +162,6 @@ void D3DDeviceData::Clear(uint32_t flags, uint32_t colour, float depth)
 
 bool D3DDeviceData::BeginScene() { return true; }
 
-void D3DDeviceData::EndScene() { RenderClass::GetInstance()->Flush(); }
+void D3DDeviceData::EndScene() { RenderClass::GetInstance()->FlushAll(); }
 
 void D3DDeviceData::SetZWriteEnable(bool on) { RenderClass::GetInstance()->SetZWriteEnable(on); }

@@ -20,11 +20,14 @@ std::vector<unsigned> g_dropped;
 // The largest texture this game makes is 1024 square; larger requests are refused before the device
 // is asked, so that a broken picture header cannot ask for gigabytes.
 constexpr uint32_t kMaxSide = 8192;
-// Texels of one band of an upload (64 kB).
-constexpr uint32_t kBandTexels = 16384;
+// Texels of one band of an upload (1 MB): large enough for the decode pool to share out.
+constexpr uint32_t kBandTexels = 262144;
 // Textures freed on the drawing thread, kept for the next texture of the same size that is filled
 // whole (a scene made again makes the same pictures): the driver neither allocates nor clears that
-// storage again. At most kSpareBytes, the oldest let go first; drawing thread only.
+// storage again. At most kSpareBytes, the oldest let go first; drawing thread only. While spares
+// are held (a load: one scene's pictures freed, the next one's made) every freed texture is kept,
+// and a texture that takes none lets go of the oldest ones first as far as it would raise the
+// storage above the most held before: so the storage never peaks higher for the spares.
 struct Spare {
     unsigned name;
     uint32_t width, height;
@@ -34,6 +37,9 @@ constexpr uint64_t kSpareBytes = 5u << 20;
 std::vector<Spare> g_spares;
 uint64_t g_spareBytes = 0;
 void* g_sparesContext = nullptr;
+std::atomic<bool> g_holdSpares{false};
+// The most storage ever held at once (never reset, unlike the peak of the figures).
+uint64_t g_highWater = 0;
 
 uint64_t Bytes(uint32_t width, uint32_t height) { return 4ull * width * height; }
 
@@ -44,6 +50,7 @@ std::atomic<uint64_t> g_peakBytes{0};
 void AddLive(int64_t bytes)
 {
     const uint64_t now = g_liveBytes.fetch_add(static_cast<uint64_t>(bytes)) + static_cast<uint64_t>(bytes);
+    if (D3DDeviceData::GetInstance()->IsDrawingThread()) g_highWater = std::max(g_highWater, now);
     uint64_t peak = g_peakBytes.load();
     while (now > peak && !g_peakBytes.compare_exchange_weak(peak, now)) {
     }
@@ -74,19 +81,32 @@ unsigned TakeSpare(uint32_t width, uint32_t height, bool rect)
     return 0;
 }
 
+// Deletes the oldest spare.
+void DropOldestSpare()
+{
+    GLuint old = g_spares.front().name;
+    g_spareBytes -= Bytes(g_spares.front().width, g_spares.front().height);
+    AddLive(-static_cast<int64_t>(Bytes(g_spares.front().width, g_spares.front().height)));
+    g_spares.erase(g_spares.begin());
+    glDeleteTextures(1, &old);
+}
+
+// Before new storage of `bytes` is made while spares are held: the oldest spares go as far as the
+// new storage would raise the whole above the most held before.
+void MakeRoom(uint64_t bytes)
+{
+    CheckSparesContext();
+    while (!g_spares.empty() && g_liveBytes.load() + bytes > g_highWater) DropOldestSpare();
+}
+
 // Keeps the texture as a spare, or deletes it when it is larger than the whole allowance.
 void KeepSpare(unsigned name, uint32_t width, uint32_t height, bool rect)
 {
     CheckSparesContext();
     const uint64_t bytes = Bytes(width, height);
-    while (!g_spares.empty() && g_spareBytes + bytes > kSpareBytes) {
-        GLuint old = g_spares.front().name;
-        g_spareBytes -= Bytes(g_spares.front().width, g_spares.front().height);
-        AddLive(-static_cast<int64_t>(Bytes(g_spares.front().width, g_spares.front().height)));
-        g_spares.erase(g_spares.begin());
-        glDeleteTextures(1, &old);
-    }
-    if (bytes > kSpareBytes) {
+    const uint64_t allowance = g_holdSpares.load() ? ~0ull : kSpareBytes;
+    while (!g_spares.empty() && g_spareBytes + bytes > allowance) DropOldestSpare();
+    if (bytes > allowance) {
         GLuint n = name;
         glDeleteTextures(1, &n);
         return;
@@ -105,7 +125,30 @@ bool PowerOfTwo(uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
 
 GLenum Target(bool rect) { return rect ? GL_TEXTURE_RECTANGLE : GL_TEXTURE_2D; }
 
+// Writes every texel of a spare of an ordinary texture.
+void FillSpare(unsigned name, uint32_t width, uint32_t height, bool rect, const uint32_t* argb)
+{
+    glBindTexture(Target(rect), name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexSubImage2D(Target(rect), 0, 0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA,
+                    GL_UNSIGNED_INT_8_8_8_8_REV, argb);
+    glBindTexture(Target(rect), 0);
+    RenderClass::GetInstance()->ForgetTextureBinding();
+}
+
 }  // namespace
+
+void DeviceTexture::HoldSpares(bool on)
+{
+    g_holdSpares.store(on);
+    if (on || !D3DDeviceData::GetInstance()->IsDrawingThread()) return;
+    CheckSparesContext();
+    while (!g_spares.empty() && g_spareBytes > kSpareBytes) DropOldestSpare();
+}
+
+bool DeviceTexture::sparesHeld() { return g_holdSpares.load(); }
+uint64_t DeviceTexture::MostBytes() { return g_highWater; }
 
 void DeviceTexture::SetPaddedStorage(bool on) { g_paddedStorage.store(on); }
 bool DeviceTexture::paddedStorage() { return g_paddedStorage.load(); }
@@ -115,9 +158,12 @@ unsigned DeviceTexture::MakeName(uint32_t width, uint32_t height, const uint32_t
     if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return 0;
     if (!D3DDeviceData::GetInstance()->IsDrawingThread()) return 0;
     FreeDropped();
-    // A texture filled whole by the caller can take the storage of one freed before.
-    if (argb == nullptr)
-        if (const unsigned spare = TakeSpare(width, height, rect)) return spare;
+    // A texture filled whole can take the storage of one freed before.
+    if (const unsigned spare = TakeSpare(width, height, rect)) {
+        if (argb) FillSpare(spare, width, height, rect, argb);
+        return spare;
+    }
+    if (g_holdSpares.load()) MakeRoom(Bytes(width, height));
     for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
     }
     GLuint name = 0;
@@ -144,11 +190,37 @@ unsigned DeviceTexture::MakeName(uint32_t width, uint32_t height, const uint32_t
     return name;
 }
 
-bool DeviceTexture::AllOpaque(const uint32_t* argb, size_t count)
+void DeviceTexture::ScanAlpha(const uint32_t* argb, size_t count, bool& opaque, bool& binary)
 {
-    uint32_t all = 0xFFFFFFFFu;
-    for (size_t i = 0; i < count; ++i) all &= argb[i];
-    return (all >> 24) == 0xFF;
+    // In blocks, so that a picture whose two answers are known near its top is not read whole;
+    // eight texels a step in independent words (the loop is on the load pass's path). The texel's
+    // (alpha + 1) & 0xFE is 0 for alpha 0 and 255 only.
+    constexpr size_t kBlock = 1024;
+    const auto between = [](uint32_t texel) { return ((texel >> 24) + 1) & 0xFEu; };
+    uint32_t all = 0xFFFFFFFFu, partial = 0;
+    size_t i = 0;
+    while (i < count && ((opaque && (all >> 24) == 0xFF) || (binary && partial == 0))) {
+        const size_t end = std::min(count, i + kBlock);
+        uint32_t a = 0xFFFFFFFFu, b = a, c = a, d = a, e = 0, f = 0, g = 0, h = 0;
+        for (; i + 8 <= end; i += 8) {
+            a &= argb[i] & argb[i + 1];
+            b &= argb[i + 2] & argb[i + 3];
+            c &= argb[i + 4] & argb[i + 5];
+            d &= argb[i + 6] & argb[i + 7];
+            e |= between(argb[i]) | between(argb[i + 1]);
+            f |= between(argb[i + 2]) | between(argb[i + 3]);
+            g |= between(argb[i + 4]) | between(argb[i + 5]);
+            h |= between(argb[i + 6]) | between(argb[i + 7]);
+        }
+        for (; i < end; ++i) {
+            a &= argb[i];
+            e |= between(argb[i]);
+        }
+        all &= a & b & c & d;
+        partial |= e | f | g | h;
+    }
+    opaque = opaque && (all >> 24) == 0xFF;
+    binary = binary && partial == 0;
 }
 
 void DeviceTexture::Upload(const RowSource& rows)
@@ -163,11 +235,11 @@ void DeviceTexture::Upload(const RowSource& rows)
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, storeW_ < width_ ? static_cast<GLint>(width_) : 0);
     // Texels left out of the storage are transparent black: such a texture is not opaque.
-    bool opaque = storeW_ == width_ && storeH_ == height_;
+    bool opaque = storeW_ == width_ && storeH_ == height_, binary = true;
     for (uint32_t y = 0; y < storeH_; y += bandRows) {
         const uint32_t n = std::min(bandRows, storeH_ - y);
         rows(y, n, band.data());
-        opaque = opaque && AllOpaque(band.data(), static_cast<size_t>(n) * width_);
+        ScanAlpha(band.data(), static_cast<size_t>(n) * width_, opaque, binary);
         glTexSubImage2D(target, 0, 0, static_cast<GLint>(y), static_cast<GLsizei>(storeW_),
                         static_cast<GLsizei>(n), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, band.data());
     }
@@ -175,6 +247,7 @@ void DeviceTexture::Upload(const RowSource& rows)
     glBindTexture(target, 0);
     RenderClass::GetInstance()->ForgetTextureBinding();
     opaque_ = opaque;
+    binaryAlpha_ = binary;
 }
 
 DeviceTexture* DeviceTexture::Create(uint32_t width, uint32_t height, const uint32_t* argb)
@@ -188,7 +261,8 @@ DeviceTexture* DeviceTexture::Create(uint32_t width, uint32_t height, const uint
     t->name_ = name;
     t->width_ = t->storeW_ = width;
     t->height_ = t->storeH_ = height;
-    t->opaque_ = AllOpaque(argb, static_cast<size_t>(width) * height);
+    t->opaque_ = t->binaryAlpha_ = true;
+    ScanAlpha(argb, static_cast<size_t>(width) * height, t->opaque_, t->binaryAlpha_);
     t->Count();
     return t;
 }
@@ -368,7 +442,9 @@ bool DeviceTexture::Fill(const DecodedImage& image)
                     texels.data());
     glBindTexture(target, 0);
     RenderClass::GetInstance()->ForgetTextureBinding();
-    opaque_ = border == 0 && storeW_ == width_ && storeH_ == height_ && AllOpaque(texels.data(), texels.size());
+    opaque_ = border == 0 && storeW_ == width_ && storeH_ == height_;
+    binaryAlpha_ = true;
+    ScanAlpha(texels.data(), texels.size(), opaque_, binaryAlpha_);
     return glGetError() == GL_NO_ERROR;
 }
 
@@ -389,7 +465,7 @@ DecodedImage DeviceTexture::Read() const
 {
     DecodedImage img;
     if (!name_ || !D3DDeviceData::GetInstance()->IsDrawingThread()) return img;
-    RenderClass::GetInstance()->Flush();
+    RenderClass::GetInstance()->FlushAll();  // a render target's texels with its clear
     img.width = width_;
     img.height = height_;
     img.pixels.assign(static_cast<size_t>(width_) * height_, 0u);

@@ -52,6 +52,11 @@ public:
     bool shared() const { return slot_.id >= 0; }
     // Every texel has alpha 255 (as last filled): an opaque draw of it discards nothing.
     bool opaque() const { return opaque_; }
+    // Every texel has alpha 0 or 255 (as last filled): point sampled, what passes the alpha test
+    // is opaque.
+    bool binaryAlpha() const { return binaryAlpha_; }
+    // The texture is drawn into (a render target): nothing is known of its alpha.
+    void ForgetAlpha() { opaque_ = binaryAlpha_ = false; }
     // Turns texture coordinates over this texture into those of the device texture.
     void MapUV(float& u, float& v) const
     {
@@ -74,6 +79,15 @@ public:
     // Makes the device texture an ordinary one of the whole size, with the same texels (for
     // wrapping and mirrored addressing, which a rectangle texture has not). Drawing thread.
     bool MakeWhole();
+    // While held, every texture freed on the drawing thread is kept for the next one of its size,
+    // never raising the most texture storage held; let go, the spares shrink to the usual few MB.
+    // Nothing holds them today: held through every load of a tournament they saved game-thread CPU
+    // but raised the peak resident memory by 25-30 MB (freed storage that other allocations of the
+    // load could not take).
+    static void HoldSpares(bool on);
+    static bool sparesHeld();
+    // The most storage held at once since the program began (drawing thread).
+    static uint64_t MostBytes();
     // Whether CreatePadded stores only the picture (off by default: see DeviceTexture.cpp).
     static void SetPaddedStorage(bool on);
     static bool paddedStorage();
@@ -98,7 +112,8 @@ private:
     void Upload(const RowSource& rows);
     bool Respecify(uint32_t storeW, uint32_t storeH);
     void Uncount();
-    static bool AllOpaque(const uint32_t* argb, size_t count);
+    // Ands into opaque whether every texel has alpha 255, into binary whether every one has 0 or 255.
+    static void ScanAlpha(const uint32_t* argb, size_t count, bool& opaque, bool& binary);
     void Count();
     unsigned name_ = 0;
     bool counted_ = false;
@@ -107,5 +122,6 @@ private:
     bool rect_ = false;
     bool flippedV_ = false;
     bool opaque_ = false;
+    bool binaryAlpha_ = false;
     GlyphAtlas::Slot slot_;
 };

@@ -10,6 +10,10 @@
 #include <string>
 #include <thread>
 
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/ByteReader.h"
 #include "platform/ErrorReport.h"
 #include "platform/Utf16.h"
@@ -110,6 +114,32 @@ Found Lookup(std::u16string_view packPath, std::u16string_view memberName, Reade
     return found;
 }
 
+// Members from this size on are copied from a mapping of the pack: once, from the page cache, into
+// the caller's vector, with no cleared buffer made first and no copy through the reader. Smaller
+// ones are read, which costs less than a mapping.
+constexpr uint32_t kMappedBytes = 64 * 1024;
+
+// False when the pack cannot be mapped (a pack image in memory, a file changed since its lookup):
+// the caller reads the member instead.
+bool CopyMapped(std::FILE* file, uint32_t offset, uint32_t size, std::vector<uint8_t>& out)
+{
+    const int fd = fileno(file);
+    struct stat st {};
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<uint64_t>(st.st_size) < static_cast<uint64_t>(offset) + size)
+        return false;
+    const long page = sysconf(_SC_PAGESIZE);
+    if (page <= 0) return false;
+    const uint64_t start = offset - offset % static_cast<uint64_t>(page);
+    const size_t length = static_cast<size_t>(size + (offset - start));
+    void* map = mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, static_cast<off_t>(start));
+    if (map == MAP_FAILED) return false;
+    const uint8_t* bytes = static_cast<const uint8_t*>(map) + (offset - start);
+    out.assign(bytes, bytes + size);
+    munmap(map, length);
+    return true;
+}
+
 }  // namespace
 
 uint32_t PackReadMember(std::u16string_view packPath, std::u16string_view memberName, std::vector<uint8_t>& out)
@@ -117,6 +147,7 @@ uint32_t PackReadMember(std::u16string_view packPath, std::u16string_view member
     out.clear();
     Found f = Lookup(packPath, memberName, Reader::Whole);
     if (!f.file || f.size == 0) return 0;
+    if (f.size >= kMappedBytes && CopyMapped(f.file.get(), f.offset, f.size, out)) return f.size;
     std::vector<uint8_t> buf(f.size);
     if (std::fseek(f.file.get(), static_cast<long>(f.offset), SEEK_SET) != 0 ||
         std::fread(buf.data(), 1, f.size, f.file.get()) != f.size) {

@@ -15,6 +15,7 @@
 
 #include "platform/BmpDecoder.h"
 #include "platform/D3DDeviceData.h"
+#include "platform/DecodePool.h"
 #include "platform/DeviceTexture.h"
 #include "platform/ErrorReport.h"
 
@@ -188,7 +189,7 @@ bool RenderClass::InitRenderState()
     return true;
 }
 
-void RenderClass::ReleaseSurface() { Flush(); }
+void RenderClass::ReleaseSurface() { FlushAll(); }
 
 bool RenderClass::EnsureDevice()
 {
@@ -204,6 +205,11 @@ bool RenderClass::EnsureDevice()
     // A new context: make the device objects for it.
     batch_.clear();
     runs_.clear();
+    pending_ = PendingClear{};
+    backPending_ = PendingClear{};
+    firstDrawCovers_ = false;
+    transparency_.clear();
+    mayHoldTransparent_ = true;
     for (Program& p : programs_) p = Program{};
     program_ = 0;
     if (UseProgram(state_) == nullptr) return false;
@@ -321,7 +327,14 @@ void RenderClass::BindTarget(unsigned framebuffer, uint32_t w, uint32_t h)
         }
     }
     glViewport(0, 0, vw, vh);
+    viewWidth_ = static_cast<uint32_t>(vw);
     viewHeight_ = static_cast<uint32_t>(vh);
+    if (framebuffer != framebuffer_) {
+        SetTransparency(framebuffer_, mayHoldTransparent_);
+        mayHoldTransparent_ = true;
+        for (const auto& [name, may] : transparency_)
+            if (name == framebuffer) mayHoldTransparent_ = may;
+    }
     for (const Program& p : programs_) {
         if (p.name == 0) continue;
         glUseProgram(p.name);
@@ -333,20 +346,53 @@ void RenderClass::BindTarget(unsigned framebuffer, uint32_t w, uint32_t h)
     targetH_ = h;
 }
 
+void RenderClass::SetTransparency(unsigned framebuffer, bool may)
+{
+    for (auto& entry : transparency_)
+        if (entry.first == framebuffer) {
+            entry.second = may;
+            return;
+        }
+    transparency_.emplace_back(framebuffer, may);
+}
+
+bool RenderClass::MayHoldTransparent(const RenderSurface& surface) const
+{
+    if (surface.framebuffer == framebuffer_) return mayHoldTransparent_;
+    for (const auto& [name, may] : transparency_)
+        if (name == surface.framebuffer) return may;
+    return true;
+}
+
 void RenderClass::SetRenderTarget(uint32_t index, const RenderSurface* surface)
 {
     if (index != 0 || !surface || !surface->framebuffer) return;
-    Flush();
+    // The back buffer's clear waits for what comes onto it after this target (often the whole
+    // target copied over it).
+    if (framebuffer_ == 0) {
+        SendDraws();
+        backPending_ = pending_;
+        pending_ = PendingClear{};
+    }
+    SendCurrent();
     if (!EnsureDevice()) return;
     BindTarget(surface->framebuffer, surface->width, surface->height);
 }
 
 void RenderClass::ResetRenderTarget()
 {
-    Flush();
+    const bool fromOther = framebuffer_ != 0;
+    if (fromOther)
+        SendCurrent();
+    else
+        SendDraws();
     if (!EnsureDevice()) return;
     D3DDeviceData* dev = D3DDeviceData::GetInstance();
     BindTarget(0, static_cast<uint32_t>(dev->backBufferWidth()), static_cast<uint32_t>(dev->backBufferHeight()));
+    if (fromOther) {
+        pending_ = backPending_;
+        backPending_ = PendingClear{};
+    }
 }
 
 void RenderClass::SetBlendMode(uint32_t mode)
@@ -457,16 +503,17 @@ void RenderClass::ComputeSpriteQuad(const SpriteDesc& desc, float x, float y, fl
 }
 
 void RenderClass::Queue(const ScreenVertex* fan, uint32_t count, unsigned texture, bool noCull, bool opaqueTexels,
-                        bool rectTexture)
+                        bool binaryTexels, bool rectTexture)
 {
     if (count < 3 || discardDraws_ || !EnsureDevice()) return;
     DrawState s = state_;
     s.texture = texture;
     s.rect = texture != 0 && rectTexture;
+    bool opaqueVertices = true;
+    for (uint32_t i = 0; opaqueVertices && i < count; ++i) opaqueVertices = (fan[i].diffuse >> 24) == 0xFF;
     // Opaque drawing of texels that are all opaque, with opaque vertex colours, discards nothing
     // (border addressing reads transparent texels outside the texture).
-    s.opaque = s.blend == 0 && opaqueTexels && s.address != kAddressBorder;
-    for (uint32_t i = 0; s.opaque && i < count; ++i) s.opaque = (fan[i].diffuse >> 24) == 0xFF;
+    s.opaque = s.blend == 0 && opaqueTexels && s.address != kAddressBorder && opaqueVertices;
     // A draw that must not be culled keeps the cull state (and so its run): it is turned to face
     // the viewer instead. Clockwise on screen (y down) has a positive area.
     bool reverse = false;
@@ -479,6 +526,18 @@ void RenderClass::Queue(const ScreenVertex* fan, uint32_t count, unsigned textur
         }
         reverse = s.cull == kCullCCW ? area < 0.0f : area > 0.0f;
     }
+    // Over texels of alpha above 0, modes 0 to 3 leave alpha above 0: mode 0 writes a source
+    // alpha that passed the alpha test (half a step above 0), modes 1 to 3 add to what they keep
+    // of the destination's. Mode 6 multiplies the two, which keeps the destination's only where
+    // the source's is 1 wherever it passes (point sampled texels of alpha 0 or 255, or none, with
+    // opaque vertex colours). Modes 4 and 5 can leave 0. An opaque draw over the whole target
+    // makes every texel opaque; the first one after a colour clear makes that clear dead.
+    const bool wholeAlpha = binaryTexels && (texture == 0 || s.filter == kFilterPoint) && opaqueVertices;
+    const bool afterClear = batch_.empty();
+    const bool covers = s.opaque && CoversTarget(s, fan, count, reverse, afterClear && pending_.depth);
+    if (s.blend == 4 || s.blend == 5 || (s.blend == 6 && !wholeAlpha)) mayHoldTransparent_ = true;
+    if (covers) mayHoldTransparent_ = false;
+    if (afterClear) firstDrawCovers_ = covers;
     if (runs_.empty() || !(runs_.back().state == s))
         runs_.push_back(Run{s, static_cast<uint32_t>(batch_.size()), 0});
     for (uint32_t i = 1; i + 1 < count; ++i) {
@@ -489,7 +548,110 @@ void RenderClass::Queue(const ScreenVertex* fan, uint32_t count, unsigned textur
     runs_.back().count += 3 * (count - 2);
 }
 
-void RenderClass::Flush()
+bool RenderClass::CoversTarget(const DrawState& s, const ScreenVertex* fan, uint32_t count, bool reverse,
+                               bool afterDepthClear) const
+{
+    if (count != 4 || s.blend != 0 || !s.opaque) return false;
+    // A rectangle in fan order: each edge moves along one axis only.
+    float x0 = fan[0].x, x1 = fan[0].x, y0 = fan[0].y, y1 = fan[0].y;
+    for (uint32_t i = 0; i < 4; ++i) {
+        const ScreenVertex& a = fan[i];
+        const ScreenVertex& b = fan[(i + 1) % 4];
+        if ((a.x == b.x) == (a.y == b.y)) return false;
+        x0 = std::min(x0, a.x);
+        x1 = std::max(x1, a.x);
+        y0 = std::min(y0, a.y);
+        y1 = std::max(y1, a.y);
+    }
+    // Every pixel centre (at the integers) lies well inside.
+    const float w = static_cast<float>(targetW_), h = static_cast<float>(targetH_);
+    if (!(x0 <= 0.0f && y0 <= 0.0f && x1 >= w - 0.5f && y1 >= h - 0.5f)) return false;
+    if (s.cull != kCullNone) {
+        // Clockwise on screen (y down), a positive area, is the front (turned when reversed).
+        float area = 0.0f;
+        for (uint32_t i = 0; i < 4; ++i) {
+            const ScreenVertex& a = fan[i];
+            const ScreenVertex& b = fan[(i + 1) % 4];
+            area += a.x * b.y - b.x * a.y;
+        }
+        if (reverse) area = -area;
+        if (s.cull == kCullCCW ? !(area > 0.0f) : !(area < 0.0f)) return false;
+    }
+    if (!s.depthTest) return true;
+    // One depth for the whole rectangle, at the nearest or not behind the depth it was cleared to.
+    const float z = fan[0].z;
+    for (uint32_t i = 1; i < 4; ++i)
+        if (!(fan[i].z == z)) return false;
+    if (z <= 0.0f) return true;
+    return afterDepthClear && z <= std::clamp(pending_.depthValue, 0.0f, 1.0f);
+}
+
+void RenderClass::SendClear(bool dropColour)
+{
+    const PendingClear c = pending_;
+    pending_ = PendingClear{};
+    firstDrawCovers_ = false;
+    GLbitfield bits = 0;
+    if (c.colour && !dropColour) {
+        glClearColor(((c.argb >> 16) & 0xFF) / 255.0f, ((c.argb >> 8) & 0xFF) / 255.0f, (c.argb & 0xFF) / 255.0f,
+                     (c.argb >> 24) / 255.0f);
+        bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (c.depth) {
+        glClearDepth(c.depthValue);
+        glDepthMask(GL_TRUE);  // a clear writes depth whatever the scene set
+        bits |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (bits) glClear(bits);
+    if (c.depth) glDepthMask(deviceState_.zwrite ? GL_TRUE : GL_FALSE);
+}
+
+void RenderClass::Flush() { SendDraws(); }
+
+void RenderClass::SendCurrent()
+{
+    SendDraws();
+    if (!(pending_.colour || pending_.depth)) return;
+    if (EnsureDevice())
+        SendClear(false);
+    else
+        pending_ = PendingClear{};
+}
+
+void RenderClass::FlushAll()
+{
+    SendCurrent();
+    if (!(backPending_.colour || backPending_.depth)) return;
+    if (!EnsureDevice()) {
+        backPending_ = PendingClear{};
+        return;
+    }
+    std::swap(pending_, backPending_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    SendClear(false);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+}
+
+bool RenderClass::CopyWhole(const RenderSurface& surface)
+{
+    if (discardDraws_ || framebuffer_ != 0 || surface.framebuffer == 0 || !EnsureDevice()) return false;
+    if (surface.width != targetW_ || surface.height != targetH_ || viewWidth_ != targetW_ || viewHeight_ != targetH_)
+        return false;
+    const bool keepsColour = state_.colourOp == kOpModulate || state_.colourOp == kOpSelectTexture;
+    if (state_.blend != 0 || !keepsColour || state_.cull == kCullCW || MayHoldTransparent(surface)) return false;
+    SendDraws();
+    // Every texel of the back buffer is written: its colour clear is dead.
+    pending_.colour = false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, surface.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const GLint w = static_cast<GLint>(surface.width), h = static_cast<GLint>(surface.height);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ++deviceDraws_;
+    return true;
+}
+
+void RenderClass::SendDraws()
 {
     if (batch_.empty()) return;
     if (!EnsureDevice()) {
@@ -497,6 +659,7 @@ void RenderClass::Flush()
         runs_.clear();
         return;
     }
+    if (pending_.colour || pending_.depth) SendClear(firstDrawCovers_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     // One buffer for every flush: each batch is written behind the last one without waiting for
@@ -520,6 +683,7 @@ void RenderClass::Flush()
     for (const Run& run : runs_) {
         ApplyState(run.state, false);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(base + run.first), static_cast<GLsizei>(run.count));
+        ++deviceDraws_;
     }
     batch_.clear();
     runs_.clear();
@@ -539,7 +703,7 @@ void RenderClass::DrawSprite(const SpriteDesc* desc, DeviceTexture* texture, flo
     if (texture)
         for (ScreenVertex& c : v) texture->MapUV(c.u, c.v);
     Queue(v, 4, texture ? texture->name() : 0, (mode & kMirrorX) != 0, texture == nullptr || texture->opaque(),
-          texture != nullptr && texture->rect());
+          texture == nullptr || texture->binaryAlpha(), texture != nullptr && texture->rect());
 }
 
 void RenderClass::DrawRect(float x, float y, float w, float h, uint32_t colour, float z)
@@ -551,7 +715,7 @@ void RenderClass::DrawRect(float x, float y, float w, float h, uint32_t colour, 
     SetVertex(&v[1], x + w, y, d, 0, 0, colour);
     SetVertex(&v[2], x + w, y + h, d, 0, 0, colour);
     SetVertex(&v[3], x, y + h, d, 0, 0, colour);
-    Queue(v, 4, 0, false, true);
+    Queue(v, 4, 0, false, true, true);
 }
 
 void RenderClass::DrawPolygon(const float* points, const uint32_t* colours, uint32_t count)
@@ -563,32 +727,28 @@ void RenderClass::DrawPolygon(const float* points, const uint32_t* colours, uint
         if (z == 0.0f) z = 0.01f;
         SetVertex(&v[i], points[3 * i], points[3 * i + 1], 1.0f - z / farDepth, 0, 0, colours[i]);
     }
-    Queue(v.data(), count, 0, false, true);
+    Queue(v.data(), count, 0, false, true, true);
 }
 
 void RenderClass::Clear(uint32_t flags, uint32_t colour, float depth)
 {
-    Flush();
+    SendDraws();
     if (discardDraws_ || !EnsureDevice()) return;
-    GLbitfield bits = 0;
     if (flags & D3DDeviceData::kClearTarget) {
-        glClearColor(((colour >> 16) & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, (colour & 0xFF) / 255.0f,
-                     (colour >> 24) / 255.0f);
-        bits |= GL_COLOR_BUFFER_BIT;
+        pending_.colour = true;
+        pending_.argb = colour;
+        mayHoldTransparent_ = (colour >> 24) == 0;
     }
     if (flags & D3DDeviceData::kClearZBuffer) {
-        glClearDepth(depth);
-        glDepthMask(GL_TRUE);  // a clear writes depth whatever the scene set
-        bits |= GL_DEPTH_BUFFER_BIT;
+        pending_.depth = true;
+        pending_.depthValue = depth;
     }
-    if (bits) glClear(bits);
-    if (flags & D3DDeviceData::kClearZBuffer) glDepthMask(deviceState_.zwrite ? GL_TRUE : GL_FALSE);
 }
 
 std::vector<uint32_t> RenderClass::ReadPixels(int x, int y, int w, int h)
 {
     std::vector<uint32_t> out;
-    Flush();
+    SendCurrent();
     if (w <= 0 || h <= 0 || !EnsureDevice()) return out;
     std::vector<uint32_t> up(static_cast<size_t>(w) * h);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -647,6 +807,16 @@ bool RenderClass::UploadWithRetry(const std::function<DeviceTexture*()>& make, D
     return false;
 }
 
+namespace {
+// The rows of a picture, decoded by the load passes' pool a band at a time.
+DeviceTexture::RowSource PictureRows(const BmpDecoder::Picture& picture)
+{
+    return [&picture](uint32_t first, uint32_t count, uint32_t* out) {
+        DecodePool::Shared().DecodeRows(picture, first, count, out, picture.width);
+    };
+}
+}  // namespace
+
 bool RenderClass::TexMemOpen(const uint8_t* bytes, uint32_t size, DeviceTexture** out, uint32_t colourKey, void*,
                              uint32_t width, uint32_t height)
 {
@@ -659,9 +829,7 @@ bool RenderClass::TexMemOpen(const uint8_t* bytes, uint32_t size, DeviceTexture*
         ErrorReport::Show(u"テクスチャ読み込み失敗(メモリ）::TexMemOpen");
         return false;
     }
-    const DeviceTexture::RowSource rows = [&picture](uint32_t first, uint32_t count, uint32_t* out) {
-        BmpDecoder::DecodeRows(picture, first, count, out, picture.width);
-    };
+    const DeviceTexture::RowSource rows = PictureRows(picture);
     return UploadWithRetry(
         [&] { return DeviceTexture::CreatePadded(picture.width, picture.height, picture.pictureWidth, picture.pictureRows, rows); },
         out);
@@ -701,9 +869,7 @@ bool RenderClass::CreateTexSurfaceMem(uint32_t width, uint32_t height, uint8_t* 
         ErrorReport::Show(u"サーフェイス書き込み失敗。::LoadTexSurfaceMem");
         return false;
     }
-    const DeviceTexture::RowSource rows = [&picture](uint32_t first, uint32_t count, uint32_t* texels) {
-        BmpDecoder::DecodeRows(picture, first, count, texels, picture.width);
-    };
+    const DeviceTexture::RowSource rows = PictureRows(picture);
     *out = DeviceTexture::CreatePadded(width, height, picture.pictureWidth, picture.pictureRows, rows);
     if (!*out) {
         ErrorReport::Show(u"テクスチャ作成失敗");
@@ -724,9 +890,7 @@ bool RenderClass::LoadTexSurfaceMem(uint8_t* bytes, uint32_t size, DeviceTexture
     BmpDecoder::Picture picture;
     bool ok = BmpDecoder::Open(image, colourKey, texture->width(), texture->height(), picture) ==
               BmpDecoder::Error::None;
-    const DeviceTexture::RowSource rows = [&picture](uint32_t first, uint32_t count, uint32_t* out) {
-        BmpDecoder::DecodeRows(picture, first, count, out, picture.width);
-    };
+    const DeviceTexture::RowSource rows = PictureRows(picture);
     if (ok && texture->shared()) {
         // A texture on a shared page takes the whole picture at once.
         DecodedImage decoded;
@@ -750,6 +914,7 @@ bool RenderClass::CreateRenderSurface(DeviceTexture* colour, RenderSurface& out)
     out = RenderSurface{};
     if (!colour || !EnsureDevice()) return false;
     Flush();
+    colour->ForgetAlpha();  // drawn into from now on
     GLuint fbo = 0, depth = 0;
     glGenFramebuffers(1, &fbo);
     glGenRenderbuffers(1, &depth);
@@ -766,6 +931,7 @@ bool RenderClass::CreateRenderSurface(DeviceTexture* colour, RenderSurface& out)
         glDeleteRenderbuffers(1, &depth);
         return false;
     }
+    SetTransparency(fbo, true);  // a new texture is transparent black
     out.framebuffer = fbo;
     out.depthBuffer = depth;
     out.width = colour->width();
@@ -779,6 +945,7 @@ void RenderClass::ReleaseRenderSurface(RenderSurface& surface)
         Flush();
         if (framebuffer_ == surface.framebuffer) ResetRenderTarget();
         GLuint fbo = surface.framebuffer, depth = surface.depthBuffer;
+        SetTransparency(fbo, true);
         glDeleteFramebuffers(1, &fbo);
         glDeleteRenderbuffers(1, &depth);
     }

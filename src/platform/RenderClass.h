@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/DecodedImage.h"
@@ -68,16 +69,39 @@ public:
     void DrawPolygon(const float* points, const uint32_t* colours, uint32_t count);
     static void SetVertex(ScreenVertex* v, float x, float y, float z, float u, float v2, uint32_t colour);
 
-    // Clears the current render target (kClearTarget 1, kClearZBuffer 2).
+    // Clears the current render target (kClearTarget 1, kClearZBuffer 2). The clear reaches the
+    // device before the target is next drawn into, read or shown; its colour is left out where
+    // what comes first covers every texel anyway (another clear, an opaque draw over the whole
+    // target that passes the depth test everywhere, a whole copy onto the back buffer).
     void Clear(uint32_t flags, uint32_t colour, float depth);
-    // Sends the queued draws to the device.
+    // Sends the queued draws to the device (with the clear before them).
     void Flush();
+    // Sends everything asked for: the draws, the current target's clear, and the back buffer's
+    // kept while another target is drawn into (before presenting or reading).
+    void FlushAll();
+    // Copies the surface onto the back buffer texel for texel, in place of a sprite over the whole
+    // back buffer with the current states, where the two give the same picture: the back buffer
+    // is current and of the surface's size, the states copy the texels unchanged (blend mode 0, a
+    // colour operation that keeps the texture's colour, culling that keeps the sprite), and no
+    // texel of the surface can hold alpha 0 (which the alpha test would leave out). False, doing
+    // nothing, otherwise.
+    bool CopyWhole(const RenderSurface& surface);
+    // Whether a texel of the surface may hold alpha 0: after a clear to alpha 0 or a draw in blend
+    // mode 4 or 5, or in mode 6 with a source alpha below 1 (the other modes keep a texel's alpha
+    // above 0), until a clear to another alpha or an opaque draw over the whole surface. True for
+    // a new one.
+    bool MayHoldTransparent(const RenderSurface& surface) const;
+    // Draw calls and whole copies sent to the device since the start.
+    uint64_t deviceDraws() const { return deviceDraws_; }
     // The current target's texels (ARGB, rows from the top) in x, y, w, h (the back buffer's in
     // window pixels).
     std::vector<uint32_t> ReadPixels(int x, int y, int w, int h);
     // Size of the current render target.
     uint32_t targetWidth() const { return targetW_; }
     uint32_t targetHeight() const { return targetH_; }
+    // Whether the current target's pixels are the device's one for one (the back buffer can be
+    // shown stretched over a window of another size).
+    bool viewMatchesTarget() const { return viewWidth_ == targetW_ && viewHeight_ == targetH_; }
 
     // A blank texture (transparent black); usage kUsageRenderTarget makes one that can be drawn into.
     bool CreateTex(uint32_t width, uint32_t height, DeviceTexture** out, uint32_t usage);
@@ -134,8 +158,21 @@ private:
     bool UploadWithRetry(const std::function<DeviceTexture*()>& make, DeviceTexture** out);
     void ApplyState(const DrawState& s, bool force);
     void BindTarget(unsigned framebuffer, uint32_t w, uint32_t h);
+    // A fan of the texture's texels; opaqueTexels: every one has alpha 255, binaryTexels: 0 or 255.
     void Queue(const ScreenVertex* fan, uint32_t count, unsigned texture, bool noCull, bool opaqueTexels,
-               bool rectTexture = false);
+               bool binaryTexels, bool rectTexture = false);
+    // Whether the fan, drawn with the state, writes every texel of the current target whatever it
+    // held: an opaque draw of a rectangle over the whole target, kept by culling, passing the
+    // depth test everywhere (off, at the nearest depth, or not behind a depth clear sent with it).
+    bool CoversTarget(const DrawState& s, const ScreenVertex* fan, uint32_t count, bool reverse,
+                      bool afterDepthClear) const;
+    // Sends the queued draws (after the pending clear).
+    void SendDraws();
+    // SendDraws, then the current target's pending clear.
+    void SendCurrent();
+    // Sends the pending clear, without its colour when dropColour.
+    void SendClear(bool dropColour);
+    void SetTransparency(unsigned framebuffer, bool may);
     unsigned Sampler(uint32_t filter, uint32_t address, bool rect);
 
     // Queued draws: runs of triangles sharing one state, in draw order, over one vertex array
@@ -144,6 +181,19 @@ private:
         DrawState state;
         uint32_t first = 0, count = 0;
     };
+
+    // A clear asked for and not yet sent to the device.
+    struct PendingClear {
+        bool colour = false, depth = false;
+        uint32_t argb = 0;
+        float depthValue = 1.0f;
+    };
+    PendingClear pending_;          // the current target's
+    PendingClear backPending_;      // the back buffer's, while another target is current
+    bool firstDrawCovers_ = false;  // the first queued draw writes every texel (its colour clear is dead)
+    bool mayHoldTransparent_ = true;                        // of the current target
+    std::vector<std::pair<unsigned, bool>> transparency_;  // of the other framebuffers
+    uint64_t deviceDraws_ = 0;
 
     DrawState state_;        // what the callers set
     bool discardDraws_ = false;
@@ -176,5 +226,6 @@ private:
     unsigned framebuffer_ = 0;  // current target; 0 = back buffer
     uint32_t targetW_ = 852, targetH_ = 480;
     uint32_t viewHeight_ = 480;  // rows of the current target's pixels as the device holds them
+    uint32_t viewWidth_ = 852;
     uint32_t retryAttempts_ = 20, retrySleepMs_ = 5;
 };

@@ -141,12 +141,19 @@ void ScreenTarget::End(int32_t)
     if (!target_) return;
     RenderClass* render = RenderClass::GetInstance();
     render->ResetRenderTarget();
+    const bool fullScreen = GameSetting::GetInstance()->fullScreen() == 1;
+    // In a window the copy is 1:1; where it would write every texel unchanged, the texels are
+    // copied as they are. The states end as after the drawn copy.
+    if (!fullScreen && render->CopyWhole(surface_)) {
+        render->SetTexFilter(0, RenderClass::kFilterPoint);
+        return;
+    }
     SpriteDesc desc = SpriteDesc::FromCell(*target_, 0);
     Transform2D transform;
     transform.Init();
     float x0 = 0.0f, y0 = 0.0f;
     DisplayModeData* modes = DisplayModeData::GetInstance();
-    if (GameSetting::GetInstance()->fullScreen() == 1) {
+    if (fullScreen) {
         D3DDeviceData* dev = D3DDeviceData::GetInstance();
         const bool known = modes->known();
         const int32_t W = known ? modes->fullScreenWidth.load() : dev->backBufferWidth();
@@ -160,7 +167,11 @@ void ScreenTarget::End(int32_t)
             render->DrawRect(lb.bars[i][0], lb.bars[i][1], lb.bars[i][2], lb.bars[i][3], 0xFF000000, 1000.0f);
         render->SetTexFilter(0, RenderClass::kFilterPoint);
     }
-    render->SetTexFilter(0, RenderClass::kFilterLinear);
+    // At 1:1 every sample falls on a texel's centre, where point sampling reads what the linear
+    // filter gives.
+    const bool oneToOne = !fullScreen && render->viewMatchesTarget() && render->targetWidth() == target_->width &&
+                          render->targetHeight() == target_->height;
+    render->SetTexFilter(0, oneToOne ? RenderClass::kFilterPoint : RenderClass::kFilterLinear);
     // Every draw onto the back buffer (the bars and the copy) lies at the nearest depth, where
     // the depth test always passes: the copy takes no depth work.
     render->SetDepthTest(false);

@@ -35,6 +35,8 @@ public:
     bool created() const { return created_.load() != 0; }
     // The target's texture with its one cell, or null.
     TexData* target() const { return target_; }
+    // The framebuffer drawn into between Begin and End.
+    const RenderSurface& surface() const { return surface_; }
 
 private:
     friend class Singleton<ScreenTarget>;

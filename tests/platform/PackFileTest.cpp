@@ -1,6 +1,9 @@
 // The pack readers: lookups, whole and chunked reads, and every failure of the table.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "TestSupport.h"
 #include "platform/ByteWriter.h"
 #include "platform/PackFile.h"
@@ -188,3 +191,39 @@ TEST_F(PackFileTest, NameOfSixtyThreeBytesIsFound)
 }
 
 }  // namespace
+
+// Large members come whole and exact, at offsets that fall anywhere in a page, from the file and from
+// a memory image alike, over whatever the buffer held before; sizes on both sides of the point where
+// reading gives way to copying from a mapping.
+TEST_F(PackFileTest, LargeMembersReadExactlyAtAnyOffsetFromFileAndImage)
+{
+    auto pattern = [](size_t n, uint32_t seed) {
+        std::vector<uint8_t> v(n);
+        for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>((i * 31 + seed * 7 + (i >> 9)) & 0xFF);
+        return v;
+    };
+    const std::pair<const char*, std::vector<uint8_t>> members[] = {
+        {"odd", pattern(3, 1)},          {"just below", pattern(65535, 2)}, {"just at", pattern(65536, 3)},
+        {"big", pattern(200001, 4)},     {"page", pattern(4096 * 20, 5)},   {"last", pattern(70001, 6)},
+    };
+    PackWriter w;
+    for (const auto& [name, bytes] : members) w.Add(name, bytes);
+    const std::vector<uint8_t> image = w.Build();
+    const std::u16string pack = Make("large.npf", image);
+    for (bool fromImage : {false, true}) {
+        if (fromImage) PackSetMemoryImage(pack, image);
+        for (const auto& [name, bytes] : members) {
+            std::vector<uint8_t> buf(300000, 0xEE);  // leftovers, longer than any member
+            EXPECT_EQ(PackReadMember(pack, utf16::FromUtf8(name), buf), bytes.size()) << name;
+            EXPECT_EQ(buf, bytes) << name << (fromImage ? " (image)" : " (file)");
+        }
+        if (fromImage) PackClearMemoryImage(pack);
+    }
+    // A member that runs past the end of a cut pack is refused as before, and the buffer is empty.
+    const std::vector<uint8_t> cut(image.begin(), image.end() - 100);
+    const std::u16string cutPack = Make("cut.npf", cut);
+    std::vector<uint8_t> buf(10, 1);
+    EXPECT_EQ(PackReadMember(cutPack, u"last", buf), 0u);
+    EXPECT_TRUE(buf.empty());
+    EXPECT_EQ(errors.texts, std::vector<std::u16string>{u"パックファイルが壊れています(1)。"});
+}

@@ -683,3 +683,358 @@ TEST_F(RenderPixel, APictureStoredWithoutItsPaddingTakesALargerPictureAndKeepsOn
     EXPECT_EQ(t->Read().at(30, 5), 0u) << "the larger picture is gone";
     EXPECT_EQ(t->storedWidth(), 21u);
 }
+
+namespace {
+
+// ---------------------------------------------------------------- clears the next draw covers
+
+constexpr uint32_t kCleared = 0xFF102030, kCover = 0xFF00FF00;
+
+struct ClearCase {
+    const char* name;
+    void (*before)(RenderClass* r);  // sent before the clear (null: nothing)
+    uint32_t flags;                  // of the clear
+    float depth;
+    void (*draw)(RenderClass* r, DeviceTexture* opaque);
+    uint32_t want[3];  // at (0, 0), (851, 479) and (425, 240)
+    bool nearerThanPoint4;  // the depth left at (425, 240)
+};
+
+void FullRect(RenderClass* r, float z) { r->DrawRect(0, 0, 852, 480, kCover, z); }
+
+const ClearCase kClearCases[] = {
+    {"OpaqueRectOverAll", nullptr, 3, 1.0f, [](RenderClass* r, DeviceTexture*) { FullRect(r, 1000); },
+     {kCover, kCover, kCover}, true},
+    {"OpaqueSpriteOverAll", nullptr, 3, 1.0f,
+     [](RenderClass* r, DeviceTexture* t) {
+         SpriteDesc d{0, 0, 852, 480, 0xFFFFFFFF, 2, 2};
+         r->DrawSprite(&d, t, 0, 0, 1000, nullptr, 0);
+     },
+     {kCover, kCover, kCover}, true},
+    {"MirroredSpriteTurnedToFaceOverAll", nullptr, 3, 1.0f,
+     [](RenderClass* r, DeviceTexture* t) {
+         SpriteDesc d{0, 0, 852, 480, 0xFFFFFFFF, 2, 2};
+         r->DrawSprite(&d, t, 0, 0, 1000, nullptr, RenderClass::kMirrorX);
+     },
+     {kCover, kCover, kCover}, true},
+    {"OneColumnShort", nullptr, 3, 1.0f, [](RenderClass* r, DeviceTexture*) { r->DrawRect(0, 0, 851, 480, kCover, 1000); },
+     {kCover, kCleared, kCover}, true},
+    {"OneRowShort", nullptr, 3, 1.0f, [](RenderClass* r, DeviceTexture*) { r->DrawRect(0, 1, 852, 479, kCover, 1000); },
+     {kCleared, kCover, kCover}, true},
+    {"Culled", nullptr, 3, 1.0f,
+     [](RenderClass* r, DeviceTexture*) {
+         r->SetCullMode(RenderClass::kCullCW);
+         FullRect(r, 1000);
+         r->SetCullMode(RenderClass::kCullCCW);
+     },
+     {kCleared, kCleared, kCleared}, false},
+    {"BehindTheClearedDepth", nullptr, 3, 0.5f, [](RenderClass* r, DeviceTexture*) { FullRect(r, 100); },
+     {kCleared, kCleared, kCleared}, false},
+    {"AtTheClearedDepth", nullptr, 3, 0.5f, [](RenderClass* r, DeviceTexture*) { FullRect(r, 500); },
+     {kCover, kCover, kCover}, false},
+    {"BehindTheClearedDepthWithTheTestOff", nullptr, 3, 0.5f,
+     [](RenderClass* r, DeviceTexture*) {
+         r->SetDepthTest(false);
+         FullRect(r, 100);
+         r->SetDepthTest(true);
+     },
+     {kCover, kCover, kCover}, false},
+    {"BehindADepthClearedBefore",
+     [](RenderClass* r) {
+         D3DDeviceData::GetInstance()->Clear(D3DDeviceData::kClearZBuffer, 0, 0.3f);
+         r->DrawRect(5, 5, 1, 1, 0xFFFFFFFF, 900);
+         r->Flush();
+     },
+     1, 1.0f, [](RenderClass* r, DeviceTexture*) { FullRect(r, 500); }, {kCleared, kCleared, kCleared}, true},
+    {"NearestOverADepthClearedBefore",
+     [](RenderClass* r) {
+         D3DDeviceData::GetInstance()->Clear(D3DDeviceData::kClearZBuffer, 0, 0.3f);
+         r->DrawRect(5, 5, 1, 1, 0xFFFFFFFF, 900);
+         r->Flush();
+     },
+     1, 1.0f, [](RenderClass* r, DeviceTexture*) { FullRect(r, 1000); }, {kCover, kCover, kCover}, true},
+    {"TranslucentOverAll", nullptr, 3, 1.0f,
+     [](RenderClass* r, DeviceTexture*) {
+         r->SetBlendMode(1);
+         r->DrawRect(0, 0, 852, 480, 0x80FF0000, 1000);
+     },
+     // Half red over the clear colour, alpha 0.5 * 0.5 + 1 * 0.5.
+     {0xBF881018, 0xBF881018, 0xBF881018}, true},
+    {"AnotherClearFollows", nullptr, 3, 1.0f,
+     [](RenderClass*, DeviceTexture*) {
+         D3DDeviceData::GetInstance()->Clear(D3DDeviceData::kClearTarget, 0xFF0000FF, 1.0f);
+     },
+     {0xFF0000FF, 0xFF0000FF, 0xFF0000FF}, false},
+};
+
+void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.name; }
+
+class RenderPixelClears : public RenderPixel, public ::testing::WithParamInterface<ClearCase> {};
+
+}  // namespace
+
+// A clear reaches the device late and loses its colour where the first draw covers every texel
+// anyway: what shows is what the clear and the draw in their order give.
+TEST_P(RenderPixelClears, WhatShowsIsTheClearThenTheDraw)
+{
+    const ClearCase& c = GetParam();
+    DeviceTexture* opaque = Tex(2, 2, {kCover, kCover, kCover, kCover});
+    r->SetBlendMode(0);
+    if (c.before) c.before(r);
+    D3DDeviceData::GetInstance()->Clear(c.flags, kCleared, c.depth);
+    c.draw(r, opaque);
+    const int at[3][2] = {{0, 0}, {851, 479}, {425, 240}};
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Near(At(at[i][0], at[i][1]), c.want[i])) << at[i][0] << ", " << at[i][1];
+    // The depth the clear and the draw left: a draw at depth 0.4 shows only where neither
+    // left a nearer one.
+    r->SetBlendMode(0);
+    r->DrawRect(0, 0, 852, 480, 0xFFFFFFFF, 600);
+    EXPECT_EQ(At(425, 240) == 0xFFFFFFFFu, !c.nearerThanPoint4);
+    r->SetBlendMode(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clears, RenderPixelClears, ::testing::ValuesIn(kClearCases),
+                         [](const ::testing::TestParamInfo<ClearCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// ---------------------------------------------------------------- texels that may hold alpha 0
+
+enum class Source { OpaqueColour, TranslucentColour, BinaryPoint, BinaryLinear, GradedPoint, GradedOpaqueColour };
+
+struct AlphaCase {
+    const char* name;
+    uint32_t blend;
+    Source source;
+    bool mayHoldTransparent;
+};
+
+const AlphaCase kAlphaCases[] = {
+    {"Mode0Graded", 0, Source::GradedPoint, false},
+    {"Mode0Translucent", 0, Source::TranslucentColour, false},
+    {"Mode1Graded", 1, Source::GradedPoint, false},
+    {"Mode1BinaryLinear", 1, Source::BinaryLinear, false},
+    {"Mode2Translucent", 2, Source::TranslucentColour, false},
+    {"Mode3Graded", 3, Source::GradedPoint, false},
+    {"Mode4Opaque", 4, Source::OpaqueColour, true},
+    {"Mode5Opaque", 5, Source::OpaqueColour, true},
+    {"Mode6Opaque", 6, Source::OpaqueColour, false},
+    {"Mode6BinaryPoint", 6, Source::BinaryPoint, false},
+    {"Mode6BinaryLinear", 6, Source::BinaryLinear, true},
+    {"Mode6Graded", 6, Source::GradedPoint, true},
+    {"Mode6GradedWithOpaqueColour", 6, Source::GradedOpaqueColour, true},
+    {"Mode6Translucent", 6, Source::TranslucentColour, true},
+};
+
+void PrintTo(const AlphaCase& c, std::ostream* os) { *os << c.name; }
+
+class RenderPixelAlpha : public RenderPixel, public ::testing::WithParamInterface<AlphaCase> {
+protected:
+    // Texels of alpha k in column k (graded), or 0 and 255 in turn (binary, drawn with opaque
+    // vertex colours); every vertex alpha m in row m of the 256 x 256 square at (0, 0) otherwise;
+    // over a target of alpha `under`.
+    void DrawSquare(uint32_t blend, Source source, uint32_t under)
+    {
+        D3DDeviceData::GetInstance()->Clear(3, (under << 24) | 0x405060, 1.0f);
+        std::vector<uint32_t> graded(256), binary(256);
+        for (uint32_t k = 0; k < 256; ++k) {
+            graded[k] = (k << 24) | 0x808080;
+            binary[k] = (k % 2 ? 0xFF000000u : 0u) | 0x808080;
+        }
+        DeviceTexture* t = source == Source::GradedPoint || source == Source::GradedOpaqueColour ? Tex(256, 1, graded)
+                         : source == Source::BinaryPoint || source == Source::BinaryLinear ? Tex(256, 1, binary)
+                                                                                          : nullptr;
+        r->SetBlendMode(blend);
+        r->SetZWriteEnable(false);
+        r->SetTexFilter(0, source == Source::BinaryLinear ? RenderClass::kFilterLinear : RenderClass::kFilterPoint);
+        for (uint32_t m = 0; m < 256; ++m) {
+            const uint32_t alpha =
+                source == Source::OpaqueColour || source == Source::BinaryPoint || source == Source::BinaryLinear ||
+                        source == Source::GradedOpaqueColour
+                    ? 255
+                    : m;
+            if (t) {
+                SpriteDesc d{0, 0, 256, 1, (alpha << 24) | 0xFFFFFF, 256, 1};
+                // Linear: half a texel to the side, between the two alphas.
+                r->DrawSprite(&d, t, source == Source::BinaryLinear ? 0.5f : 0.0f, static_cast<float>(m), 500, nullptr, 0);
+            } else {
+                r->DrawRect(0, static_cast<float>(m), 256, 1, (alpha << 24) | 0xFFFFFF, 500);
+            }
+        }
+        r->SetTexFilter(0, RenderClass::kFilterPoint);
+        r->SetZWriteEnable(true);
+        r->SetBlendMode(1);
+    }
+    int TransparentTexels()
+    {
+        int n = 0;
+        for (uint32_t c : r->ReadPixels(0, 0, 256, 256)) n += (c >> 24) == 0;
+        return n;
+    }
+};
+
+}  // namespace
+
+// What the target is said to hold: where no texel may hold alpha 0 none does, over any alpha
+// above 0 (the device's arithmetic); where one may, modes 4 and 5 make some.
+TEST_P(RenderPixelAlpha, TexelsOfAlphaZeroOnlyWhereTheyAreExpected)
+{
+    const AlphaCase& c = GetParam();
+    const RenderSurface& surface = ScreenTarget::GetInstance()->surface();
+    for (uint32_t under : {1u, 2u, 127u, 128u, 254u, 255u}) {
+        DrawSquare(c.blend, c.source, under);
+        EXPECT_EQ(r->MayHoldTransparent(surface), c.mayHoldTransparent) << "under " << under;
+        if (!c.mayHoldTransparent) EXPECT_EQ(TransparentTexels(), 0) << "under " << under;
+    }
+    if (c.blend == 4 || c.blend == 5) {
+        DrawSquare(c.blend, c.source, c.blend == 4 ? 128 : 255);
+        EXPECT_GT(TransparentTexels(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RenderPixelAlpha, ::testing::ValuesIn(kAlphaCases),
+                         [](const ::testing::TestParamInfo<AlphaCase>& info) { return std::string(info.param.name); });
+
+// A clear to alpha 0 may leave transparent texels, a clear to another alpha or an opaque draw
+// over the whole target none; a new target is transparent; another target keeps its own mark.
+TEST_F(RenderPixel, ClearsAndWholeOpaqueDrawsSetWhetherTheTargetMayBeTransparent)
+{
+    const RenderSurface& surface = ScreenTarget::GetInstance()->surface();
+    Clear(0x00000000);
+    EXPECT_TRUE(r->MayHoldTransparent(surface));
+    r->SetBlendMode(0);
+    r->DrawRect(0, 0, 852, 480, 0xFF00FF00, 1000);
+    EXPECT_FALSE(r->MayHoldTransparent(surface));
+    r->SetBlendMode(5);
+    r->DrawRect(0, 0, 4, 4, 0xFFFFFFFF, 1000);
+    EXPECT_TRUE(r->MayHoldTransparent(surface));
+    Clear(0x01000000);
+    EXPECT_FALSE(r->MayHoldTransparent(surface));
+    r->SetBlendMode(1);
+
+    DeviceTexture* other = nullptr;
+    ASSERT_TRUE(r->CreateTex(64, 64, &other, RenderClass::kUsageRenderTarget));
+    owned.push_back(other);
+    RenderSurface second;
+    ASSERT_TRUE(r->CreateRenderSurface(other, second));
+    EXPECT_TRUE(r->MayHoldTransparent(second));
+    EXPECT_FALSE(other->opaque());
+    EXPECT_FALSE(other->binaryAlpha());
+    r->SetRenderTarget(0, &second);
+    Clear(0xFF000000);
+    EXPECT_FALSE(r->MayHoldTransparent(second));
+    ScreenTarget::GetInstance()->Begin();
+    Clear(0x00000000);
+    EXPECT_TRUE(r->MayHoldTransparent(surface));
+    EXPECT_FALSE(r->MayHoldTransparent(second));
+    r->ReleaseRenderSurface(second);
+}
+
+namespace {
+
+// ---------------------------------------------------------------- the copy onto the back buffer
+
+constexpr uint32_t kShowing = 0xFF123456;  // the back buffer before the copy
+
+struct CopyCase {
+    const char* name;
+    bool transparentTexel;  // the target holds one texel of alpha 0 (at 300, 200)
+    void (*states)(RenderClass* r);
+    // What the back buffer shows over a target texel (exact where `tolerance` is false).
+    uint32_t (*shown)(uint32_t texel);
+    bool tolerance;
+};
+
+uint32_t Rgb(uint32_t c) { return 0xFF000000u | (c & 0xFFFFFF); }
+
+const CopyCase kCopyCases[] = {
+    {"EveryTexelAsItIs", false,
+     [](RenderClass* r) {
+         r->SetBlendMode(0);
+         r->SetTexFilter(0, RenderClass::kFilterLinear);
+     },
+     [](uint32_t t) { return Rgb(t); }, false},
+    {"ATransparentTexelShowsTheBackBuffer", true, [](RenderClass* r) { r->SetBlendMode(0); },
+     [](uint32_t t) { return (t >> 24) == 0 ? kShowing : Rgb(t); }, false},
+    {"ColourKeptBySelectingTheTexture", false,
+     [](RenderClass* r) {
+         r->SetBlendMode(0);
+         r->SetColorOp(0, RenderClass::kOpSelectTexture);
+     },
+     [](uint32_t t) { return Rgb(t); }, false},
+    {"BlendModeOneBlendsOverTheBackBuffer", false, [](RenderClass* r) { r->SetBlendMode(1); },
+     [](uint32_t t) {
+         const float a = static_cast<float>(t >> 24) / 255.0f;
+         uint32_t out = 0xFF000000u;
+         for (int i = 0; i < 3; ++i) {
+             const float v = static_cast<float>(Channel(t, i)) * a + static_cast<float>(Channel(kShowing, i)) * (1.0f - a);
+             out |= static_cast<uint32_t>(std::lround(v)) << (8 * i);
+         }
+         return out;
+     },
+     true},
+    {"AddedColourTurnsWhite", false,
+     [](RenderClass* r) {
+         r->SetBlendMode(0);
+         r->SetColorOp(0, RenderClass::kOpAdd);
+     },
+     [](uint32_t) { return 0xFFFFFFFFu; }, false},
+    {"ClockwiseCullingLeavesTheBackBuffer", false,
+     [](RenderClass* r) {
+         r->SetBlendMode(0);
+         r->SetCullMode(RenderClass::kCullCW);
+     },
+     [](uint32_t) { return kShowing; }, false},
+};
+
+void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
+
+class RenderPixelCopy : public RenderPixel, public ::testing::WithParamInterface<CopyCase> {};
+
+}  // namespace
+
+// In a window the target comes onto the back buffer 1:1 as a sprite of the states set would
+// bring it, whether it is drawn or copied texel for texel; the back buffer's clear before does
+// not come after it.
+TEST_P(RenderPixelCopy, TheBackBufferShowsTheTargetAsTheStatesDrawIt)
+{
+    const CopyCase& c = GetParam();
+    std::vector<uint32_t> texels(64 * 64);
+    uint32_t seed = 99;
+    for (uint32_t& t : texels) {
+        seed = seed * 1103515245u + 12345u;
+        t = (seed >> 8 & 0xFFFFFF) | ((1 + (seed >> 24) % 255) << 24);  // alpha 1 to 255
+    }
+    DeviceTexture* tex = Tex(64, 64, texels);
+    Clear(0xFF000000 | 0x203040);
+    r->SetBlendMode(0);
+    Sprite(tex, 280, 180, 500);
+    if (c.transparentTexel) {
+        r->DrawRect(300, 200, 1, 1, 0xFFFFFFFF, 900);
+        r->SetBlendMode(5);  // white over alpha 1: alpha 1 * (1 - 1)
+        r->DrawRect(300, 200, 1, 1, 0xFFFFFFFF, 900);
+        r->SetBlendMode(0);
+    }
+    const std::vector<uint32_t> target = r->ReadPixels(0, 0, 852, 480);
+    if (c.transparentTexel) ASSERT_EQ(target[200 * 852 + 300] >> 24, 0u);
+    r->ResetRenderTarget();
+    D3DDeviceData::GetInstance()->Clear(D3DDeviceData::kClearTarget | D3DDeviceData::kClearZBuffer, kShowing, 1.0f);
+    GameSetting::GetInstance()->SetFullScreen(0);
+    c.states(r);
+    ScreenTarget::GetInstance()->End();
+    EXPECT_EQ(r->texFilter(), RenderClass::kFilterPoint) << "the states after the copy";
+    r->SetColorOp(0, RenderClass::kOpModulate);
+    r->SetCullMode(RenderClass::kCullCCW);
+    r->SetBlendMode(1);
+    const std::vector<uint32_t> shown = r->ReadPixels(0, 0, 852, 480);
+    int wrong = 0;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const uint32_t want = c.shown(target[i]);
+        const bool ok = c.tolerance ? static_cast<bool>(Near(shown[i], want)) : Rgb(shown[i]) == want;
+        if (!ok && wrong++ < 3) ADD_FAILURE() << "at " << i % 852 << ", " << i / 852 << std::hex << ": " << shown[i] << " not " << want;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, RenderPixelCopy, ::testing::ValuesIn(kCopyCases),
+                         [](const ::testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });

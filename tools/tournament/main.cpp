@@ -5,10 +5,12 @@
 // and three computer teams); "drawn" plays "full" from the title through its menus to the end of the
 // staff roll with every frame drawn, and reports the peak resident memory and the longest pass on
 // standard error; "title" is the same run with nothing drawn; "shots" writes pictures of short drawn
-// runs through every kind of scene into a folder (hs_tournament seed shots DIR).
+// runs through every kind of scene into a folder (hs_tournament seed shots DIR): the screen target's
+// and, named "-shown-", the back buffer's as it is presented.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -18,11 +20,14 @@
 #include "app/TournamentDriver.h"
 #include "chara/CharaManager.h"
 #include "chara/CharaParam.h"
+#include "frame/PartControlClass.h"
+#include "platform/D3DDeviceData.h"
 #include "platform/DeviceTexture.h"
 #include "platform/ErrorReport.h"
 #include "platform/GameSetting.h"
 #include "platform/OffscreenDevice.h"
 #include "platform/PadBits.h"
+#include "platform/RenderClass.h"
 #include "platform/ScreenTarget.h"
 #include "platform/TexData.h"
 
@@ -76,23 +81,49 @@ long StatusKb(const char* field)
     return 0;
 }
 
-// Writes the screen target's picture as a binary PPM (the shots plan).
+// Writes ARGB texels (rows from the top) as a binary PPM.
+void WritePpm(const std::string& path, uint32_t width, uint32_t height, const std::vector<uint32_t>& texels)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return;
+    std::fprintf(f, "P6\n%u %u\n255\n", width, height);
+    for (uint32_t c : texels) {
+        const unsigned char rgb[3] = {static_cast<unsigned char>(c >> 16), static_cast<unsigned char>(c >> 8),
+                                      static_cast<unsigned char>(c)};
+        std::fwrite(rgb, 1, 3, f);
+    }
+    std::fclose(f);
+}
+
+// Writes the screen target's picture (the shots plan).
 void WriteShot(const std::string& path)
 {
     TexData* target = ScreenTarget::GetInstance()->target();
     if (target == nullptr || target->texture == nullptr) return;
     DecodedImage img = target->texture->Read();
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) return;
-    std::fprintf(f, "P6\n%u %u\n255\n", img.width, img.height);
+    std::vector<uint32_t> rows;
+    rows.reserve(img.pixels.size());
     for (uint32_t y = img.height; y-- > 0;)  // a render target's rows are stored from the bottom
-        for (uint32_t x = 0; x < img.width; ++x) {
-            const uint32_t c = img.at(x, y);
-            const unsigned char rgb[3] = {static_cast<unsigned char>(c >> 16), static_cast<unsigned char>(c >> 8),
-                                          static_cast<unsigned char>(c)};
-            std::fwrite(rgb, 1, 3, f);
-        }
-    std::fclose(f);
+        for (uint32_t x = 0; x < img.width; ++x) rows.push_back(img.at(x, y));
+    WritePpm(path, img.width, img.height, rows);
+}
+
+// The shown picture of the shots plan: the back buffer as it is presented, at the passes chosen.
+struct ShownShots {
+    const std::vector<int>* at = nullptr;
+    std::string prefix;
+    int pass = 0;
+};
+ShownShots g_shown;
+
+int PresentAndShoot()
+{
+    if (g_shown.at != nullptr && std::find(g_shown.at->begin(), g_shown.at->end(), g_shown.pass) != g_shown.at->end()) {
+        RenderClass* r = RenderClass::GetInstance();
+        std::vector<uint32_t> shown = r->ReadPixels(0, 0, static_cast<int>(r->targetWidth()), static_cast<int>(r->targetHeight()));
+        WritePpm(g_shown.prefix + std::to_string(g_shown.pass) + ".ppm", r->targetWidth(), r->targetHeight(), shown);
+    }
+    return D3DDeviceData::GetInstance()->Present();
 }
 
 // The shots plan: short drawn runs through every kind of scene, the screen target's picture written
@@ -143,13 +174,17 @@ int Shots(const std::string& dir)
             };
         }
         int pass = 0;
+        g_shown = ShownShots{&seg.at, dir + "/" + name + "-shown-", 0};
+        PartControlClass::SetPresentForTest(&PresentAndShoot);
         o.hasher = [&pass, &seg, &dir, &name] {
             for (int a : seg.at)
                 if (a == pass) WriteShot(dir + "/" + name + "-" + std::to_string(pass) + ".ppm");
             ++pass;
+            g_shown.pass = pass;
             return 0ull;
         };
         TournamentDriver::Result r = TournamentDriver::Run(o);
+        g_shown = ShownShots{};
         std::printf("%s: %d passes, scenes %s\n", seg.name, r.passes, r.Trail().c_str());
     }
     return 0;
@@ -210,8 +245,9 @@ int main(int argc, char** argv)
     for (uint64_t h : r.hashes) std::printf("%016llx\n", static_cast<unsigned long long>(h));
     std::printf("# %d passes, scenes %s, finished %d, missing scene %d\n", r.passes, r.Trail().c_str(),
                 r.finished ? 1 : 0, r.missingScene);
+    double cpu = 0;
     if (o.timePasses) {
-        double longest = 0, cpu = 0;
+        double longest = 0;
         int longestPass = 0;
         for (size_t i = 0; i < r.passSeconds.size(); ++i) {
             cpu += r.passCpuSeconds[i];
@@ -238,6 +274,21 @@ int main(int argc, char** argv)
             std::fprintf(stderr, " %.1f ms (pass %zu, scene %d)", 1e3 * r.passCpuSeconds[order[k]], order[k],
                          order[k] < r.passScene.size() ? r.passScene[order[k]] : 0);
         std::fprintf(stderr, "\n");
+        // The load passes (5 ms of CPU or more) against the rest, and the process's whole CPU
+        // (the decode pool's and the rasteriser's threads included).
+        double loadCpu = 0, loadWall = 0;
+        int loads = 0;
+        for (size_t i = 0; i < r.passCpuSeconds.size(); ++i)
+            if (r.passCpuSeconds[i] >= 5e-3) {
+                loadCpu += r.passCpuSeconds[i];
+                loadWall += r.passSeconds[i];
+                ++loads;
+            }
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        std::fprintf(stderr, "load passes: %d, %.2f s CPU, %.2f s wall; the other passes %.2f s CPU; process CPU %.2f s\n",
+                     loads, loadCpu, loadWall, cpu - loadCpu,
+                     static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec));
     }
     return r.finished ? 0 : 1;
 }
