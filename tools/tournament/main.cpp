@@ -21,6 +21,7 @@
 #include "platform/DeviceTexture.h"
 #include "platform/ErrorReport.h"
 #include "platform/GameSetting.h"
+#include "platform/HeapPages.h"
 #include "platform/OffscreenDevice.h"
 #include "platform/PadBits.h"
 #include "platform/ScreenTarget.h"
@@ -75,6 +76,53 @@ long StatusKb(const char* field)
         if (line.compare(0, key.size(), key) == 0) return std::strtol(line.c_str() + key.size(), nullptr, 10);
     return 0;
 }
+
+// The resident set now (kB), from /proc/self/statm; 0 when it cannot be read.
+long ResidentKb()
+{
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f == nullptr) return 0;
+    long size = 0, resident = 0;
+    const int n = std::fscanf(f, "%ld %ld", &size, &resident);
+    std::fclose(f);
+    return n == 2 ? resident * 4 : 0;
+}
+
+// The resident set and the texture storage after each pass, summed up per visit of a scene: where
+// the peak comes and what the textures held then.
+struct MemoryTrail {
+    std::vector<long> residentKb;
+    std::vector<uint64_t> textureKb;
+    std::vector<HeapPages::Usage> heap;
+
+    void Sample()
+    {
+        residentKb.push_back(ResidentKb());
+        textureKb.push_back(DeviceTexture::LiveBytes() >> 10);
+        heap.push_back(HeapPages::Measure());
+    }
+
+    void Print(const std::vector<int>& passScene) const
+    {
+        const size_t n = std::min(passScene.size(), residentKb.size());
+        std::fprintf(stderr, "resident by scene visit (scene: first pass, most resident kB at pass, textures, heap in "
+                             "use, heap held then kB):");
+        for (size_t i = 0; i < n;) {
+            size_t end = i;
+            size_t top = i;
+            while (end < n && passScene[end] == passScene[i]) {
+                if (residentKb[end] > residentKb[top]) top = end;
+                ++end;
+            }
+            std::fprintf(stderr, " [%d: %zu, %ld at %zu, %llu, %llu, %llu]", passScene[i], i, residentKb[top], top,
+                         static_cast<unsigned long long>(textureKb[top]),
+                         static_cast<unsigned long long>(heap[top].inUse >> 10),
+                         static_cast<unsigned long long>(heap[top].held >> 10));
+            i = end;
+        }
+        std::fprintf(stderr, "\n");
+    }
+};
 
 // Writes the screen target's picture as a binary PPM (the shots plan).
 void WriteShot(const std::string& path)
@@ -161,6 +209,7 @@ int main(int argc, char** argv)
 {
     const uint32_t seed = argc > 1 ? static_cast<uint32_t>(std::strtoul(argv[1], nullptr, 10)) : 4242u;
     const std::string plan = argc > 2 ? argv[2] : "melee";
+    HeapPages::MapLargeBlocks();  // as the game does
     ErrorReport::SetSink([](const std::u16string&) {});
     // The drawn plan draws as the game does, with the software device's own threads.
     if (!OffscreenDevice::Open(plan == "drawn" || plan == "shots")) {
@@ -171,7 +220,10 @@ int main(int argc, char** argv)
     TournamentDriver::Options o;
     o.seed = seed;
     o.draw = TournamentDriver::Draw::Off;
-    o.hasher = [] {
+    MemoryTrail trail;
+    const bool traced = plan == "drawn" || plan == "title";
+    o.hasher = [&trail, traced] {
+        if (traced) trail.Sample();
         StateHash h;
         h.World(*CharaManager::GetInstance());
         h.Value(TournamentDriver::TournamentHash());
@@ -238,6 +290,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, " %.1f ms (pass %zu, scene %d)", 1e3 * r.passCpuSeconds[order[k]], order[k],
                          order[k] < r.passScene.size() ? r.passScene[order[k]] : 0);
         std::fprintf(stderr, "\n");
+        trail.Print(r.passScene);
     }
     return r.finished ? 0 : 1;
 }
