@@ -19,6 +19,7 @@ HeapPages::Usage HeapPages::Measure()
     const struct mallinfo2 m = mallinfo2();
     u.inUse = m.uordblks + m.hblkhd;
     u.held = m.arena + m.hblkhd;
+    u.mapped = m.hblkhd;
 #endif
     return u;
 }

@@ -1,6 +1,7 @@
 // Blocks of whole pages: zero-filled, owned by one holder at a time, given back exactly once.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <thread>
 #include <utility>
@@ -42,6 +43,32 @@ TEST(PageBlock, ABlockIsZeroWritableAndGivenBackOnceWhoeverHoldsItLast)
     }
     EXPECT_EQ(PageBlock::LiveBlocks(), blocks);
     EXPECT_EQ(PageBlock::LiveBytes(), bytes);
+}
+
+namespace {
+long ResidentKb()
+{
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f == nullptr) return -1;
+    long size = 0, resident = 0;
+    const int n = std::fscanf(f, "%ld %ld", &size, &resident);
+    std::fclose(f);
+    return n == 2 ? resident * 4 : -1;
+}
+}  // namespace
+
+TEST(PageBlock, ItsPagesLeaveTheResidentSetWhenItGoes)
+{
+    constexpr size_t kBytes = size_t{64} << 20;
+    const long start = ResidentKb();
+    ASSERT_GT(start, 0);
+    PageBlock b(kBytes);
+    ASSERT_FALSE(b.empty());
+    std::memset(b.data(), 1, kBytes);
+    const long touched = ResidentKb();
+    EXPECT_GE(touched - start, 60l << 10);
+    b.Reset();
+    EXPECT_LE(ResidentKb(), touched - (60l << 10));
 }
 
 TEST(PageBlock, NothingAskedOrTooMuchAskedGivesAnEmptyBlock)
