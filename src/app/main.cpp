@@ -21,7 +21,6 @@
 #include "platform/DSoundData.h"
 #include "platform/DisplayModeData.h"
 #include "platform/GameSetting.h"
-#include "platform/HeapPages.h"
 #include "platform/InputPump.h"
 #include "platform/RenderClass.h"
 #include "platform/ScreenTarget.h"
@@ -40,8 +39,6 @@ namespace {
 
 int main(int argc, char** argv)
 {
-    // Before anything is allocated: scenes' large pictures leave the resident set when freed.
-    HeapPages::MapLargeBlocks();
     // 1. The services, in this order. Each owner adds its line in its place when its class lands.
     AppWindow::GetInstance();      //  1
     D3DDeviceData::GetInstance();  //  2

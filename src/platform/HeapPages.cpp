@@ -1,16 +1,7 @@
-// How the process heap holds large blocks, and its figures.
+// The process heap's figures.
 #include "platform/HeapPages.h"
 
 #include <malloc.h>
-
-bool HeapPages::MapLargeBlocks()
-{
-#if defined(__GLIBC__)
-    return mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargeBlock)) == 1;
-#else
-    return false;
-#endif
-}
 
 HeapPages::Usage HeapPages::Measure()
 {

@@ -209,7 +209,6 @@ int main(int argc, char** argv)
 {
     const uint32_t seed = argc > 1 ? static_cast<uint32_t>(std::strtoul(argv[1], nullptr, 10)) : 4242u;
     const std::string plan = argc > 2 ? argv[2] : "melee";
-    HeapPages::MapLargeBlocks();  // as the game does
     ErrorReport::SetSink([](const std::u16string&) {});
     // The drawn plan draws as the game does, with the software device's own threads.
     if (!OffscreenDevice::Open(plan == "drawn" || plan == "shots")) {
