@@ -30,7 +30,8 @@ public:
             std::unique_lock<std::mutex> lock(m);
             decodeThreads.insert(std::this_thread::get_id());
             if (index == holdAt) waiting = true;
-            cv.wait(lock, [&] { return index != holdAt || released; });
+            // Bounded: a loader that a fault has the game thread wait on ends the test, not hangs it.
+            cv.wait_for(lock, std::chrono::seconds(10), [&] { return index != holdAt || released; });
         }
         if (index == failAt) return nullptr;
         auto picture = std::make_shared<int>(index);
