@@ -73,6 +73,34 @@ bool CharaOpen::ConvertPalette(const std::vector<uint8_t>& member, std::vector<u
     return true;
 }
 
+namespace {
+// The sheet cache's keys of a character's two large sheets (left and right); false for an unknown
+// character.
+bool LargeSheetKeys(int charaId, int palette, uint8_t recolour, int member, int eventScene, std::string (&keys)[2])
+{
+    const CharaSheetInfo* info = FindCharaSheetInfo(charaId);
+    if (info == nullptr) return false;
+    const char* pack = LargeSheetPack(charaId, eventScene);
+    const std::string paletteName = PaletteName(charaId, member, palette);
+    const uint32_t w = static_cast<uint32_t>(kLargeSheetSize + info->extraWidth);
+    const uint32_t h = static_cast<uint32_t>(kLargeSheetSize + info->extraHeight);
+    for (int s = 0; s < 2; ++s) {
+        const std::string name = LargeSheetName(charaId, member, eventScene, s == 1);
+        keys[s] = recolour != 0 ? CharaSheetCache::Key(pack, name, paletteName, w, h)
+                                : CharaSheetCache::Key(pack, name, "", 0, 0);
+    }
+    return true;
+}
+}  // namespace
+
+bool CharaOpen::SheetsHeld(int charaId, int palette, uint8_t recolour, int member, int eventScene)
+{
+    std::string keys[2];
+    if (!LargeSheetKeys(charaId, palette, recolour, member, eventScene, keys)) return false;
+    CharaSheetCache* cache = CharaSheetCache::GetInstance();
+    return cache->Find(keys[0]) != nullptr && cache->Find(keys[1]) != nullptr;
+}
+
 bool CharaOpen::GetTex(int charaId, int palette, TexData* left, TexData* right, uint8_t recolour, int member,
                        int eventScene)
 {
@@ -104,12 +132,9 @@ bool CharaOpen::GetTex(int charaId, int palette, TexData* left, TexData* right, 
     // the same texture: the members are read and the sheets made only when one of them is missing.
     CharaSheetCache* cache = CharaSheetCache::GetInstance();
     std::string keys[2];
+    LargeSheetKeys(charaId, palette, recolour, member, eventScene, keys);
     std::shared_ptr<DeviceTexture> made[2];
-    for (int s = 0; s < 2; ++s) {
-        keys[s] = recolour != 0 ? CharaSheetCache::Key(pack, names[s], paletteName, w, h)
-                                : CharaSheetCache::Key(pack, names[s], "", 0, 0);
-        made[s] = cache->Find(keys[s]);
-    }
+    for (int s = 0; s < 2; ++s) made[s] = cache->Find(keys[s]);
     bool ok = true;
     std::vector<uint8_t> bytes[2], paletteBytes, rgba;
     if (made[0] == nullptr || made[1] == nullptr) {

@@ -17,6 +17,9 @@ public:
     static bool GetTex(int charaId, int palette, TexData* left, TexData* right, uint8_t recolour, int member,
                        int eventScene);
     // The small sheet: five cells (the face, four poses).
+    // Whether GetTex with these arguments would share both sheets with sets that hold them now
+    // (the sheet cache finds them), so that it reads and makes nothing.
+    static bool SheetsHeld(int charaId, int palette, uint8_t recolour, int member, int eventScene);
     static bool GetCcTex(int charaId, int palette, TexData* out, bool recolour, int member);
     // The portrait of an id (45 the camouflage picture, others outside 0..45 the empty one):
     // mode 0 the 640 x 408 window, mode 1 the whole 640 x 480 picture; any other mode reads

@@ -791,6 +791,13 @@ bool RenderClass::UploadTex(const DecodedImage& image, DeviceTexture** out)
     return UploadWithRetry([&image] { return DeviceTexture::Create(image); }, out);
 }
 
+bool RenderClass::UploadRows(uint32_t width, uint32_t height,
+                             const std::function<void(uint32_t first, uint32_t count, uint32_t* out)>& rows,
+                             DeviceTexture** out)
+{
+    return UploadWithRetry([&] { return DeviceTexture::Create(width, height, rows); }, out);
+}
+
 bool RenderClass::UploadWithRetry(const std::function<DeviceTexture*()>& make, DeviceTexture** out)
 {
     if (!out) return false;

@@ -114,6 +114,10 @@ public:
     static bool DecodeTex(const uint8_t* bytes, uint32_t size, uint32_t colourKey, uint32_t width, uint32_t height,
                           DecodedImage& out);
     bool UploadTex(const DecodedImage& image, DeviceTexture** out);
+    // The same for a picture kept elsewhere, written into the texture a band of rows at a time
+    // (rows(first, count, out) writes `count` rows of `width` texels; DeviceTexture::RowSource).
+    bool UploadRows(uint32_t width, uint32_t height,
+                    const std::function<void(uint32_t first, uint32_t count, uint32_t* out)>& rows, DeviceTexture** out);
     // Replaces the colour table of an 8-bit picture (256 RGBA entries) and loads it into level 0 of
     // an existing texture. The bytes are changed in place.
     bool LoadTexSurfaceMem(uint8_t* bytes, uint32_t size, DeviceTexture* texture, uint32_t colourKey,

@@ -75,20 +75,22 @@ void LastResultClass::Load()
     Present();
     EffectManager::GetInstance()->Clear();
 
-    // The leaders first: those who played the last event share its bodies' sheets, and the bodies'
-    // pictures go before the results load theirs (the tournament draws no body again).
+    // The leaders who played the last event first, sharing its bodies' sheets; then the bodies'
+    // pictures go (the tournament draws no body again), and only then are the other leaders'
+    // sheets made, so that they never come on top of the bodies' ones.
     show_.Rank(progress_.teamTotal);
     CharaManager* cm = CharaManager::GetInstance();
+    bool loaded[4] = {};
     for (int t = 0; t < 4; ++t) {
-        int id = cm->teams[static_cast<size_t>(t)].members[0].charaId;
-        CharaOpen::GetTex(id, t, &leaderLeft_[t], &leaderRight_[t], rules_.allowDuplicates, -1, 0);
-        if (id == kTrioLeader) {
-            leaderLeft_[t].SetRect(864, 172, 108, 172, 68);
-            leaderRight_[t].SetRect(864, 172, 108, 172, 68);
-        }
+        const int id = cm->teams[static_cast<size_t>(t)].members[0].charaId;
+        if (!CharaOpen::SheetsHeld(id, t, rules_.allowDuplicates, -1, 0)) continue;
+        LoadLeader(t);
+        loaded[t] = true;
     }
     cm->ReleasePictures();
     EventWorld::Clear();  // the last event's bodies, objects and counters: nothing of it is needed now
+    for (int t = 0; t < 4; ++t)
+        if (!loaded[t]) LoadLeader(t);
 
     LoadPicture(backdrop_[0], kImagePack, u"resultbg.bmp", 0xFF000000);
     SetCells(backdrop_[0], {{0, 0, 852, 640}});
@@ -109,6 +111,16 @@ void LastResultClass::Load()
     GameClock::SleepMs(100);
     show_.PlaceShafts();
     subState = kOpening;
+}
+
+void LastResultClass::LoadLeader(int team)
+{
+    const int id = CharaManager::GetInstance()->teams[static_cast<size_t>(team)].members[0].charaId;
+    CharaOpen::GetTex(id, team, &leaderLeft_[team], &leaderRight_[team], rules_.allowDuplicates, -1, 0);
+    if (id == kTrioLeader) {
+        leaderLeft_[team].SetRect(864, 172, 108, 172, 68);
+        leaderRight_[team].SetRect(864, 172, 108, 172, 68);
+    }
 }
 
 void LastResultClass::NextPart(int* id)

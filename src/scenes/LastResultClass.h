@@ -33,6 +33,8 @@ public:
 
 protected:
     void Load();
+    // The team's leader's two sheets (shared when a set holds them already).
+    void LoadLeader(int team);
     int Phase();
     void ApplyRequests(const LastResultShow::Requests& req);
     void DrawOpening();

@@ -232,7 +232,8 @@ bool PartTitleClass::BeginFrame()
 {
     if (!FrameTimer::GetInstance()->Wait()) return false;
     DInputData::GetInstance()->Poll();
-    TeamSelectCharaGraphic::GetInstance()->Pump();
+    // The title shows no portrait: they wait, read but not yet textures, for team select.
+    TeamSelectCharaGraphic::GetInstance()->FinishDeferredRelease();
     return true;
 }
 

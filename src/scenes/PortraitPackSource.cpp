@@ -1,11 +1,12 @@
-// The portraits as the game stores them: read in pieces from the portrait pack and decoded on the
-// loader thread, made into textures on the game thread.
+// The portraits as the game stores them: read in pieces from the portrait pack on the loader
+// thread, decoded straight into their textures on the game thread.
 #include "scenes/PortraitPackSource.h"
 
-#include <vector>
+#include <cstring>
 
 #include "chara/CharaSheetTable.h"
-#include "platform/DecodedImage.h"
+#include "platform/BmpDecoder.h"
+#include "platform/DeviceTexture.h"
 #include "platform/PackFile.h"
 #include "platform/RenderClass.h"
 #include "platform/TexData.h"
@@ -14,25 +15,37 @@
 std::shared_ptr<void> PortraitPackSource::Decode(int index)
 {
     if (packBroken_.load()) return nullptr;
-    std::vector<uint8_t> bytes;
     std::u16string pack = utf16::FromUtf8(kPortraitPack);
     std::u16string name = utf16::FromUtf8(PortraitName(index));
-    uint32_t size = PackReadMemberChunked(pack, name, bytes, kChunkBytes);
+    uint32_t size = PackReadMemberChunked(pack, name, bytes_, kChunkBytes);
     if (size == 0) {
         packBroken_.store(true);
         return nullptr;
     }
-    auto image = std::make_shared<DecodedImage>();
-    if (!RenderClass::DecodeTex(bytes.data(), size, kColourKey, kWidth, kHeight, *image)) return nullptr;
-    return image;
+    // A picture that cannot be decoded is refused here, as a failed decode was.
+    BmpDecoder::Picture picture;
+    if (BmpDecoder::Open(std::span<const uint8_t>(bytes_.data(), size), kColourKey, kWidth, kHeight, picture) !=
+        BmpDecoder::Error::None)
+        return nullptr;
+    auto read = std::make_shared<ReadPortrait>();
+    read->bytes = PageBlock(size);
+    if (read->bytes.empty()) return nullptr;
+    std::memcpy(read->bytes.data(), bytes_.data(), size);
+    read->size = size;
+    return read;
 }
 
-std::shared_ptr<TexData> PortraitPackSource::Upload(int, const std::shared_ptr<void>& picture)
+std::shared_ptr<TexData> PortraitPackSource::Upload(int, const std::shared_ptr<void>& payload)
 {
-    auto* image = static_cast<DecodedImage*>(picture.get());
-    if (!image) return nullptr;
+    auto* read = static_cast<ReadPortrait*>(payload.get());
+    if (!read || read->bytes.empty()) return nullptr;
+    BmpDecoder::Picture picture;
+    if (BmpDecoder::Open(read->member(), kColourKey, kWidth, kHeight, picture) != BmpDecoder::Error::None) return nullptr;
+    const DeviceTexture::RowSource rows = [&picture](uint32_t first, uint32_t count, uint32_t* out) {
+        BmpDecoder::DecodeRows(picture, first, count, out, picture.width);
+    };
     auto tex = std::make_shared<TexData>();
-    if (!RenderClass::GetInstance()->UploadTex(*image, &tex->texture)) return nullptr;
+    if (!RenderClass::GetInstance()->UploadRows(picture.width, picture.height, rows, &tex->texture)) return nullptr;
     tex->GetSize();
     tex->InitRect(1);
     tex->SetRect(0, 0, static_cast<float>(kWidth), static_cast<float>(kHeight), 0);

@@ -1,4 +1,4 @@
-// The team-select portraits: loaded in the background while the title or a lobby runs, turned into
+// The team-select portraits: read in the background while the title or a lobby runs, turned into
 // textures on the game thread, and the fly-in and fly-out animations team select drives.
 #include "scenes/TeamSelectCharaGraphic.h"
 
@@ -26,9 +26,11 @@ bool TeamSelectCharaGraphic::StartThread()
     if (started_) {
         // Portraits kept from an earlier visit are used again.
         if (!releaseRequested_) return false;
-        // A release asked for during loading: while the loader still runs the portraits are wanted
-        // again after all; once it has finished the release is made now, and everything loads anew.
-        if (!done_.load()) {
+        // A release asked for during loading: while the loader has not yet stopped, the portraits
+        // are wanted again after all and it goes on (decoding again those already let go); once it
+        // has stopped the release is made now, and everything loads anew.
+        uint8_t asked = kStopAsked;
+        if (run_.compare_exchange_strong(asked, kRunning)) {
             releaseRequested_ = false;
             return false;
         }
@@ -42,6 +44,7 @@ bool TeamSelectCharaGraphic::StartThread()
         s.loaded = false;
     }
     done_.store(false);
+    run_.store(kRunning);
     releaseRequested_ = false;
     try {
         thread_ = std::thread(&TeamSelectCharaGraphic::LoadThread, this, source_);
@@ -61,9 +64,27 @@ void TeamSelectCharaGraphic::LoadThread(std::shared_ptr<PortraitSource> source)
         s.state.store(s.picture ? kDecoded : kFailed);
         Pause(10);
     };
+    // The extra portrait first, then the roster's; a release during loading stops the loader before
+    // its next portrait, unless the portraits are wanted again first. Those let go meanwhile are
+    // empty again and load on the next round.
+    auto stopping = [this] {
+        uint8_t asked = kStopAsked;
+        return run_.compare_exchange_strong(asked, kStopped) || run_.load() == kStopped;
+    };
     Pause(10);
-    load(kExtraIndex);
-    for (int i = 0; i < kPortraits; ++i) load(i);
+    for (bool again = true; again;) {
+        again = false;
+        for (int k = 0; k <= kPortraits; ++k) {
+            if (stopping()) {
+                done_.store(true);
+                return;
+            }
+            const int index = k == 0 ? kExtraIndex : k - 1;
+            if (slots_[index].state.load() != kEmpty) continue;
+            load(index);
+            again = true;
+        }
+    }
     done_.store(true);
 }
 
@@ -118,9 +139,23 @@ void TeamSelectCharaGraphic::Release()
     if (!started_) return;
     if (!done_.load()) {
         releaseRequested_ = true;
+        DropWhileLoading();
         return;
     }
     ReleaseNow();
+}
+
+void TeamSelectCharaGraphic::DropWhileLoading()
+{
+    // No more portraits are wanted: the loader stops before its next one, and the pictures it has
+    // finished go now rather than when it ends. The loader does not touch a decoded slot; the
+    // slot is marked empty only after its picture is gone.
+    run_.store(kStopAsked);
+    for (Slot& s : slots_) {
+        if (s.state.load() != kDecoded || s.loaded) continue;
+        s.picture.reset();
+        s.state.store(kEmpty);
+    }
 }
 
 void TeamSelectCharaGraphic::FinishDeferredRelease()

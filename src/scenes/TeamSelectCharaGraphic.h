@@ -28,9 +28,10 @@ struct PortraitAnim {
 class PortraitSource {
 public:
     virtual ~PortraitSource() = default;
-    // Loader thread: reads and decodes portrait index (0..44, 45 the extra one); null when it fails.
+    // Loader thread: reads portrait index (0..44, 45 the extra one) and decodes it as far as the
+    // source likes (the game's own keeps the member's bytes); null when it fails.
     virtual std::shared_ptr<void> Decode(int index) = 0;
-    // Game thread: makes the texture (a TexData) from a decoded picture; null when it fails.
+    // Game thread: makes the texture (a TexData) from what Decode gave; null when it fails.
     virtual std::shared_ptr<TexData> Upload(int index, const std::shared_ptr<void>& picture) = 0;
 };
 
@@ -46,18 +47,21 @@ public:
     bool hasSource() const { return source_ != nullptr; }
 
     // Starts the loader unless portraits exist already (then false). A release deferred during
-    // loading is made first when the loader has finished, or called off while it still runs. Shows
-    // a message when the thread cannot be made.
+    // loading is made first when the loader has stopped, or called off while it still runs (it
+    // then decodes again what the release let go). Shows a message when the thread cannot be made.
     bool StartThread();
     // Game thread, once a frame: makes textures of decoded portraits, runs a deferred release.
     void Pump();
     // Portrait i when it is ready, else null (makes its texture now when it is decoded).
     TexData* GetTex(int i);
     TexData* GetExtraTex(int i);
-    // Frees the portraits and the animations; deferred until the loader finishes while it runs.
+    // Frees the portraits and the animations; while the loader runs, it is told to stop and the
+    // pictures it has decoded go at once, the rest when it has stopped.
     void Release();
     // Makes a release that was deferred while the loader ran, once it has finished (every scene
-    // switch asks: after team select nothing pumps until the next title or lobby).
+    // switch asks: after team select nothing pumps until the next title or lobby). The title asks
+    // once a frame in place of Pump: it shows no portrait, so they wait as the loader left them
+    // (the member's bytes, a quarter of the texels), not as textures, until team select.
     void FinishDeferredRelease();
 
     // The loader has finished its last portrait (stays set after a release).
@@ -95,6 +99,7 @@ private:
     void LoadThread(std::shared_ptr<PortraitSource> source);
     bool MakeTexture(int index);
     void ReleaseNow();
+    void DropWhileLoading();
     static void DrawNode(const PortraitAnim& node);
 
     std::shared_ptr<PortraitSource> source_;
@@ -102,6 +107,10 @@ private:
     // The loader only decodes; everything that frees runs on the game thread, so the loader's end
     // and a release asked for meanwhile meet only in this flag.
     std::atomic<bool> done_{false};
+    // Whether the loader goes on: a release during loading asks it to stop (game thread), the
+    // loader takes the request before its next portrait, a start before that calls it off.
+    enum RunState : uint8_t { kRunning, kStopAsked, kStopped };
+    std::atomic<uint8_t> run_{kRunning};
     bool releaseRequested_ = false;  // game thread
     bool started_ = false;           // the portrait slots exist (game thread)
     Slot slots_[kPortraits + 1];

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
+#include <memory>
 
 #include "TestSupport.h"
 #include "frame/GameClock.h"
@@ -22,6 +24,19 @@ namespace {
 std::atomic<uint32_t> g_now{5000};
 uint32_t FakeNow() { return g_now.load(); }
 void FakeSleep(uint32_t ms) { g_now += ms; }
+
+// Portraits that are read at once and counted when made into textures (never drawn).
+class CountingPortraits : public PortraitSource {
+public:
+    std::shared_ptr<void> Decode(int index) override { return std::make_shared<int>(index); }
+    std::shared_ptr<TexData> Upload(int index, const std::shared_ptr<void>&) override
+    {
+        ++uploads;
+        auto* fake = reinterpret_cast<TexData*>(static_cast<uintptr_t>(0x10000 + 64 * index));
+        return std::shared_ptr<TexData>(fake, [](TexData*) {});
+    }
+    std::atomic<int> uploads{0};
+};
 
 // The title as the scene machine would make it, entered from a given scene.
 class TitleProbe : public PartTitleClass {
@@ -132,6 +147,24 @@ TEST_F(TitleScene, PauseSkipsTheIntroSavesTheStatisticsAndTheMenuIsDrawn)
     // And the ground at the bottom.
     uint32_t ground = TargetPixel(3, 476) & 0xFFFFFF;
     EXPECT_GT((ground >> 8) & 0xFF, ground & 0xFF);
+}
+
+TEST_F(TitleScene, ThePortraitsWaitUnmadeWhileTheTitleRunsAndTeamSelectMakesThem)
+{
+    TeamSelectCharaGraphic* portraits = TeamSelectCharaGraphic::GetInstance();
+    portraits->Join();
+    portraits->Release();
+    auto source = std::make_shared<CountingPortraits>();
+    portraits->SetSource(source);
+    TitleProbe title(1);
+    Frames(title, 1);
+    ASSERT_TRUE(portraits->hasPortraits()) << "the title starts the loader";
+    portraits->Join();
+    Frames(title, 30);
+    EXPECT_EQ(source->uploads, 0) << "no texture while the title runs";
+    portraits->Pump();  // team select's first frame
+    EXPECT_EQ(source->uploads, TeamSelectCharaGraphic::kUploadsPerPump);
+    EXPECT_NE(portraits->GetTex(30), nullptr);
 }
 
 TEST_F(TitleScene, BackFromTheNetworkMenuOpensOnTheMenuAndQuitIsTheLastRow)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "arms/ArmsDataClass.h"
+#include "chara/CharaOpen.h"
 #include "arms/ArmsList.h"
 #include "chara/CharaData.h"
 #include "chara/CharaManager.h"
@@ -243,6 +244,45 @@ TEST_F(ResultScenes, TheFinalResultsShareTheLastBodiesSheetsAndLetTheRestGo)
         EXPECT_LT(DeviceTexture::PeakBytes(), before + kSheets);
     }
     EXPECT_LE(DeviceTexture::LiveBytes() + kSheets, before + (5u << 20));  // freed storage kept for reuse counts
+    cm->Setup();
+    cm->teams = teams;
+}
+
+TEST_F(ResultScenes, LeadersWhoSatOutTheMeleeHaveTheirSheetsMadeOnlyAfterTheBodiesLetGo)
+{
+    // Other members played the last melee: the leaders' sheets are new, and the bodies' sheets are
+    // freed before they are made, so the results' load never holds both.
+    CharaManager* cm = CharaManager::GetInstance();
+    const auto teams = cm->teams;
+    cm->Setup();
+    cm->teams = teams;
+    for (int t = 0; t < 4; ++t) {
+        TeamRecord& team = cm->teams[static_cast<size_t>(t)];
+        SetCharaParam(team.members[0], (t * 5) % 45, -1, 0);
+        SetCharaParam(team.members[2], (t * 5 + 21) % 45, -1, 0);
+        team.memberInPlay = 2;
+    }
+    gs->progress.eventIndex = 2;
+    cm->SetupEvent();
+    for (int t = 0; t < 4; ++t)
+        ASSERT_FALSE(CharaOpen::SheetsHeld(cm->teams[static_cast<size_t>(t)].members[0].charaId, t,
+                                           gs->rules.allowDuplicates, -1, 0))
+            << t;
+    constexpr uint64_t kSheets = 8ull * 4 * 1024 * 1024;  // the leaders' eight sheets, each 1024 x 1024 or more
+    const uint64_t before = DeviceTexture::LiveBytes();
+    gs->progress.eventIndex = 3;
+    {
+        LastResultClass scene;
+        DeviceTexture::ResetPeakBytes();
+        Passes(scene, 1);
+        for (int t = 0; t < 4; ++t)
+            EXPECT_TRUE(CharaOpen::SheetsHeld(cm->teams[static_cast<size_t>(t)].members[0].charaId, t,
+                                              gs->rules.allowDuplicates, -1, 0))
+                << "the results hold leader " << t << "'s sheets";
+        // Made first, the leaders' sheets would come on top of the bodies' and then the results'
+        // own pictures.
+        EXPECT_LT(DeviceTexture::PeakBytes(), before + kSheets);
+    }
     cm->Setup();
     cm->teams = teams;
 }

@@ -2,11 +2,13 @@
 // hand-shake, the fly-in and fly-out animations, and where a portrait is drawn.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "platform/D3DDeviceData.h"
 #include "platform/DeviceTexture.h"
@@ -27,7 +29,9 @@ public:
         {
             std::unique_lock<std::mutex> lock(m);
             decodeThreads.insert(std::this_thread::get_id());
-            cv.wait(lock, [&] { return index != holdAt || released; });
+            if (index == holdAt) waiting = true;
+            // Bounded: a loader that a fault has the game thread wait on ends the test, not hangs it.
+            cv.wait_for(lock, std::chrono::seconds(10), [&] { return index != holdAt || released; });
         }
         if (index == failAt) return nullptr;
         auto picture = std::make_shared<int>(index);
@@ -58,6 +62,18 @@ public:
         auto* fake = reinterpret_cast<TexData*>(static_cast<uintptr_t>(0x10000 + 64 * index));
         return std::shared_ptr<TexData>(fake, [this](TexData*) { ++frees; });
     }
+    // Waits (boundedly) until the loader is held inside the decode of holdAt.
+    bool WaitUntilHeld()
+    {
+        for (int i = 0; i < 5000; ++i) {
+            {
+                std::lock_guard<std::mutex> lock(m);
+                if (waiting) return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
     void Let()
     {
         std::lock_guard<std::mutex> lock(m);
@@ -71,6 +87,7 @@ public:
     int failAt = -1;
     int uploadFailsAt = -1;
     bool released = false;
+    bool waiting = false;
     std::map<int, std::weak_ptr<void>> pictures;
     std::set<std::thread::id> decodeThreads, uploadThreads;
     int uploads = 0, frees = 0;
@@ -174,6 +191,7 @@ TEST(TeamSelectCharaGraphic, ADeferredReleaseIsMadeAtTheFirstSceneSwitchAfterThe
     Loader l;
     l.source->holdAt = 10;
     ASSERT_TRUE(l.g->StartThread());
+    ASSERT_TRUE(l.source->WaitUntilHeld());
     l.PumpAll();
     l.g->Release();
     PartManager::ReleaseSceneData();
@@ -181,7 +199,7 @@ TEST(TeamSelectCharaGraphic, ADeferredReleaseIsMadeAtTheFirstSceneSwitchAfterThe
     EXPECT_EQ(l.source->frees, 0);
     l.source->Let();
     l.g->Join();
-    EXPECT_GT(l.source->PicturesAlive(), 0);
+    EXPECT_TRUE(l.source->PictureAlive(10)) << "decoded after the release was asked for";
     PartManager::ReleaseSceneData();
     EXPECT_FALSE(l.g->hasPortraits());
     EXPECT_FALSE(l.g->releaseRequested());
@@ -189,6 +207,35 @@ TEST(TeamSelectCharaGraphic, ADeferredReleaseIsMadeAtTheFirstSceneSwitchAfterThe
     EXPECT_EQ(l.source->PicturesAlive(), 0);
     PartManager::ReleaseSceneData();  // nothing left to do
     EXPECT_FALSE(l.g->hasPortraits());
+}
+
+TEST(TeamSelectCharaGraphic, AReleaseDuringLoadingLetsTheDecodedPicturesGoAtOnceAndStopsTheLoader)
+{
+    // Team select ends while the loader is still on its way: the pictures it has decoded and no
+    // texture has been made of go at once, and it decodes no portrait after the one it is on.
+    Loader l;
+    l.source->holdAt = 10;
+    ASSERT_TRUE(l.g->StartThread());
+    ASSERT_TRUE(l.source->WaitUntilHeld());
+    ASSERT_EQ(l.source->PicturesAlive(), 11) << "the extra portrait and 0..9, waiting at 10";
+    ASSERT_NE(l.g->GetTex(4), nullptr);  // one texture made: it stays until the release is made
+    EXPECT_EQ(l.source->PicturesAlive(), 10);
+    l.g->Release();
+    EXPECT_EQ(l.source->PicturesAlive(), 0);
+    EXPECT_EQ(l.source->frees, 0);
+    l.source->Let();
+    l.g->Join();
+    EXPECT_TRUE(l.g->done());
+    EXPECT_TRUE(l.source->PictureAlive(10)) << "the one it was on";
+    EXPECT_EQ(l.source->PicturesAlive(), 1);
+    {
+        std::lock_guard<std::mutex> lock(l.source->m);
+        EXPECT_EQ(l.source->pictures.count(11), 0u) << "nothing decoded after the stop";
+    }
+    PartManager::ReleaseSceneData();
+    EXPECT_FALSE(l.g->hasPortraits());
+    EXPECT_EQ(l.source->PicturesAlive(), 0);
+    EXPECT_EQ(l.source->frees, 1);
 }
 
 TEST(TeamSelectCharaGraphic, AStartAfterADeferredReleaseHasPortraits)
@@ -200,6 +247,7 @@ TEST(TeamSelectCharaGraphic, AStartAfterADeferredReleaseHasPortraits)
         Loader l;
         l.source->holdAt = 10;
         ASSERT_TRUE(l.g->StartThread());
+        ASSERT_TRUE(l.source->WaitUntilHeld());  // the loader has not yet stopped
         l.g->Release();
         ASSERT_TRUE(l.g->releaseRequested());
         if (finished) {
@@ -214,9 +262,9 @@ TEST(TeamSelectCharaGraphic, AStartAfterADeferredReleaseHasPortraits)
         l.g->Join();
         l.PumpAll();
         EXPECT_TRUE(l.g->hasPortraits());
-        EXPECT_NE(l.g->GetTex(3), nullptr);
-        EXPECT_NE(l.g->GetTex(44), nullptr);
+        for (int i = 0; i < TeamSelectCharaGraphic::kPortraits; ++i) EXPECT_NE(l.g->GetTex(i), nullptr) << i;
         EXPECT_NE(l.g->GetExtraTex(0), nullptr);
+        EXPECT_EQ(l.source->PicturesAlive(), 0);
     }
 }
 

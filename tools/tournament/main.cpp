@@ -25,6 +25,7 @@
 #include "platform/DeviceTexture.h"
 #include "platform/ErrorReport.h"
 #include "platform/GameSetting.h"
+#include "platform/HeapPages.h"
 #include "platform/OffscreenDevice.h"
 #include "platform/PadBits.h"
 #include "platform/RenderClass.h"
@@ -94,6 +95,53 @@ void WritePpm(const std::string& path, uint32_t width, uint32_t height, const st
     }
     std::fclose(f);
 }
+
+// The resident set now (kB), from /proc/self/statm; 0 when it cannot be read.
+long ResidentKb()
+{
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f == nullptr) return 0;
+    long size = 0, resident = 0;
+    const int n = std::fscanf(f, "%ld %ld", &size, &resident);
+    std::fclose(f);
+    return n == 2 ? resident * 4 : 0;
+}
+
+// The resident set and the texture storage after each pass, summed up per visit of a scene: where
+// the peak comes and what the textures held then.
+struct MemoryTrail {
+    std::vector<long> residentKb;
+    std::vector<uint64_t> textureKb;
+    std::vector<HeapPages::Usage> heap;
+
+    void Sample()
+    {
+        residentKb.push_back(ResidentKb());
+        textureKb.push_back(DeviceTexture::LiveBytes() >> 10);
+        heap.push_back(HeapPages::Measure());
+    }
+
+    void Print(const std::vector<int>& passScene) const
+    {
+        const size_t n = std::min(passScene.size(), residentKb.size());
+        std::fprintf(stderr, "resident by scene visit (scene: first pass, most resident kB at pass, textures, heap in "
+                             "use, heap held then kB):");
+        for (size_t i = 0; i < n;) {
+            size_t end = i;
+            size_t top = i;
+            while (end < n && passScene[end] == passScene[i]) {
+                if (residentKb[end] > residentKb[top]) top = end;
+                ++end;
+            }
+            std::fprintf(stderr, " [%d: %zu, %ld at %zu, %llu, %llu, %llu]", passScene[i], i, residentKb[top], top,
+                         static_cast<unsigned long long>(textureKb[top]),
+                         static_cast<unsigned long long>(heap[top].inUse >> 10),
+                         static_cast<unsigned long long>(heap[top].held >> 10));
+            i = end;
+        }
+        std::fprintf(stderr, "\n");
+    }
+};
 
 // Writes the screen target's picture (the shots plan).
 void WriteShot(const std::string& path)
@@ -206,7 +254,10 @@ int main(int argc, char** argv)
     TournamentDriver::Options o;
     o.seed = seed;
     o.draw = TournamentDriver::Draw::Off;
-    o.hasher = [] {
+    MemoryTrail trail;
+    const bool traced = plan == "drawn" || plan == "title";
+    o.hasher = [&trail, traced] {
+        if (traced) trail.Sample();
         StateHash h;
         h.World(*CharaManager::GetInstance());
         h.Value(TournamentDriver::TournamentHash());
@@ -289,6 +340,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "load passes: %d, %.2f s CPU, %.2f s wall; the other passes %.2f s CPU; process CPU %.2f s\n",
                      loads, loadCpu, loadWall, cpu - loadCpu,
                      static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec));
+        trail.Print(r.passScene);
     }
     return r.finished ? 0 : 1;
 }
