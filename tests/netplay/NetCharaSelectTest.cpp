@@ -42,20 +42,28 @@ void Key(int code, bool down)
     DInputData::GetInstance()->Snapshot();
 }
 
-TEST(NetCharaSelectScene, TheHostAndItsRemotePlayerChooseAndTheHostGoesOnToTheEvent)
+// A session's settings at delay 3 with two human seats, the given rules and every team picked.
+CharaManager* SetUpPickedTeams(const RuleBlock& rules)
 {
-    ASSERT_TRUE(OffscreenDevice::Open());
-    net_rig::UseFakeClock(true);
     net_rig::SetUpSettings(3, 2);
     GameSetting* gs = GameSetting::GetInstance();
     gs->keyConfig = SettingsFiles::DefaultKeys(0);
     gs->AssignPads(false);
-    gs->rules = RuleBlock::Defaults();
-    gs->rules.eventOrder = {7, 6, 8, 0};
+    gs->rules = rules;
     CharaManager* cm = CharaManager::GetInstance();
     cm->Setup();
     for (int t = 0; t < 4; ++t)
         for (int m = 0; m < 5; ++m) cm->teams[t].members[m] = TeamPicker::PickedMember(10 * t + m, t);
+    return cm;
+}
+
+TEST(NetCharaSelectScene, TheHostAndItsRemotePlayerChooseAndTheHostGoesOnToTheEvent)
+{
+    ASSERT_TRUE(OffscreenDevice::Open());
+    net_rig::UseFakeClock(true);
+    RuleBlock rules = RuleBlock::Defaults();
+    rules.eventOrder = {7, 6, 8, 0};
+    CharaManager* cm = SetUpPickedTeams(rules);
     // Both players press button 1 in bursts of eight frames.
     const net_rig::HostRun r = net_rig::RunHostScene(
         22, [](PartControlClass* s) -> NetLockstep* {
@@ -80,15 +88,7 @@ TEST(NetCharaSelectScene, ASpectatorWhoseHostLeftAfterAFewStepsGoesToTheJunction
 {
     ASSERT_TRUE(OffscreenDevice::Open());
     net_rig::UseFakeClock(true);
-    net_rig::SetUpSettings(3, 2);
-    GameSetting* gs = GameSetting::GetInstance();
-    gs->keyConfig = SettingsFiles::DefaultKeys(0);
-    gs->AssignPads(false);
-    gs->rules = RuleBlock::Defaults();
-    CharaManager* cm = CharaManager::GetInstance();
-    cm->Setup();
-    for (int t = 0; t < 4; ++t)
-        for (int m = 0; m < 5; ++m) cm->teams[t].members[m] = TeamPicker::PickedMember(10 * t + m, t);
+    SetUpPickedTeams(RuleBlock::Defaults());
     for (const uint32_t lastFrame : {2u, 9u, 20u, 45u}) {
         SCOPED_TRACE("the host's inputs up to frame " + std::to_string(lastFrame));
         const net_rig::WatchRun r = net_rig::WatchUntilTheHostLeaves(
