@@ -146,7 +146,7 @@ TEST(DecodePool, EveryPartOfEveryRunIsDoneOnceWithAndWithoutWorkers)
             }
         }
         pool.Run(0, [](uint32_t) { FAIL() << "no part to do"; });
-        if (workers == 0) EXPECT_EQ(pool.workerParts(), 0u);
+        if (workers == 0) { EXPECT_EQ(pool.workerParts(), 0u); }
     }
 }
 

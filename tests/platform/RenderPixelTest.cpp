@@ -884,7 +884,7 @@ TEST_P(RenderPixelAlpha, TexelsOfAlphaZeroOnlyWhereTheyAreExpected)
     for (uint32_t under : {1u, 2u, 127u, 128u, 254u, 255u}) {
         DrawSquare(c.blend, c.source, under);
         EXPECT_EQ(r->MayHoldTransparent(surface), c.mayHoldTransparent) << "under " << under;
-        if (!c.mayHoldTransparent) EXPECT_EQ(TransparentTexels(), 0) << "under " << under;
+        if (!c.mayHoldTransparent) { EXPECT_EQ(TransparentTexels(), 0) << "under " << under; }
     }
     if (c.blend == 4 || c.blend == 5) {
         DrawSquare(c.blend, c.source, c.blend == 4 ? 128 : 255);
@@ -1016,7 +1016,7 @@ TEST_P(RenderPixelCopy, TheBackBufferShowsTheTargetAsTheStatesDrawIt)
         r->SetBlendMode(0);
     }
     const std::vector<uint32_t> target = r->ReadPixels(0, 0, 852, 480);
-    if (c.transparentTexel) ASSERT_EQ(target[200 * 852 + 300] >> 24, 0u);
+    if (c.transparentTexel) { ASSERT_EQ(target[200 * 852 + 300] >> 24, 0u); }
     r->ResetRenderTarget();
     D3DDeviceData::GetInstance()->Clear(D3DDeviceData::kClearTarget | D3DDeviceData::kClearZBuffer, kShowing, 1.0f);
     GameSetting::GetInstance()->SetFullScreen(0);

@@ -38,7 +38,7 @@ void ExpectGone(bool effectsCleared)
     EXPECT_EQ(arms->First(), nullptr);
     EXPECT_EQ(arms->Counter(), 0);
     EXPECT_EQ(AttackList::GetInstance()->Counter(), 0);
-    if (effectsCleared) EXPECT_TRUE(EffectManager::GetInstance()->Effects().empty());
+    if (effectsCleared) { EXPECT_TRUE(EffectManager::GetInstance()->Effects().empty()); }
     ASSERT_NE(cm->teams[2].members[3].carriedArms, nullptr);
     EXPECT_EQ(cm->teams[2].members[3].carriedArms->kind, ArmsList::kBroom);
 }
