@@ -8,11 +8,13 @@
 // runs through every kind of scene into a folder (hs_tournament seed shots DIR): the screen target's
 // and, named "-shown-", the back buffer's as it is presented.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "StateHash.h"
@@ -31,6 +33,7 @@
 #include "platform/RenderClass.h"
 #include "platform/ScreenTarget.h"
 #include "platform/TexData.h"
+#include "scenes/TeamSelectCharaGraphic.h"
 
 namespace {
 
@@ -174,6 +177,15 @@ int PresentAndShoot()
     return D3DDeviceData::GetInstance()->Present();
 }
 
+// The shots plan's pictures must not depend on how fast the portrait loader runs beside the game
+// thread: every run waits for its last portrait before its first pass (at most 60 s).
+void WaitForPortraits()
+{
+    TeamSelectCharaGraphic* portraits = TeamSelectCharaGraphic::GetInstance();
+    for (int i = 0; i < 6000 && portraits->hasPortraits() && !portraits->done(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 // The shots plan: short drawn runs through every kind of scene, the screen target's picture written
 // at chosen passes into `dir`, so that two builds can be compared picture by picture.
 int Shots(const std::string& dir)
@@ -221,6 +233,11 @@ int Shots(const std::string& dir)
                 gs->progress.eventIndex = 0;
             };
         }
+        const std::function<void()> setup = o.setup;
+        o.setup = [setup] {
+            if (setup) setup();
+            WaitForPortraits();
+        };
         int pass = 0;
         g_shown = ShownShots{&seg.at, dir + "/" + name + "-shown-", 0};
         PartControlClass::SetPresentForTest(&PresentAndShoot);
