@@ -142,7 +142,7 @@ int RenderClass::ProgramIndex(bool opaque, int textureKind, uint32_t colourOp)
 
 const RenderClass::Program* RenderClass::UseProgram(const DrawState& s)
 {
-    Program& p = programs_[ProgramIndex(s.opaque, TextureKind(s), s.colourOp)];
+    Program& p = programs_[framebuffer_ == 0 ? 0 : 1][ProgramIndex(s.opaque, TextureKind(s), s.colourOp)];
     if (p.name == 0) {
         const std::string defines = std::string("#define ALPHA_TEST ") + (s.opaque ? "0" : "1") +
                                     "\n#define USE_TEX " + std::to_string(TextureKind(s)) + "\n#define COLOUR_OP " +
@@ -210,7 +210,8 @@ bool RenderClass::EnsureDevice()
     firstDrawCovers_ = false;
     transparency_.clear();
     mayHoldTransparent_ = true;
-    for (Program& p : programs_) p = Program{};
+    for (auto& set : programs_)
+        for (Program& p : set) p = Program{};
     program_ = 0;
     if (UseProgram(state_) == nullptr) return false;
     GLuint vao = 0, vbo = 0;
@@ -335,15 +336,16 @@ void RenderClass::BindTarget(unsigned framebuffer, uint32_t w, uint32_t h)
         for (const auto& [name, may] : transparency_)
             if (name == framebuffer) mayHoldTransparent_ = may;
     }
-    for (const Program& p : programs_) {
+    framebuffer_ = framebuffer;
+    targetW_ = w;
+    targetH_ = h;
+    for (const Program& p : programs_[framebuffer == 0 ? 0 : 1]) {
         if (p.name == 0) continue;
         glUseProgram(p.name);
         glUniform2f(p.uTarget, static_cast<float>(w), static_cast<float>(h));
     }
-    glUseProgram(program_);
-    framebuffer_ = framebuffer;
-    targetW_ = w;
-    targetH_ = h;
+    // The program of the device's state, from the set of this kind of target.
+    if (program_ == 0 || UseProgram(deviceState_) == nullptr) glUseProgram(program_);
 }
 
 void RenderClass::SetTransparency(unsigned framebuffer, bool may)

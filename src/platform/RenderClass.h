@@ -219,7 +219,11 @@ private:
     static int TextureKind(const DrawState& s);
     static int ProgramIndex(bool opaque, int textureKind, uint32_t colourOp);
     const Program* UseProgram(const DrawState& s);
-    Program programs_[2 * 3 * kOpKinds];
+    // A set for the back buffer and one for render targets: once a program has drawn into the
+    // back buffer, the software rasteriser samples its later draws into a render target 2/256 of
+    // a texel lower (the nudge's vertical correction goes the other way), so a linear-filtered
+    // picture's pixels would depend on what was drawn before.
+    Program programs_[2][2 * 3 * kOpKinds];
     unsigned program_ = 0, vao_ = 0, vbo_ = 0;
     static constexpr uint32_t kVertexBufferVertices = 65536;
     uint32_t vboVertices_ = 0, vboUsed_ = 0;  // the vertex buffer's size and its part written

@@ -1038,3 +1038,76 @@ TEST_P(RenderPixelCopy, TheBackBufferShowsTheTargetAsTheStatesDrawIt)
 
 INSTANTIATE_TEST_SUITE_P(States, RenderPixelCopy, ::testing::ValuesIn(kCopyCases),
                          [](const ::testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A picture drawn 1:1 whose top half is dark and bottom half bright, after something else was
+// drawn into the back buffer with the same states (so with the same fragment program).
+struct BackBufferFirst {
+    const char* name;
+    uint32_t filter;
+    bool drawIntoBackBuffer;  // a sprite with the target draw's states into the back buffer first
+    bool drawnCopy;           // the target's copy drawn as a sprite (blend mode 1) first
+    float x;                  // where the picture's left edge lies
+};
+
+const BackBufferFirst kBackBufferFirst[] = {
+    {"LinearWithNothingBefore", RenderClass::kFilterLinear, false, false, 100},
+    {"LinearAfterTheSameStatesInTheBackBuffer", RenderClass::kFilterLinear, true, false, 100},
+    {"LinearAfterTheDrawnCopy", RenderClass::kFilterLinear, false, true, 100},
+    {"LinearAfterBothAtAHalfPixel", RenderClass::kFilterLinear, true, true, 100.5f},
+    {"PointAfterTheSameStatesInTheBackBuffer", RenderClass::kFilterPoint, true, false, 100},
+    {"PointAfterTheDrawnCopyAtAHalfPixel", RenderClass::kFilterPoint, false, true, 100.5f},
+};
+
+void PrintTo(const BackBufferFirst& c, std::ostream* os) { *os << c.name; }
+
+class RenderPixelBackBufferFirst : public RenderPixel, public ::testing::WithParamInterface<BackBufferFirst> {
+protected:
+    static constexpr uint32_t kDark = 0xFF181818, kBright = 0xFFE5959B;
+    // Draws the picture into the screen target and reads the two rows either side of its middle.
+    std::pair<std::vector<uint32_t>, std::vector<uint32_t>> DrawAndRead(DeviceTexture* t, float x)
+    {
+        ScreenTarget::GetInstance()->Begin();
+        Clear(kBackground);
+        r->SetTexFilter(0, GetParam().filter);
+        Sprite(t, x, 100, 500);
+        r->SetTexFilter(0, RenderClass::kFilterPoint);
+        return {r->ReadPixels(110, 131, 40, 1), r->ReadPixels(110, 132, 40, 1)};
+    }
+};
+
+}  // namespace
+
+TEST_P(RenderPixelBackBufferFirst, APictureInTheTargetDrawsAsIfNothingHadBeenDrawnElsewhere)
+{
+    const BackBufferFirst& c = GetParam();
+    std::vector<uint32_t> texels(64 * 64, kDark);
+    std::fill(texels.begin() + 32 * 64, texels.end(), kBright);
+    DeviceTexture* t = Tex(64, 64, texels);
+    const auto before = DrawAndRead(t, c.x);
+    if (c.drawIntoBackBuffer) {
+        r->ResetRenderTarget();
+        r->SetTexFilter(0, c.filter);
+        Sprite(t, 300, 300, 500);
+        r->SetTexFilter(0, RenderClass::kFilterPoint);
+        (void)At(0, 0);
+    }
+    if (c.drawnCopy) {
+        r->ResetRenderTarget();
+        GameSetting::GetInstance()->SetFullScreen(0);
+        ScreenTarget::GetInstance()->End();  // blend mode 1: the copy is a sprite over the back buffer
+        (void)At(0, 0);
+    }
+    const auto after = DrawAndRead(t, c.x);
+    // Rows 31 and 32 of the picture: at 1:1 each pixel samples one texel row only.
+    for (size_t i = 0; i < 40; ++i) {
+        EXPECT_EQ(before.first[i], kDark) << "column " << i;
+        EXPECT_EQ(before.second[i], kBright) << "column " << i;
+    }
+    EXPECT_EQ(after.first, before.first);
+    EXPECT_EQ(after.second, before.second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, RenderPixelBackBufferFirst, ::testing::ValuesIn(kBackBufferFirst),
+                         [](const ::testing::TestParamInfo<BackBufferFirst>& info) { return std::string(info.param.name); });
