@@ -116,10 +116,9 @@ void KeepSpare(unsigned name, uint32_t width, uint32_t height, bool rect)
     AddLive(static_cast<int64_t>(bytes));
 }
 
-// Whether CreatePadded keeps only the picture's part. Off: drawn in the scenes, such textures
-// still change a few pixels at the edges of other pictures (the cause is not yet found); the
-// pixel tests turn it on.
-std::atomic<bool> g_paddedStorage{false};
+// Whether CreatePadded keeps only the picture's part (the texture keeps its padded size, from
+// which the callers' texture coordinates come). Tests turn it off to compare with the padded one.
+std::atomic<bool> g_paddedStorage{true};
 
 bool PowerOfTwo(uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
 

@@ -88,7 +88,7 @@ public:
     static bool sparesHeld();
     // The most storage held at once since the program began (drawing thread).
     static uint64_t MostBytes();
-    // Whether CreatePadded stores only the picture (off by default: see DeviceTexture.cpp).
+    // Whether CreatePadded stores only the picture (on by default).
     static void SetPaddedStorage(bool on);
     static bool paddedStorage();
     // A render target's rows are stored from the bottom; sprites flip v for it.

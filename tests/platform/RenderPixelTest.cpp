@@ -1111,3 +1111,65 @@ TEST_P(RenderPixelBackBufferFirst, APictureInTheTargetDrawsAsIfNothingHadBeenDra
 
 INSTANTIATE_TEST_SUITE_P(Programs, RenderPixelBackBufferFirst, ::testing::ValuesIn(kBackBufferFirst),
                          [](const ::testing::TestParamInfo<BackBufferFirst>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// Pictures and the textures made of them: the texture keeps the size the texture coordinates are
+// computed from, the device stores the picture and one ring of transparent texels.
+struct StoredSize {
+    const char* name;
+    int picW, picH;
+    uint32_t askW, askH;  // 0: the picture's size rounded up to powers of two
+    uint32_t width, height, storedW, storedH;
+    bool rect;
+};
+
+const StoredSize kStoredSizes[] = {
+    {"ScreenPicture", 852, 480, 0, 0, 1024, 512, 853, 481, true},
+    {"Portrait", 640, 408, 0, 0, 1024, 512, 641, 409, true},
+    {"ResultsPart", 1752, 1248, 0, 0, 2048, 2048, 1753, 1249, true},
+    {"PowersOfTwoAlready", 256, 128, 0, 0, 256, 128, 256, 128, false},
+    {"OneShortOfAPowerOfTwo", 255, 127, 0, 0, 256, 128, 256, 128, false},
+    {"OneShortInOneDirection", 255, 100, 0, 0, 256, 128, 256, 101, true},
+    {"OneTexel", 1, 1, 0, 0, 1, 1, 1, 1, false},
+    {"SizeAskedForThatIsNoPowerOfTwo", 100, 60, 200, 100, 200, 100, 200, 100, false},
+    {"SizeAskedForOfPowersOfTwo", 100, 60, 512, 64, 512, 64, 101, 61, true},
+};
+
+void PrintTo(const StoredSize& c, std::ostream* os) { *os << c.name; }
+
+class RenderPixelStoredSize : public RenderPixel, public ::testing::WithParamInterface<StoredSize> {};
+
+}  // namespace
+
+TEST_P(RenderPixelStoredSize, TheTextureKeepsItsPaddedSizeAndStoresOnlyThePicture)
+{
+    const StoredSize& c = GetParam();
+    ASSERT_TRUE(DeviceTexture::paddedStorage()) << "on by default";
+    Canvas pic(c.picW, c.picH, 24, 0xFF000000);
+    for (int y = 0; y < c.picH; ++y)
+        for (int x = 0; x < c.picW; ++x) pic.Set(x, y, 0xFF000000u | static_cast<uint32_t>(x * 977 + y * 131));
+    const std::vector<uint8_t> bmp = BmpWriter::Write(pic);
+    const uint64_t before = DeviceTexture::LiveBytes();
+    DeviceTexture* t = nullptr;
+    ASSERT_TRUE(r->TexMemOpen(bmp.data(), static_cast<uint32_t>(bmp.size()), &t, 0xFFFF00FF, nullptr, c.askW, c.askH));
+    ASSERT_NE(t, nullptr);
+    owned.push_back(t);
+    EXPECT_EQ(t->width(), c.width);
+    EXPECT_EQ(t->height(), c.height);
+    EXPECT_EQ(t->storedWidth(), c.storedW);
+    EXPECT_EQ(t->storedHeight(), c.storedH);
+    EXPECT_EQ(t->rect(), c.rect);
+    EXPECT_EQ(DeviceTexture::LiveBytes() - before, 4ull * c.storedW * c.storedH) << "the storage counted is what is stored";
+    // Read back, the texture is the padded picture: the picture, transparent black around it.
+    const DecodedImage texels = t->Read();
+    ASSERT_EQ(texels.width, c.width);
+    ASSERT_EQ(texels.height, c.height);
+    const uint32_t lastX = static_cast<uint32_t>(c.picW - 1), lastY = static_cast<uint32_t>(c.picH - 1);
+    EXPECT_EQ(texels.at(lastX, lastY), pic.At(c.picW - 1, c.picH - 1) | 0xFF000000u);
+    if (c.width > lastX + 1) EXPECT_EQ(texels.at(lastX + 1, 0), 0u);
+    if (c.height > lastY + 1) EXPECT_EQ(texels.at(0, lastY + 1), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, RenderPixelStoredSize, ::testing::ValuesIn(kStoredSizes),
+                         [](const ::testing::TestParamInfo<StoredSize>& info) { return std::string(info.param.name); });
