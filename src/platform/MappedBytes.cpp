@@ -16,8 +16,9 @@ std::unique_ptr<MappedBytes> MappedBytes::Map(int fd, uint64_t offset, size_t si
     const uint64_t start = offset - offset % static_cast<uint64_t>(page);
     const size_t skip = static_cast<size_t>(offset - start);
     const size_t length = size + skip;
-    void* map = mmap(nullptr, length, writable ? PROT_READ | PROT_WRITE : PROT_READ, MAP_PRIVATE | (populate ? MAP_POPULATE : 0), fd,
-                     static_cast<off_t>(start));
+    const int protection = writable ? PROT_READ | PROT_WRITE : PROT_READ;
+    const int flags = MAP_PRIVATE | (populate ? MAP_POPULATE : 0);
+    void* map = mmap(nullptr, length, protection, flags, fd, static_cast<off_t>(start));
     if (map == MAP_FAILED) return nullptr;
     return std::unique_ptr<MappedBytes>(new MappedBytes(map, length, skip, size));
 }
