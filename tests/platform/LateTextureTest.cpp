@@ -286,7 +286,9 @@ TEST_F(LateTextures, OffTheDrawingThreadNothingIsMadeAndFreeingLetsThemGo)
     }).join();
     EXPECT_TRUE(a->late());
     EXPECT_EQ(DeviceTexture::lateCount(), 1u);
-    EXPECT_TRUE(a->Make());
+    // On the drawing thread, asking for its device texture makes it.
+    EXPECT_NE(a->name(), 0u);
+    EXPECT_FALSE(a->late());
     EXPECT_EQ(DeviceTexture::lateCount(), 0u);
 }
 
