@@ -1,13 +1,18 @@
 // Character sheets, palettes and portraits from the packs.
 #include "chara/CharaOpen.h"
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "chara/CharaCells.h"
 #include "chara/CharaSheetCache.h"
 #include "chara/CharaSheetTable.h"
+#include "platform/BmpDecoder.h"
 #include "platform/DeviceTexture.h"
 #include "platform/ErrorReport.h"
+#include "platform/MappedBytes.h"
 #include "platform/PackFile.h"
 #include "platform/RenderClass.h"
 #include "platform/TexData.h"
@@ -17,6 +22,25 @@ namespace {
 
 constexpr uint32_t kColourKey = 0xFFFF00FF;
 constexpr uint32_t kPortraitChunk = 50000;
+
+// A sheet's member: mapped from its pack where its texture is made late (kept until then, no
+// copy), else read.
+struct SheetBytes {
+    std::vector<uint8_t> read;
+    std::unique_ptr<MappedBytes> mapped;
+    bool empty() const { return !mapped && read.empty(); }
+};
+
+bool ReadSheet(const char* pack, const std::string& name, SheetBytes& out)
+{
+    out.read.clear();
+    out.mapped.reset();
+    if (name.empty()) return false;
+    if (!DeviceTexture::makeLate())
+        return PackReadMember(utf16::FromUtf8(pack), utf16::FromUtf8(name), out.read) != 0;
+    if (PackMapMember(utf16::FromUtf8(pack), utf16::FromUtf8(name), out.mapped) == 0) return false;
+    return out.mapped || PackReadMember(utf16::FromUtf8(pack), utf16::FromUtf8(name), out.read) != 0;
+}
 
 bool ReadMember(const char* pack, const std::string& name, std::vector<uint8_t>& out)
 {
@@ -30,8 +54,9 @@ void SetCells(TexData& tex, const CellRect* cells, int count)
 }
 
 // Makes a sheet's texture: at the given size with the palette in place of the picture's own
-// colours, or at the picture's size with its own colours. The set is left empty on failure.
-bool MakeSheet(TexData& tex, std::vector<uint8_t>& bytes, const std::vector<uint8_t>* palette, uint32_t width,
+// colours, or at the picture's size with its own colours; the texture may keep the bytes (they are
+// taken). The set is left empty on failure.
+bool MakeSheet(TexData& tex, SheetBytes& bytes, const std::vector<uint8_t>* palette, uint32_t width,
                uint32_t height, uint32_t cellCount)
 {
     tex.Release();
@@ -40,11 +65,14 @@ bool MakeSheet(TexData& tex, std::vector<uint8_t>& bytes, const std::vector<uint
     bool ok = false;
     if (bytes.empty()) {
         ok = false;
+    } else if (palette != nullptr && bytes.mapped) {
+        ok = r->CreateTexSurfaceMem(width, height, std::move(bytes.mapped), &tex.texture, kColourKey, palette->data());
     } else if (palette != nullptr) {
-        ok = r->CreateTexSurfaceMem(width, height, bytes.data(), static_cast<uint32_t>(bytes.size()), &tex.texture,
-                                    kColourKey, palette->data());
+        ok = r->CreateTexSurfaceMem(width, height, std::move(bytes.read), &tex.texture, kColourKey, palette->data());
+    } else if (bytes.mapped) {
+        ok = r->TexMemOpen(std::move(bytes.mapped), &tex.texture, kColourKey, 0, 0);
     } else {
-        ok = r->TexMemOpen(bytes.data(), static_cast<uint32_t>(bytes.size()), &tex.texture, kColourKey, nullptr, 0, 0);
+        ok = r->TexMemOpen(std::move(bytes.read), &tex.texture, kColourKey, 0, 0);
     }
     ok = ok && tex.GetSize();
     if (!ok) {
@@ -136,10 +164,11 @@ bool CharaOpen::GetTex(int charaId, int palette, TexData* left, TexData* right, 
     std::shared_ptr<DeviceTexture> made[2];
     for (int s = 0; s < 2; ++s) made[s] = cache->Find(keys[s]);
     bool ok = true;
-    std::vector<uint8_t> bytes[2], paletteBytes, rgba;
+    SheetBytes bytes[2];
+    std::vector<uint8_t> paletteBytes, rgba;
     if (made[0] == nullptr || made[1] == nullptr) {
-        ok = ReadMember(pack, names[0], bytes[0]);
-        ok = ReadMember(pack, names[1], bytes[1]) && ok;
+        ok = ReadSheet(pack, names[0], bytes[0]);
+        ok = ReadSheet(pack, names[1], bytes[1]) && ok;
         // The palette is read even when the sheets keep their own colours.
         const bool havePalette = ReadMember(kColourPack, paletteName, paletteBytes) && ConvertPalette(paletteBytes, rgba);
         if (recolour != 0 && !havePalette) ok = false;
@@ -175,8 +204,9 @@ bool CharaOpen::GetCcTex(int charaId, int palette, TexData* out, bool recolour, 
         out->Release();
         return false;
     }
-    std::vector<uint8_t> bytes, paletteBytes, rgba;
-    bool ok = ReadMember(kImagePack, SmallSheetName(charaId, member), bytes);
+    SheetBytes bytes;
+    std::vector<uint8_t> paletteBytes, rgba;
+    bool ok = ReadSheet(kImagePack, SmallSheetName(charaId, member), bytes);
     const bool havePalette = ReadMember(kColourPack, PaletteName(charaId, member, palette), paletteBytes) &&
                              ConvertPalette(paletteBytes, rgba);
     if (recolour && !havePalette) ok = false;
@@ -221,12 +251,39 @@ bool CharaOpen::MakePortraitTex(const DecodedImage& image, int mode, TexData* ou
     return true;
 }
 
+bool CharaOpen::MakePortraitLate(int id, TexData* out)
+{
+    // The same texture as MakePortraitTex makes of ReadPortrait's picture, made when first drawn;
+    // a picture that does not decode fails as quietly as there.
+    std::vector<uint8_t> bytes;
+    if (PackReadMember(utf16::FromUtf8(kPortraitPack), utf16::FromUtf8(PortraitName(id)), bytes) == 0) {
+        out->Release();
+        return false;
+    }
+    BmpDecoder::Picture picture;
+    if (BmpDecoder::Open(bytes, kColourKey, kPortraitWidth, kPortraitHeight, picture) != BmpDecoder::Error::None) {
+        out->Release();
+        return false;
+    }
+    out->Release();
+    out->InitRect(1);
+    if (!RenderClass::GetInstance()->TexMemOpen(std::move(bytes), &out->texture, kColourKey, kPortraitWidth,
+                                                kPortraitHeight) ||
+        !out->GetSize()) {
+        out->Release();
+        return false;
+    }
+    out->SetRect(0, 0, static_cast<float>(kPortraitWidth), static_cast<float>(kPortraitHeight), 0);
+    return true;
+}
+
 bool CharaOpen::GetPortraitTex(int id, int mode, TexData* out)
 {
     if (out == nullptr) {
         ErrorReport::Show(u"テクスチャ読み込み失敗。", "CharaOpen::GetTex", 1);
         return false;
     }
+    if (mode == 1 && DeviceTexture::makeLate()) return MakePortraitLate(id, out);
     DecodedImage image;
     if (!ReadPortrait(id, mode, image)) {
         if (mode == 0 || mode == 1) out->Release();

@@ -30,6 +30,9 @@ public:
     // thread with MakePortraitTex.
     static bool ReadPortrait(int id, int mode, DecodedImage& out);
     static bool MakePortraitTex(const DecodedImage& image, int mode, TexData* out);
+    // GetPortraitTex's mode 1 where textures are made late: the member is kept, decoded when the
+    // portrait is first drawn.
+    static bool MakePortraitLate(int id, TexData* out);
 
     // A palette member (256 entries blue, green, red, reserved) in the renderer's order (red,
     // green, blue, fourth byte). False when the member is shorter than 256 entries.

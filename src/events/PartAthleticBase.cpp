@@ -282,10 +282,7 @@ namespace {
 
 bool LoadPicture(TexData& tex, const char16_t* name, uint32_t key)
 {
-    std::vector<uint8_t> bytes;
-    uint32_t size = PackReadMember(u"data\\image.npf", name, bytes);
-    if (size == 0) return false;
-    if (!RenderClass::GetInstance()->TexMemOpen(bytes.data(), size, &tex.texture, key, nullptr, 0, 0)) return false;
+    if (!RenderClass::GetInstance()->TexPackOpen(u"data\\image.npf", name, &tex.texture, key, 0, 0)) return false;
     return tex.GetSize();
 }
 

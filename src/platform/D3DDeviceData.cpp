@@ -9,10 +9,14 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/DeviceTexture.h"
 #include "platform/ErrorReport.h"
 #include "platform/RenderClass.h"
 
 namespace {
+
+// The time a shown frame gives to making the pictures loaded but not yet drawn (at least one).
+constexpr double kLateMakingSeconds = 0.003;
 
 // The real device: a GL context is not lost while its window lives, so it answers Ok unless the
 // context can no longer be made current on the drawing thread.
@@ -91,6 +95,8 @@ int D3DDeviceData::Present()
     RenderClass::GetInstance()->FlushAll();
     DeviceBackend* b = backend();
     DeviceAnswer a = b->PresentFrame();
+    // Pictures loaded but not drawn yet are made in the frame's spare time, a few at a time.
+    DeviceTexture::MakeLate(kLateMakingSeconds);
     if (a == DeviceAnswer::DriverInternalError) return -2;
     if (a != DeviceAnswer::DeviceLost) return 0;
     b->SleepMs(100);

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <vector>
 
 #include "platform/D3DDeviceData.h"
+#include "platform/ErrorReport.h"
 #include "platform/RenderClass.h"
 
 namespace {
@@ -121,6 +123,19 @@ void KeepSpare(unsigned name, uint32_t width, uint32_t height, bool rect)
 std::atomic<bool> g_paddedStorage{true};
 
 bool PowerOfTwo(uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
+
+// Textures still to be made, oldest first. A texture leaves the list when it is made or freed
+// (which may happen off the drawing thread, hence the lock).
+std::atomic<bool> g_makeLate{true};
+std::mutex g_lateMutex;
+std::vector<const DeviceTexture*> g_late;
+
+void Unlist(const DeviceTexture* t)
+{
+    std::lock_guard<std::mutex> lock(g_lateMutex);
+    const auto at = std::find(g_late.begin(), g_late.end(), t);
+    if (at != g_late.end()) g_late.erase(at);
+}
 
 GLenum Target(bool rect) { return rect ? GL_TEXTURE_RECTANGLE : GL_TEXTURE_2D; }
 
@@ -271,8 +286,7 @@ DeviceTexture* DeviceTexture::Create(uint32_t width, uint32_t height, const RowS
     return CreatePadded(width, height, width, height, rows);
 }
 
-DeviceTexture* DeviceTexture::CreatePadded(uint32_t width, uint32_t height, uint32_t picWidth, uint32_t picHeight,
-                                           const RowSource& rows)
+DeviceTexture* DeviceTexture::Shape(uint32_t width, uint32_t height, uint32_t picWidth, uint32_t picHeight)
 {
     // Texel coordinates are the normalised ones times the size: exact for powers of two only.
     // One ring of transparent texels stays, which clamped addressing and filtering read past the
@@ -280,15 +294,24 @@ DeviceTexture* DeviceTexture::CreatePadded(uint32_t width, uint32_t height, uint
     const uint32_t storeW = std::min(width, picWidth + 1), storeH = std::min(height, picHeight + 1);
     const bool rect = g_paddedStorage.load() && PowerOfTwo(width) && PowerOfTwo(height) &&
                       (storeW < width || storeH < height);
-    const unsigned name = rect ? MakeName(storeW, storeH, nullptr, true) : MakeName(width, height, nullptr);
-    if (!name) return nullptr;
     DeviceTexture* t = new DeviceTexture();
-    t->name_ = name;
     t->width_ = width;
     t->height_ = height;
     t->rect_ = rect;
     t->storeW_ = rect ? storeW : width;
     t->storeH_ = rect ? storeH : height;
+    return t;
+}
+
+DeviceTexture* DeviceTexture::CreatePadded(uint32_t width, uint32_t height, uint32_t picWidth, uint32_t picHeight,
+                                           const RowSource& rows)
+{
+    DeviceTexture* t = Shape(width, height, picWidth, picHeight);
+    t->name_ = t->rect_ ? MakeName(t->storeW_, t->storeH_, nullptr, true) : MakeName(width, height, nullptr);
+    if (!t->name_) {
+        delete t;
+        return nullptr;
+    }
     t->Count();
     t->Upload(rows);
     if (glGetError() != GL_NO_ERROR) {
@@ -296,6 +319,83 @@ DeviceTexture* DeviceTexture::CreatePadded(uint32_t width, uint32_t height, uint
         return nullptr;
     }
     return t;
+}
+
+DeviceTexture* DeviceTexture::CreatePaddedLate(uint32_t width, uint32_t height, uint32_t picWidth,
+                                               uint32_t picHeight, RowSource rows)
+{
+    if (!g_makeLate.load()) return CreatePadded(width, height, picWidth, picHeight, rows);
+    // What MakeName would refuse is refused now, so that the caller hears of it at once.
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide || !rows ||
+        !D3DDeviceData::GetInstance()->IsDrawingThread())
+        return nullptr;
+    DeviceTexture* t = Shape(width, height, picWidth, picHeight);
+    t->late_ = std::make_unique<RowSource>(std::move(rows));
+    std::lock_guard<std::mutex> lock(g_lateMutex);
+    g_late.push_back(t);
+    return t;
+}
+
+bool DeviceTexture::Make() const
+{
+    if (!late_) return name_ != 0;
+    if (!D3DDeviceData::GetInstance()->IsDrawingThread()) return false;
+    DeviceTexture* self = const_cast<DeviceTexture*>(this);
+    const std::unique_ptr<RowSource> rows = std::move(self->late_);
+    Unlist(this);
+    self->name_ = rect_ ? MakeName(storeW_, storeH_, nullptr, true) : MakeName(width_, height_, nullptr);
+    if (self->name_) {
+        self->Count();
+        self->Upload(*rows);
+        if (glGetError() == GL_NO_ERROR) return true;
+        self->Uncount();
+        GLuint n = self->name_;
+        glDeleteTextures(1, &n);
+        self->name_ = 0;
+        RenderClass::GetInstance()->ForgetTextureBinding();
+    }
+    // Said as a texture refused at once is; the texture stays without texels (draws untextured).
+    ErrorReport::Show(u"テクスチャ読み込み失敗(メモリ）::TexMemOpen");
+    return false;
+}
+
+size_t DeviceTexture::MakeLate(double seconds)
+{
+    if (!D3DDeviceData::GetInstance()->IsDrawingThread()) return lateCount();
+    const auto start = std::chrono::steady_clock::now();
+    for (bool first = true;; first = false) {
+        const DeviceTexture* next = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(g_lateMutex);
+            if (g_late.empty()) return 0;
+            if (!first && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= seconds)
+                return g_late.size();
+            next = g_late.front();
+        }
+        next->Make();
+    }
+}
+
+size_t DeviceTexture::lateCount()
+{
+    std::lock_guard<std::mutex> lock(g_lateMutex);
+    return g_late.size();
+}
+
+void DeviceTexture::SetMakeLate(bool on) { g_makeLate.store(on); }
+bool DeviceTexture::makeLate() { return g_makeLate.load(); }
+
+void DeviceTexture::DropLate()
+{
+    if (!late_) return;
+    Unlist(this);
+    late_.reset();
+}
+
+void DeviceTexture::Forget()
+{
+    DropLate();
+    name_ = 0;
 }
 
 bool DeviceTexture::Respecify(uint32_t storeW, uint32_t storeH)
@@ -321,6 +421,7 @@ bool DeviceTexture::Fill(const RowSource& rows)
 
 bool DeviceTexture::FillPadded(uint32_t picWidth, uint32_t picHeight, const RowSource& rows)
 {
+    Make();
     if (!name_ || slot_.id >= 0 || !D3DDeviceData::GetInstance()->IsDrawingThread()) return false;
     RenderClass::GetInstance()->Flush();  // queued draws see the texels they were queued with
     if (rect_ && !Respecify(std::min(width_, picWidth + 1), std::min(height_, picHeight + 1))) return false;
@@ -331,6 +432,13 @@ bool DeviceTexture::FillPadded(uint32_t picWidth, uint32_t picHeight, const RowS
 bool DeviceTexture::MakeWhole()
 {
     if (!rect_) return true;
+    if (late_) {
+        // Not made yet: it is made whole at once.
+        rect_ = false;
+        storeW_ = width_;
+        storeH_ = height_;
+        return Make();
+    }
     if (!name_ || !D3DDeviceData::GetInstance()->IsDrawingThread()) return false;
     RenderClass::GetInstance()->Flush();  // queued draws read the texture as it was
     const DecodedImage whole = Read();
@@ -386,6 +494,7 @@ void DeviceTexture::ResetPeakBytes() { g_peakBytes.store(g_liveBytes.load()); }
 
 DeviceTexture::~DeviceTexture()
 {
+    DropLate();
     Uncount();
     if (!name_) return;
     if (slot_.id >= 0) {
@@ -418,6 +527,7 @@ void DeviceTexture::FreeDropped()
 
 bool DeviceTexture::Fill(const DecodedImage& image)
 {
+    Make();
     if (!name_ || !D3DDeviceData::GetInstance()->IsDrawingThread()) return false;
     RenderClass::GetInstance()->Flush();  // queued draws see the texels they were queued with
     uint32_t w = std::min(width_, image.width), h = std::min(height_, image.height);
@@ -449,6 +559,8 @@ bool DeviceTexture::Fill(const DecodedImage& image)
 
 bool DeviceTexture::CopyFrom(const DeviceTexture& source)
 {
+    Make();
+    source.Make();
     if (!name_ || !source.name_ || !D3DDeviceData::GetInstance()->IsDrawingThread()) return false;
     DecodedImage img = source.Read();
     if (source.flippedV_ != flippedV_) {
@@ -463,6 +575,7 @@ bool DeviceTexture::CopyFrom(const DeviceTexture& source)
 DecodedImage DeviceTexture::Read() const
 {
     DecodedImage img;
+    Make();
     if (!name_ || !D3DDeviceData::GetInstance()->IsDrawingThread()) return img;
     RenderClass::GetInstance()->FlushAll();  // a render target's texels with its clear
     img.width = width_;

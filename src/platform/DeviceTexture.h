@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "platform/DecodedImage.h"
 #include "platform/GlyphAtlas.h"
@@ -28,6 +29,23 @@ public:
     // mirrored addressing turns it into the padded texture first).
     static DeviceTexture* CreatePadded(uint32_t width, uint32_t height, uint32_t picWidth, uint32_t picHeight,
                                        const RowSource& rows);
+    // The same texture, made when it is first needed: its first draw, read or fill, or a shown
+    // frame's spare time (MakeLate), whichever comes first; `rows` must stay valid until then (it
+    // owns what it reads). Sizes are known at once. A picture that is never drawn is never
+    // decoded. With late making off (SetMakeLate), the same as CreatePadded. Drawing thread.
+    static DeviceTexture* CreatePaddedLate(uint32_t width, uint32_t height, uint32_t picWidth, uint32_t picHeight,
+                                           RowSource rows);
+    // Makes a texture made late now (drawing thread); true when it has its device texture.
+    bool Make() const;
+    // Still to be made.
+    bool late() const { return late_ != nullptr; }
+    // Makes the oldest textures still to be made until `seconds` have passed, at least one
+    // (drawing thread); returns how many are left.
+    static size_t MakeLate(double seconds);
+    static size_t lateCount();
+    // Whether CreatePaddedLate waits (on by default).
+    static void SetMakeLate(bool on);
+    static bool makeLate();
     // Frees the texture. Off the drawing thread the device object is freed at the next draw.
     ~DeviceTexture();
     DeviceTexture(const DeviceTexture&) = delete;
@@ -48,13 +66,25 @@ public:
     uint32_t width() const { return width_; }
     uint32_t height() const { return height_; }
     // The device texture to bind (a shared page for a shared texture).
-    unsigned name() const { return name_; }
+    unsigned name() const
+    {
+        if (late_) Make();
+        return name_;
+    }
     bool shared() const { return slot_.id >= 0; }
     // Every texel has alpha 255 (as last filled): an opaque draw of it discards nothing.
-    bool opaque() const { return opaque_; }
+    bool opaque() const
+    {
+        if (late_) Make();
+        return opaque_;
+    }
     // Every texel has alpha 0 or 255 (as last filled): point sampled, what passes the alpha test
     // is opaque.
-    bool binaryAlpha() const { return binaryAlpha_; }
+    bool binaryAlpha() const
+    {
+        if (late_) Make();
+        return binaryAlpha_;
+    }
     // The texture is drawn into (a render target): nothing is known of its alpha.
     void ForgetAlpha() { opaque_ = binaryAlpha_ = false; }
     // Turns texture coordinates over this texture into those of the device texture.
@@ -96,7 +126,7 @@ public:
     void SetFlippedV(bool on) { flippedV_ = on; }
 
     // After its device is gone: the texture no longer names a device object (nothing to free).
-    void Forget() { name_ = 0; }
+    void Forget();
 
     // Frees the device objects of textures dropped off the drawing thread (drawing thread).
     static void FreeDropped();
@@ -114,6 +144,10 @@ private:
     void Uncount();
     // Ands into opaque whether every texel has alpha 255, into binary whether every one has 0 or 255.
     static void ScanAlpha(const uint32_t* argb, size_t count, bool& opaque, bool& binary);
+    // A texture of width x height for a picture of picWidth x picHeight, its storage not yet made.
+    static DeviceTexture* Shape(uint32_t width, uint32_t height, uint32_t picWidth, uint32_t picHeight);
+    // Lets go of the rows of a texture not yet made (it is no longer waiting).
+    void DropLate();
     void Count();
     unsigned name_ = 0;
     bool counted_ = false;
@@ -124,4 +158,5 @@ private:
     bool opaque_ = false;
     bool binaryAlpha_ = false;
     GlyphAtlas::Slot slot_;
+    std::unique_ptr<RowSource> late_;  // the rows of a texture still to be made
 };

@@ -10,12 +10,9 @@
 #include <string>
 #include <thread>
 
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "platform/ByteReader.h"
 #include "platform/ErrorReport.h"
+#include "platform/MappedBytes.h"
 #include "platform/Utf16.h"
 
 namespace {
@@ -123,20 +120,9 @@ constexpr uint32_t kMappedBytes = 64 * 1024;
 // the caller reads the member instead.
 bool CopyMapped(std::FILE* file, uint32_t offset, uint32_t size, std::vector<uint8_t>& out)
 {
-    const int fd = fileno(file);
-    struct stat st {};
-    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<uint64_t>(st.st_size) < static_cast<uint64_t>(offset) + size)
-        return false;
-    const long page = sysconf(_SC_PAGESIZE);
-    if (page <= 0) return false;
-    const uint64_t start = offset - offset % static_cast<uint64_t>(page);
-    const size_t length = static_cast<size_t>(size + (offset - start));
-    void* map = mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, static_cast<off_t>(start));
-    if (map == MAP_FAILED) return false;
-    const uint8_t* bytes = static_cast<const uint8_t*>(map) + (offset - start);
-    out.assign(bytes, bytes + size);
-    munmap(map, length);
+    const std::unique_ptr<MappedBytes> mapped = MappedBytes::Map(fileno(file), offset, size, true, false);
+    if (!mapped) return false;
+    out.assign(mapped->bytes().begin(), mapped->bytes().end());
     return true;
 }
 
@@ -155,6 +141,16 @@ uint32_t PackReadMember(std::u16string_view packPath, std::u16string_view member
         return 0;
     }
     out = std::move(buf);
+    return f.size;
+}
+
+uint32_t PackMapMember(std::u16string_view packPath, std::u16string_view memberName,
+                       std::unique_ptr<MappedBytes>& out)
+{
+    out.reset();
+    Found f = Lookup(packPath, memberName, Reader::Whole);
+    if (!f.file || f.size == 0) return 0;
+    if (f.size >= kMappedBytes) out = MappedBytes::Map(fileno(f.file.get()), f.offset, f.size, false, true);
     return f.size;
 }
 

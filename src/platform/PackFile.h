@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,11 @@ struct PackEntry {
 // Each returns the member's size in bytes, 0 on any failure (a failure shows its message).
 // Paths are "data\x.npf" style and map to data/x.npf.
 uint32_t PackReadMember(std::u16string_view packPath, std::u16string_view memberName, std::vector<uint8_t>& out);
+// The member mapped from its pack file in place of a copy (large members of packs on disk), or
+// `out` null with the size when it is not mapped (read it then); 0 on a failure, as above.
+class MappedBytes;
+uint32_t PackMapMember(std::u16string_view packPath, std::u16string_view memberName,
+                       std::unique_ptr<MappedBytes>& out);
 uint32_t PackReadMemberChunked(std::u16string_view packPath, std::u16string_view memberName,
                                std::vector<uint8_t>& out, uint32_t chunkSize);
 uint32_t PackFindMember(std::u16string_view packPath, std::u16string_view memberName, uint32_t& offset);

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -18,6 +19,8 @@
 #include "platform/DecodePool.h"
 #include "platform/DeviceTexture.h"
 #include "platform/ErrorReport.h"
+#include "platform/MappedBytes.h"
+#include "platform/PackFile.h"
 
 namespace {
 
@@ -824,6 +827,49 @@ DeviceTexture::RowSource PictureRows(const BmpDecoder::Picture& picture)
         DecodePool::Shared().DecodeRows(picture, first, count, out, picture.width);
     };
 }
+
+// The same rows from the picture's bytes kept with them, for a texture made late (the caller's
+// bytes are gone by then): `bytes` holds what picture.bytes views (a copy, or the very vector),
+// or else `mapped` does.
+DeviceTexture::RowSource KeptPictureRows(std::vector<uint8_t> bytes, const BmpDecoder::Picture& picture,
+                                         std::unique_ptr<MappedBytes> mapped = nullptr)
+{
+    struct Kept {
+        std::vector<uint8_t> bytes;
+        std::unique_ptr<MappedBytes> mapped;
+        BmpDecoder::Picture picture;
+    };
+    auto kept = std::make_shared<Kept>();
+    kept->bytes = std::move(bytes);
+    kept->mapped = std::move(mapped);
+    kept->picture = picture;
+    if (!kept->mapped) kept->picture.bytes = std::span<const uint8_t>(kept->bytes.data(), kept->bytes.size());
+    return [kept](uint32_t first, uint32_t count, uint32_t* out) {
+        DecodePool::Shared().DecodeRows(kept->picture, first, count, out, kept->picture.width);
+    };
+}
+
+// The same, keeping the very bytes the picture was opened over where it views them whole.
+DeviceTexture::RowSource KeptRows(std::vector<uint8_t>&& bytes, const BmpDecoder::Picture& picture)
+{
+    if (picture.bytes.data() != bytes.data() || picture.bytes.size() != bytes.size())
+        return KeptPictureRows(std::vector<uint8_t>(picture.bytes.begin(), picture.bytes.end()), picture);
+    return KeptPictureRows(std::move(bytes), picture);
+}
+
+// A texture of a picture padded to width x height, made when first needed where late making is
+// on (from `kept`, or from a copy of the picture's bytes), else at once.
+DeviceTexture* PictureTexture(const BmpDecoder::Picture& picture, uint32_t width, uint32_t height,
+                              const DeviceTexture::RowSource* kept = nullptr)
+{
+    if (DeviceTexture::makeLate())
+        return DeviceTexture::CreatePaddedLate(
+            width, height, picture.pictureWidth, picture.pictureRows,
+            kept ? *kept
+                 : KeptPictureRows(std::vector<uint8_t>(picture.bytes.begin(), picture.bytes.end()), picture));
+    return DeviceTexture::CreatePadded(width, height, picture.pictureWidth, picture.pictureRows,
+                                       PictureRows(picture));
+}
 }  // namespace
 
 bool RenderClass::TexMemOpen(const uint8_t* bytes, uint32_t size, DeviceTexture** out, uint32_t colourKey, void*,
@@ -838,10 +884,60 @@ bool RenderClass::TexMemOpen(const uint8_t* bytes, uint32_t size, DeviceTexture*
         ErrorReport::Show(u"テクスチャ読み込み失敗(メモリ）::TexMemOpen");
         return false;
     }
-    const DeviceTexture::RowSource rows = PictureRows(picture);
-    return UploadWithRetry(
-        [&] { return DeviceTexture::CreatePadded(picture.width, picture.height, picture.pictureWidth, picture.pictureRows, rows); },
-        out);
+    return UploadWithRetry([&] { return PictureTexture(picture, picture.width, picture.height); }, out);
+}
+
+bool RenderClass::TexMemOpen(std::vector<uint8_t>&& bytes, DeviceTexture** out, uint32_t colourKey, uint32_t width,
+                             uint32_t height)
+{
+    if (!out) return false;
+    *out = nullptr;
+    BmpDecoder::Picture picture;
+    if (bytes.empty() || BmpDecoder::Open(std::span<const uint8_t>(bytes.data(), bytes.size()), colourKey, width,
+                                          height, picture) != BmpDecoder::Error::None) {
+        ErrorReport::Show(u"テクスチャ読み込み失敗(メモリ）::TexMemOpen");
+        return false;
+    }
+    if (!DeviceTexture::makeLate())
+        return UploadWithRetry([&] { return PictureTexture(picture, picture.width, picture.height); }, out);
+    const DeviceTexture::RowSource rows = KeptRows(std::move(bytes), picture);
+    return UploadWithRetry([&] { return PictureTexture(picture, picture.width, picture.height, &rows); }, out);
+}
+
+bool RenderClass::TexMemOpen(std::unique_ptr<MappedBytes>&& mapped, DeviceTexture** out, uint32_t colourKey,
+                             uint32_t width, uint32_t height)
+{
+    if (!out) return false;
+    *out = nullptr;
+    BmpDecoder::Picture picture;
+    if (!mapped ||
+        BmpDecoder::Open(mapped->bytes(), colourKey, width, height, picture) != BmpDecoder::Error::None) {
+        ErrorReport::Show(u"テクスチャ読み込み失敗(メモリ）::TexMemOpen");
+        return false;
+    }
+    if (!DeviceTexture::makeLate())
+        return UploadWithRetry([&] { return PictureTexture(picture, picture.width, picture.height); }, out);
+    const DeviceTexture::RowSource rows = KeptPictureRows({}, picture, std::move(mapped));
+    return UploadWithRetry([&] { return PictureTexture(picture, picture.width, picture.height, &rows); }, out);
+}
+
+bool RenderClass::TexPackOpen(std::u16string_view pack, std::u16string_view member, DeviceTexture** out,
+                              uint32_t colourKey, uint32_t width, uint32_t height)
+{
+    if (!out) return false;
+    *out = nullptr;
+    std::unique_ptr<MappedBytes> mapped;
+    std::vector<uint8_t> bytes;
+    // A texture made late keeps the member mapped from its pack until it is made: no copy.
+    if (!DeviceTexture::makeLate()) {
+        if (PackReadMember(pack, member, bytes) == 0) return false;
+    } else if (PackMapMember(pack, member, mapped) == 0) {
+        return false;
+    } else if (!mapped && PackReadMember(pack, member, bytes) == 0) {
+        return false;
+    }
+    if (mapped) return TexMemOpen(std::move(mapped), out, colourKey, width, height);
+    return TexMemOpen(std::move(bytes), out, colourKey, width, height);
 }
 
 namespace {
@@ -878,8 +974,54 @@ bool RenderClass::CreateTexSurfaceMem(uint32_t width, uint32_t height, uint8_t* 
         ErrorReport::Show(u"サーフェイス書き込み失敗。::LoadTexSurfaceMem");
         return false;
     }
-    const DeviceTexture::RowSource rows = PictureRows(picture);
-    *out = DeviceTexture::CreatePadded(width, height, picture.pictureWidth, picture.pictureRows, rows);
+    *out = PictureTexture(picture, width, height);
+    if (!*out) {
+        ErrorReport::Show(u"テクスチャ作成失敗");
+        return false;
+    }
+    return true;
+}
+
+bool RenderClass::CreateTexSurfaceMem(uint32_t width, uint32_t height, std::vector<uint8_t>&& bytes,
+                                      DeviceTexture** out, uint32_t colourKey, const uint8_t* palette)
+{
+    if (!DeviceTexture::makeLate() || bytes.empty())
+        return CreateTexSurfaceMem(width, height, bytes.empty() ? nullptr : bytes.data(),
+                                   static_cast<uint32_t>(bytes.size()), out, colourKey, palette);
+    if (!out) return false;
+    *out = nullptr;
+    std::span<uint8_t> image(bytes.data(), bytes.size());
+    if (!SwapPalette(image, palette)) return false;
+    BmpDecoder::Picture picture;
+    if (BmpDecoder::Open(image, colourKey, width, height, picture) != BmpDecoder::Error::None) {
+        ErrorReport::Show(u"サーフェイス書き込み失敗。::LoadTexSurfaceMem");
+        return false;
+    }
+    const DeviceTexture::RowSource rows = KeptRows(std::move(bytes), picture);
+    *out = PictureTexture(picture, width, height, &rows);
+    if (!*out) {
+        ErrorReport::Show(u"テクスチャ作成失敗");
+        return false;
+    }
+    return true;
+}
+
+bool RenderClass::CreateTexSurfaceMem(uint32_t width, uint32_t height, std::unique_ptr<MappedBytes>&& mapped,
+                                      DeviceTexture** out, uint32_t colourKey, const uint8_t* palette)
+{
+    if (!mapped || !DeviceTexture::makeLate())
+        return CreateTexSurfaceMem(width, height, mapped ? mapped->bytes().data() : nullptr,
+                                   mapped ? static_cast<uint32_t>(mapped->bytes().size()) : 0, out, colourKey, palette);
+    if (!out) return false;
+    *out = nullptr;
+    if (!SwapPalette(mapped->bytes(), palette)) return false;
+    BmpDecoder::Picture picture;
+    if (BmpDecoder::Open(mapped->bytes(), colourKey, width, height, picture) != BmpDecoder::Error::None) {
+        ErrorReport::Show(u"サーフェイス書き込み失敗。::LoadTexSurfaceMem");
+        return false;
+    }
+    const DeviceTexture::RowSource rows = KeptPictureRows({}, picture, std::move(mapped));
+    *out = PictureTexture(picture, width, height, &rows);
     if (!*out) {
         ErrorReport::Show(u"テクスチャ作成失敗");
         return false;

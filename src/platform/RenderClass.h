@@ -4,11 +4,14 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/DecodedImage.h"
+#include "platform/MappedBytes.h"
 #include "platform/RenderSurface.h"
 #include "platform/ScreenVertex.h"
 #include "platform/Singleton.h"
@@ -109,6 +112,15 @@ public:
     // size rounded up to powers of two. Drawing thread. False after one message.
     bool TexMemOpen(const uint8_t* bytes, uint32_t size, DeviceTexture** out, uint32_t colourKey, void* paletteOut,
                     uint32_t width, uint32_t height);
+    // The same for a picture whose bytes the texture may keep (no copy is made of them).
+    bool TexMemOpen(std::vector<uint8_t>&& bytes, DeviceTexture** out, uint32_t colourKey, uint32_t width,
+                    uint32_t height);
+    // The same for a member mapped from its pack (kept until the texture is made).
+    bool TexMemOpen(std::unique_ptr<MappedBytes>&& mapped, DeviceTexture** out, uint32_t colourKey, uint32_t width,
+                    uint32_t height);
+    // The same for a member of a pack (with the reader's messages when it cannot be read).
+    bool TexPackOpen(std::u16string_view pack, std::u16string_view member, DeviceTexture** out, uint32_t colourKey,
+                     uint32_t width, uint32_t height);
     // The two halves of TexMemOpen for pictures loaded on other threads: decode anywhere (no
     // message), upload on the drawing thread (false after one message).
     static bool DecodeTex(const uint8_t* bytes, uint32_t size, uint32_t colourKey, uint32_t width, uint32_t height,
@@ -126,6 +138,11 @@ public:
     // once, from the picture (with the messages of the two; *out is null after a failure).
     bool CreateTexSurfaceMem(uint32_t width, uint32_t height, uint8_t* bytes, uint32_t size, DeviceTexture** out,
                              uint32_t colourKey, const uint8_t* palette);
+    // The same for bytes the texture may keep (no copy is made of them).
+    bool CreateTexSurfaceMem(uint32_t width, uint32_t height, std::vector<uint8_t>&& bytes, DeviceTexture** out,
+                             uint32_t colourKey, const uint8_t* palette);
+    bool CreateTexSurfaceMem(uint32_t width, uint32_t height, std::unique_ptr<MappedBytes>&& mapped,
+                             DeviceTexture** out, uint32_t colourKey, const uint8_t* palette);
     // A framebuffer drawing into the texture, with its own depth buffer.
     bool CreateRenderSurface(DeviceTexture* colour, RenderSurface& out);
     void ReleaseRenderSurface(RenderSurface& surface);

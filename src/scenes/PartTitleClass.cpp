@@ -73,10 +73,7 @@ constexpr const char16_t* kPrologueNames[PartTitleClass::kPrologueCount] = {u"op
 
 bool LoadPicture(TexData& tex, const char16_t* pack, const char16_t* name, uint32_t key)
 {
-    std::vector<uint8_t> bytes;
-    uint32_t size = PackReadMember(pack, name, bytes);
-    if (size == 0) return false;
-    if (!RenderClass::GetInstance()->TexMemOpen(bytes.data(), size, &tex.texture, key, nullptr, 0, 0)) return false;
+    if (!RenderClass::GetInstance()->TexPackOpen(pack, name, &tex.texture, key, 0, 0)) return false;
     return tex.GetSize();
 }
 

@@ -17,9 +17,7 @@ bool LoadPicture(TexData& tex, const char16_t* pack, const char16_t* name, uint3
 {
     tex.Release();
     bool ok = false;
-    std::vector<uint8_t> bytes;
-    uint32_t size = PackReadMember(pack, name, bytes);
-    if (size != 0 && RenderClass::GetInstance()->TexMemOpen(bytes.data(), size, &tex.texture, key, nullptr, 0, 0))
+    if (RenderClass::GetInstance()->TexPackOpen(pack, name, &tex.texture, key, 0, 0))
         ok = tex.GetSize();
     tex.InitRect(static_cast<uint32_t>(cells.size()));
     uint32_t i = 0;

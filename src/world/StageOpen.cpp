@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "platform/ByteReader.h"
@@ -113,8 +114,7 @@ bool StageOpen::LoadPicture(TexData& tex, const StagePicture& picture)
     if (PackReadMember(picture.pack, utf16::FromUtf8(picture.name), image) == 0) return false;
     tex.Release();
     tex.InitRect(1);
-    if (!RenderClass::GetInstance()->TexMemOpen(image.data(), static_cast<uint32_t>(image.size()), &tex.texture,
-                                                picture.colourKey, nullptr, 0, 0))
+    if (!RenderClass::GetInstance()->TexMemOpen(std::move(image), &tex.texture, picture.colourKey, 0, 0))
         return false;
     if (!tex.GetSize()) return false;
     tex.SetRect(0, 0, static_cast<float>(picture.width), static_cast<float>(picture.height), 0);

@@ -667,6 +667,7 @@ TEST_F(RenderPixel, APictureStoredWithoutItsPaddingTakesALargerPictureAndKeepsOn
     ASSERT_TRUE(t->rect());
     EXPECT_EQ(t->storedWidth(), 21u);
     EXPECT_EQ(t->storedHeight(), 11u);
+    ASSERT_TRUE(t->Make());  // made now, as its first draw would make it
     const uint64_t live = DeviceTexture::LiveBytes();
     ASSERT_TRUE(r->LoadTexSurfaceMem(second.data(), static_cast<uint32_t>(second.size()), t, 0, palette, 0));
     EXPECT_EQ(t->storedWidth(), 91u);

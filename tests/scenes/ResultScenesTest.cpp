@@ -229,6 +229,7 @@ TEST_F(ResultScenes, TheFinalResultsShareTheLastBodiesSheetsAndLetTheRestGo)
         return held;
     };
     ASSERT_EQ(heldSheets(), 2 * CharaManager::kBodies);
+    DeviceTexture::MakeLate(1e9);  // the melee has drawn its bodies' sheets
     constexpr uint64_t kSheets = 8ull * 4 * 1024 * 1024;  // eight sheets of at least 1024 x 1024 texels
     const uint64_t before = DeviceTexture::LiveBytes();
     gs->progress.eventIndex = 3;
@@ -236,6 +237,7 @@ TEST_F(ResultScenes, TheFinalResultsShareTheLastBodiesSheetsAndLetTheRestGo)
         LastResultClass scene;
         DeviceTexture::ResetPeakBytes();
         Passes(scene, 1);
+        DeviceTexture::MakeLate(1e9);  // the results have drawn their pictures
         EXPECT_EQ(heldSheets(), 0);
         for (int i = 0; i < CharaManager::kBodies; ++i)
             for (const auto& effects : cm->GetData(i)->effectSets)
@@ -268,6 +270,7 @@ TEST_F(ResultScenes, LeadersWhoSatOutTheMeleeHaveTheirSheetsMadeOnlyAfterTheBodi
         ASSERT_FALSE(CharaOpen::SheetsHeld(cm->teams[static_cast<size_t>(t)].members[0].charaId, t,
                                            gs->rules.allowDuplicates, -1, 0))
             << t;
+    DeviceTexture::MakeLate(1e9);  // the melee has drawn its bodies' sheets
     constexpr uint64_t kSheets = 8ull * 4 * 1024 * 1024;  // the leaders' eight sheets, each 1024 x 1024 or more
     const uint64_t before = DeviceTexture::LiveBytes();
     gs->progress.eventIndex = 3;
@@ -275,6 +278,7 @@ TEST_F(ResultScenes, LeadersWhoSatOutTheMeleeHaveTheirSheetsMadeOnlyAfterTheBodi
         LastResultClass scene;
         DeviceTexture::ResetPeakBytes();
         Passes(scene, 1);
+        DeviceTexture::MakeLate(1e9);  // and the results have drawn theirs
         for (int t = 0; t < 4; ++t)
             EXPECT_TRUE(CharaOpen::SheetsHeld(cm->teams[static_cast<size_t>(t)].members[0].charaId, t,
                                               gs->rules.allowDuplicates, -1, 0))
