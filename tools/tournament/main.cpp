@@ -8,7 +8,9 @@
 // runs through every kind of scene into a folder (hs_tournament seed shots DIR): the screen target's
 // and, named "-shown-", the back buffer's as it is presented; "meleedrawn" is "melee" with every
 // frame drawn and the report of "drawn" (a short drawn run through the final results; a third
-// argument stops it after that many passes).
+// argument stops it after that many passes). With HS_HEAP_ARENAS=FILE set, the traced plans
+// write the C library's report of its arenas to FILE whenever the resident set has grown by 1 MB
+// past its most yet (the heap's free blocks at the peak).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
