@@ -6,6 +6,8 @@
 #include "frame/GameClock.h"
 #include "frame/PartControlClass.h"
 #include "net/NetSession.h"
+#include "platform/DeviceTexture.h"
+#include "platform/HeapPages.h"
 #include "scenes/TeamSelectCharaGraphic.h"
 #include "world/StageHolder.h"
 
@@ -31,6 +33,7 @@ void PartManager::Init()
 
 bool PartManager::Frame()
 {
+    bool fresh = false;
     if (!running_) {
         try {
             scene_ = factory_ ? factory_(nextId_) : nullptr;
@@ -41,6 +44,7 @@ bool PartManager::Frame()
             scene_->prevId = prevId_;
             prevId_ = nextId_;
             running_ = 1;
+            fresh = true;
             if (handOver_) {
                 // The stream now belongs to the new scene alone.
                 scene_->handOver = handOver_;
@@ -57,6 +61,7 @@ bool PartManager::Frame()
     }
 
     int next = scene_->Run();
+    if (fresh) GiveBackAfterALargeLoad();
 
     // Served even in the pass that ends the scene.
     if (scene_->fullScreenRequest) {
@@ -114,6 +119,14 @@ bool PartManager::CloseNetworkOnExit(uint32_t timeoutMs)
     if (!WaitUntilHeld(timeoutMs)) return false;
     NetSession::GetInstance()->Close();
     return true;
+}
+
+void PartManager::GiveBackAfterALargeLoad()
+{
+    // A scene that holds many pictures has made them in its first pass, into the storage the last
+    // scene freed wherever they fitted; what stays free goes back to the system now. The scenes
+    // between the rounds hold few pictures: after them the free storage stays for the next round.
+    if (DeviceTexture::LiveBytes() >= kLargeLoadBytes) HeapPages::GiveBack();
 }
 
 void PartManager::ReleaseSceneData()

@@ -37,6 +37,11 @@ public:
 
     // Frees what a finished scene loaded that outlives scene objects; runs at every scene switch.
     static void ReleaseSceneData();
+    // After a scene's first pass (its load): when the texture storage is at least kLargeLoadBytes
+    // (the title, team select, the events and the results hold 45-76 MB, the scenes between the
+    // rounds 10-28 MB), the heap's free pages go back to the system.
+    static constexpr uint64_t kLargeLoadBytes = uint64_t{40} << 20;
+    static void GiveBackAfterALargeLoad();
 
     // Tests: other scenes, and a release that counts.
     void SetSceneFactory(SceneFactory factory);

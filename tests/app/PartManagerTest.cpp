@@ -2,6 +2,7 @@
 // without a scene, and the game thread's hold for the main thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -15,6 +16,9 @@
 #include "frame/GameClock.h"
 #include "frame/PartControlClass.h"
 #include "net/NetSession.h"
+#include "platform/DeviceTexture.h"
+#include "platform/HeapPages.h"
+#include "platform/OffscreenDevice.h"
 #include "platform/TexData.h"
 #include "world/StageData.h"
 
@@ -449,4 +453,59 @@ TEST_F(PartManagerTest, SceneFreesItsTexturesAndStagesWhenItEnds)
     parts.SetSceneFactory([](int id) -> PartControlClass* { return id == 1 ? new TexturedScene : nullptr; });
     EXPECT_TRUE(parts.Frame());
     EXPECT_EQ(parts.scene(), nullptr);
+}
+
+namespace {
+
+// A scene that makes `sheets` textures of 1024 x 1024 in its first pass and holds them until it
+// ends, in its third pass.
+class PictureScene : public PartControlClass {
+public:
+    explicit PictureScene(int sheets) : sheets_(sheets) {}
+    int Run() override
+    {
+        if (runs_++ == 0)
+            for (int i = 0; i < sheets_; ++i)
+                made_.emplace_back(DeviceTexture::Create(1024, 1024, [](uint32_t, uint32_t count, uint32_t* out) {
+                    std::fill(out, out + 1024u * count, 0xFF336699u);
+                }));
+        return runs_ == 3 ? 2 : 0;
+    }
+
+private:
+    int sheets_;
+    int runs_ = 0;
+    std::vector<std::unique_ptr<DeviceTexture>> made_;
+};
+
+}  // namespace
+
+TEST(PartManagerHeap, TheFreePagesGoBackOnceAfterTheLoadOfASceneThatHoldsManyPictures)
+{
+    ASSERT_TRUE(OffscreenDevice::Open());
+    const uint64_t start = DeviceTexture::LiveBytes();
+    ASSERT_LT(start + (4u << 20), PartManager::kLargeLoadBytes);
+    constexpr uint64_t kSheet = 4u << 20;
+    const int enough = static_cast<int>((PartManager::kLargeLoadBytes - start + kSheet - 1) / kSheet);
+    struct Case {
+        const char* name;
+        int sheets;
+        std::vector<uint64_t> givenAfterPass;  // the calls of GiveBack after each of the three passes
+    };
+    const Case cases[] = {
+        {"a scene between the rounds", enough - 1, {0, 0, 0}},
+        {"an event or the results", enough, {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartManager parts;
+        parts.SetSwitchRelease({});
+        parts.SetSceneFactory([&c](int id) -> PartControlClass* { return id == 1 ? new PictureScene(c.sheets) : nullptr; });
+        const uint64_t before = HeapPages::GivenBack();
+        for (size_t pass = 0; pass < c.givenAfterPass.size(); ++pass) {
+            ASSERT_TRUE(parts.Frame());
+            EXPECT_EQ(HeapPages::GivenBack() - before, c.givenAfterPass[pass]) << "pass " << pass;
+        }
+        EXPECT_EQ(parts.scene(), nullptr);
+    }
 }

@@ -6,7 +6,11 @@
 // staff roll with every frame drawn, and reports the peak resident memory and the longest pass on
 // standard error; "title" is the same run with nothing drawn; "shots" writes pictures of short drawn
 // runs through every kind of scene into a folder (hs_tournament seed shots DIR): the screen target's
-// and, named "-shown-", the back buffer's as it is presented.
+// and, named "-shown-", the back buffer's as it is presented; "meleedrawn" is "melee" with every
+// frame drawn and the report of "drawn" (a short drawn run through the final results; a third
+// argument stops it after that many passes). With HS_HEAP_ARENAS=FILE set, the traced plans
+// write the C library's report of its arenas to FILE whenever the resident set has grown by 1 MB
+// past its most yet (the heap's free blocks at the peak).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -117,9 +121,16 @@ struct MemoryTrail {
     std::vector<uint64_t> textureKb;
     std::vector<HeapPages::Usage> heap;
 
+    const char* arenasPath = std::getenv("HS_HEAP_ARENAS");  // where the arenas at the peak go
+    long arenasAtKb = 0;
+
     void Sample()
     {
         residentKb.push_back(ResidentKb());
+        if (arenasPath != nullptr && residentKb.back() > arenasAtKb + 1024) {
+            arenasAtKb = residentKb.back();
+            HeapPages::WriteArenas(arenasPath);
+        }
         textureKb.push_back(DeviceTexture::LiveBytes() >> 10);
         heap.push_back(HeapPages::Measure());
     }
@@ -263,7 +274,8 @@ int main(int argc, char** argv)
     const std::string plan = argc > 2 ? argv[2] : "melee";
     ErrorReport::SetSink([](const std::u16string&) {});
     // The drawn plan draws as the game does, with the software device's own threads.
-    if (!OffscreenDevice::Open(plan == "drawn" || plan == "shots")) {
+    const bool drawn = plan == "drawn" || plan == "shots" || plan == "meleedrawn";
+    if (!OffscreenDevice::Open(drawn)) {
         std::fprintf(stderr, "hs_tournament: no offscreen device (SDL_VIDEODRIVER=offscreen)\n");
         return 2;
     }
@@ -272,7 +284,7 @@ int main(int argc, char** argv)
     o.seed = seed;
     o.draw = TournamentDriver::Draw::Off;
     MemoryTrail trail;
-    const bool traced = plan == "drawn" || plan == "title";
+    const bool traced = plan == "drawn" || plan == "title" || plan == "meleedrawn";
     o.hasher = [&trail, traced] {
         if (traced) trail.Sample();
         StateHash h;
@@ -280,10 +292,15 @@ int main(int argc, char** argv)
         h.Value(TournamentDriver::TournamentHash());
         return h.Get();
     };
-    if (plan == "melee") {
+    if (plan == "melee" || plan == "meleedrawn") {
         o.humans = 1;
         o.startScene = 8;
         o.setup = LastMeleeRound;
+        if (drawn) {
+            o.draw = TournamentDriver::Draw::On;
+            o.timePasses = true;
+            if (argc > 3) o.maxPasses = std::max(1, std::atoi(argv[3]));
+        }
     } else if (plan == "full") {
         // The default rules from team select to the staff roll: one seat that only confirms (and
         // now and then steps down a row, since a row taken is refused), three computer teams.
