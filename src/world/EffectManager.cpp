@@ -82,6 +82,9 @@ void EffectManager::Add(std::unique_ptr<EffectData> effect) { Add(effect.release
 
 void EffectManager::AddWhileUpdating(EffectData* effect)
 {
+    // The first add of an update notes the effect that follows the one being updated, while the
+    // list is still as the update found it.
+    if (addsWhileUpdating_ == addsBefore_) following_ = read_ + 1 < list_.size() ? list_[read_ + 1].effect : nullptr;
     ++addsWhileUpdating_;
     const float z = effect->pos[2];
     size_t at = 0;
@@ -150,12 +153,11 @@ void EffectManager::Update()
         Entry* places = list_.data();
         const size_t n = list_.size();
         EffectData* effect = places[read_].effect;
-        EffectData* following = read_ + 1 < n ? places[read_ + 1].effect : nullptr;
         // The effects a few places on are read soon; their first touch would otherwise wait.
         if (read_ + 4 < n) __builtin_prefetch(places[read_ + 4].effect);
-        const uint32_t adds = addsWhileUpdating_;
+        addsBefore_ = addsWhileUpdating_;
         const bool stays = effect->Update();
-        if (adds == addsWhileUpdating_) {
+        if (addsBefore_ == addsWhileUpdating_) {
             // The update added nothing: the list is as it was.
             if (stays) {
                 places[write_++].effect = effect;
@@ -173,7 +175,7 @@ void EffectManager::Update()
         delete effect;
         // The walk goes on with the effect that followed this one before its update: any it
         // added right behind itself wait for the next pass.
-        while (read_ < list_.size() && list_[read_].effect != following) keep();
+        while (read_ < list_.size() && list_[read_].effect != following_) keep();
     }
     list_.resize(write_);
     read_ = write_ = 0;

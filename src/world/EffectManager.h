@@ -106,5 +106,7 @@ private:
     bool spansStale_ = false;
     bool updating_ = false;
     uint32_t addsWhileUpdating_ = 0;  // counts the adds during the passes
+    uint32_t addsBefore_ = 0;         // ... as the update of the effect at read_ began
+    EffectData* following_ = nullptr;  // the effect that followed it then (noted at its first add)
     size_t read_ = 0, write_ = 0;  // the walk's places during a pass
 };
