@@ -95,8 +95,7 @@ public:
     // loads: the pass makes the scene (its first pass).
     void Begin(int asked, bool loads)
     {
-        if (count_ != 0 && asked == scene_ && !loads) return;
-        Finish();
+        if (count_ != 0) return;  // the visit's batch goes on (Passed ends it with the scene)
         first_ = loads;
         scene_ = asked;
         cpuStart_ = ThreadCpuSeconds();
