@@ -124,14 +124,20 @@ static void BM_WholeTournament(benchmark::State& state)
 BENCHMARK(BM_WholeTournament)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The passes of one event's last round through its scene, four computer bodies with their weapons
-// and effects, nothing drawn (the drawn frame is measured below): the median wall and game-thread
-// CPU time of a pass (the load pass left out), and what the timing itself adds to the CPU time of
-// each (clock_cpu_us). Target: under 10 us.
+// and effects, nothing drawn (the drawn frame is measured below), the load pass left out. The
+// passes are timed in batches of kEventBatch consecutive ones (reading the thread's CPU clock is a
+// system call here, dear next to a pass): mean_cpu_us and mean_pass_us are the game-thread CPU and
+// wall time of a pass over all batches, median_cpu_us and median_pass_us the medians of the
+// batches' means. clock_cpu_us is what timing one step adds to its CPU time by itself, as the
+// figures of passes timed one at a time held it. Target: under 10 us.
 static void BM_EventPass(benchmark::State& state)
 {
     if (!Device()) return state.SkipWithError("no offscreen device");
+    constexpr int kEventBatch = 64;
     const uint16_t scene = static_cast<uint16_t>(state.range(0));
     std::vector<double> times, cpuTimes;
+    double sumWall = 0, sumCpu = 0;
+    int passes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Clean();
@@ -144,6 +150,7 @@ static void BM_EventPass(benchmark::State& state)
         o.setup = [scene] { EventOnly(0, scene); };
         o.hasher = [] { return 0ull; };
         o.timePasses = true;
+        o.timeBatch = kEventBatch;
         state.ResumeTiming();
         TournamentDriver::Result r = TournamentDriver::Run(o);
         if (r.missingScene != 0) return state.SkipWithError(("no scene " + std::to_string(r.missingScene)).c_str());
@@ -154,14 +161,18 @@ static void BM_EventPass(benchmark::State& state)
                 loaded = true;  // the scene's first pass is its load
                 continue;
             }
-            times.push_back(r.passSeconds[i]);
-            cpuTimes.push_back(r.passCpuSeconds[i]);
+            const double n = r.passCount[i];
+            times.push_back(r.passSeconds[i] / n);
+            cpuTimes.push_back(r.passCpuSeconds[i] / n);
+            sumWall += r.passSeconds[i];
+            sumCpu += r.passCpuSeconds[i];
+            passes += r.passCount[i];
         }
     }
     std::sort(times.begin(), times.end());
     std::sort(cpuTimes.begin(), cpuTimes.end());
-    // What the driver's timing of a pass adds to its CPU time by itself: the median of empty
-    // sections timed the same way (reading the thread's CPU clock is a system call here).
+    // What timing one step adds to its CPU time by itself: the median of empty sections timed the
+    // same way.
     std::vector<double> empty;
     for (int i = 0; i < 2001; ++i) {
         const double start = ThreadCpuSeconds();
@@ -171,14 +182,12 @@ static void BM_EventPass(benchmark::State& state)
     }
     std::nth_element(empty.begin(), empty.begin() + 1000, empty.end());
     state.counters["clock_cpu_us"] = 1e6 * empty[1000];
-    state.counters["passes"] = static_cast<double>(times.size());
-    if (!times.empty()) {
+    state.counters["passes"] = static_cast<double>(passes);
+    if (passes > 0) {
         state.counters["median_pass_us"] = 1e6 * times[times.size() / 2];
-        state.counters["p99_pass_us"] = 1e6 * times[times.size() * 99 / 100];
         state.counters["median_cpu_us"] = 1e6 * cpuTimes[cpuTimes.size() / 2];
-        double sum = 0;
-        for (double t : cpuTimes) sum += t;
-        state.counters["mean_cpu_us"] = 1e6 * sum / static_cast<double>(cpuTimes.size());
+        state.counters["mean_pass_us"] = 1e6 * sumWall / passes;
+        state.counters["mean_cpu_us"] = 1e6 * sumCpu / passes;
     }
 }
 BENCHMARK(BM_EventPass)->Arg(6)->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(3);

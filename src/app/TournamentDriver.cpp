@@ -87,6 +87,46 @@ double ThreadCpuSeconds()
     return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
 }
 
+// Times the passes for timePasses, in batches of up to n consecutive passes of one scene; a
+// scene's first pass is a batch by itself.
+class PassTimer {
+public:
+    PassTimer(int n, TournamentDriver::Result& r) : n_(n < 1 ? 1 : n), r_(r) {}
+    // loads: the pass makes the scene (its first pass).
+    void Begin(int asked, bool loads)
+    {
+        if (count_ != 0) return;  // the visit's batch goes on (Passed ends it with the scene)
+        first_ = loads;
+        scene_ = asked;
+        cpuStart_ = ThreadCpuSeconds();
+        start_ = std::chrono::steady_clock::now();
+    }
+    // After a pass; sceneEnds: the next pass asks for another scene (or none comes).
+    void Passed(bool sceneEnds)
+    {
+        ++count_;
+        if (first_ || sceneEnds || count_ >= n_) Finish();
+    }
+    void Finish()
+    {
+        if (count_ == 0) return;
+        r_.passSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count());
+        r_.passCpuSeconds.push_back(ThreadCpuSeconds() - cpuStart_);
+        r_.passScene.push_back(scene_);
+        r_.passCount.push_back(count_);
+        count_ = 0;
+    }
+
+private:
+    int n_;
+    TournamentDriver::Result& r_;
+    int count_ = 0;
+    int scene_ = -1;
+    bool first_ = false;
+    double cpuStart_ = 0.0;
+    std::chrono::steady_clock::time_point start_;
+};
+
 uint64_t Fnv(uint64_t h, uint64_t v, int bytes)
 {
     for (int i = 0; i < bytes; ++i) {
@@ -175,6 +215,7 @@ TournamentDriver::Result TournamentDriver::Run(const Options& o)
     auto script = o.script ? o.script : std::function<uint16_t(int, int)>(&ConfirmOnly);
     std::array<uint16_t, 4> held{};
     int lastId = -1;
+    PassTimer passTimer(o.timeBatch, result);
     for (int pass = 0; pass < o.maxPasses; ++pass) {
         for (int s = 0; s < 4; ++s) {
             uint16_t w = s >= o.humans        ? 0
@@ -193,14 +234,9 @@ TournamentDriver::Result TournamentDriver::Run(const Options& o)
         // the scenes that draw only on time skip that draw.
         g_now += o.passMs ? o.passMs() : (o.draw == Draw::SkipEveryOther && pass % 2 == 1) ? 50u : 17u;
         const int asked = machine.nextId();
-        const double cpuStart = o.timePasses ? ThreadCpuSeconds() : 0.0;
-        const auto start = std::chrono::steady_clock::now();
+        if (o.timePasses) passTimer.Begin(asked, !machine.running());
         const bool ran = machine.Frame();
-        if (o.timePasses) {
-            result.passSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            result.passCpuSeconds.push_back(ThreadCpuSeconds() - cpuStart);
-            result.passScene.push_back(asked);
-        }
+        if (o.timePasses) passTimer.Passed(!ran || !machine.running() || machine.nextId() != asked);
         if (!ran) {
             result.missingScene = asked;
             break;
@@ -218,6 +254,7 @@ TournamentDriver::Result TournamentDriver::Run(const Options& o)
             break;
         }
     }
+    if (o.timePasses) passTimer.Finish();
     // A scene still running is freed with the machine; the portraits and keys go back.
     for (int s = 0; s < 4; ++s)
         for (int b = 0; b < 9; ++b)

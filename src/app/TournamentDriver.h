@@ -39,6 +39,10 @@ public:
         std::function<uint64_t()> hasher;
         // Keep each pass's wall time, game-thread CPU time and scene (for the benchmarks).
         bool timePasses = false;
+        // With timePasses: up to this many consecutive passes of one scene are timed together, as
+        // one entry (passCount holds how many), so that reading the clocks, dear here, is a small
+        // part of the figure; a scene's first pass (its load) is always timed by itself.
+        int timeBatch = 1;
 
         // A networked run's hooks (each process of a networked tournament runs one driver):
         // In place of script and sceneScript when set: the word may look at the scene machine
@@ -64,6 +68,7 @@ public:
         std::vector<double> passSeconds;  // with timePasses: the wall time of each pass
         std::vector<double> passCpuSeconds;  // ... its CPU time on this thread
         std::vector<int> passScene;       // ... and the scene it ran
+        std::vector<int> passCount;       // ... and how many passes the entry holds (see timeBatch)
         int passes = 0;
         bool finished = false;   // stopped before stopScene
         int missingScene = 0;    // an id the scene table has no scene for (the run stops there)

@@ -21,6 +21,7 @@
 #include "world/CharaEffect.h"
 #include "world/EffectManager.h"
 #include "world/EffectSet.h"
+#include "world/SmokeEffect.h"
 
 namespace {
 
@@ -176,42 +177,28 @@ void TinkonLanes::Smoke(int i)
 {
     EffectManager* em = EffectManager::GetInstance();
     const float x = targetPos[i][0], y = targetPos[i][1], z = targetPos[i][2];
+    const EffectSet* set = effects != nullptr ? &effects[kSetLane] : nullptr;
 
-    auto shadow = LaneEffect(effects, kSetLane, kShadowAnim, x, y, z);
-    shadow->life = 4;
-    shadow->fadeStart = 1;
-    SetScale(*shadow, 0.7f);
-    shadow->color = 0xFF202020u;
-    shadow->colorFadeDepth = 32;
-    em->Add(std::move(shadow));
+    em->Add(new SmokeEffect(set, kShadowAnim, x, y, z, 4, 0.7f, 0xFF202020u, 32));
 
     if (smokeCounter[i] % 2 == 0) {
-        auto smoke = LaneEffect(effects, kSetLane, kSmokeAnim, x, y, z);
-        smoke->life = 35;
-        smoke->fadeStart = 1;
+        auto* smoke = new SmokeEffect(set, kSmokeAnim, x, y, z, 35, 0.7f, 0xFF303030u, 48);
         const int a = GameRandom::Next() % 30;  // the minuend is drawn first
         const int b = GameRandom::Next() % 30;
         smoke->vel[0] = static_cast<float>(a - b) * 0.015f;
         smoke->vel[1] = -2.1f;
-        SetScale(*smoke, 0.7f);
         smoke->scaleAccel[0] = smoke->scaleAccel[1] = -0.0012f;
         const int angle = GameRandom::Next() % 360;
-        smoke->Xform().angle = static_cast<float>(angle) * kDegree;
-        smoke->Xform().pivotX = 25.0f;
-        smoke->Xform().pivotY = 25.0f;
-        smoke->color = 0xFF303030u;
-        smoke->colorFadeDepth = 48;
-        em->Add(std::move(smoke));
+        Transform2D& t = smoke->Xform();
+        t.angle = static_cast<float>(angle) * kDegree;
+        t.pivotX = 25.0f;
+        t.pivotY = 25.0f;
+        em->Add(smoke);
     } else {
-        auto smoke = LaneEffect(effects, kSetLane, kShadowAnim, x, y, z);
-        smoke->life = 30;
-        smoke->fadeStart = 1;
+        auto* smoke = new SmokeEffect(set, kShadowAnim, x, y, z, 30, 0.7f, 0xFF0C0C0Cu, 12);
         smoke->vel[1] = -2.1f;
-        SetScale(*smoke, 0.7f);
         smoke->scaleAccel[0] = smoke->scaleAccel[1] = -0.0012f;
-        smoke->color = 0xFF0C0C0Cu;
-        smoke->colorFadeDepth = 12;
-        em->Add(std::move(smoke));
+        em->Add(smoke);
     }
     ++smokeCounter[i];
     if (smokeCounter[i] > 6000) smokeCounter[i] = static_cast<uint16_t>(smokeCounter[i] - 6000);

@@ -9,6 +9,17 @@ CharaEffect::CharaEffect()
     drawFlags = 3;
 }
 
+void CharaEffect::StopOnFloor()
+{
+    StageHolder* stage = StageHolder::GetInstance();
+    StageMoveQuery q;
+    q.Set(pos[0], pos[1], pos[2], vel[0], vel[1], vel[2]);
+    q.radius = 2.0f;
+    q.height = 2.0f;
+    q.fullHeight = 1;
+    if (!stage->IsOnFloor(q) || stage->LandOnTriangle(q, nullptr)) vel[1] = 0.0f;
+}
+
 bool CharaEffect::Update()
 {
     int16_t d = delay;
@@ -40,15 +51,7 @@ bool CharaEffect::Update()
             ApplyFadeLevel(static_cast<uint32_t>(255 - v));
         }
     }
-    if (stopOnFloor != 0 && vel[1] > 0.0f) {
-        StageHolder* stage = StageHolder::GetInstance();
-        StageMoveQuery q;
-        q.Set(pos[0], pos[1], pos[2], vel[0], vel[1], vel[2]);
-        q.radius = 2.0f;
-        q.height = 2.0f;
-        q.fullHeight = 1;
-        if (!stage->IsOnFloor(q) || stage->LandOnTriangle(q, nullptr)) vel[1] = 0.0f;
-    }
+    if (stopOnFloor != 0 && vel[1] > 0.0f) StopOnFloor();
     vel[0] += accel[0];
     vel[1] += accel[1];
     vel[2] += accel[2];

@@ -16,6 +16,9 @@ public:
     uint8_t stopOnFloor = 0;
 
 private:
+    // A falling effect that meets a floor stops falling. Kept out of the update, which most
+    // effects take without it, so that the update needs no frame of its own.
+    [[gnu::noinline]] void StopOnFloor();
     // colorFadeDepth / span of the colour fade, worked out again only when either changes (the
     // divide was the dearest step of an effect's pass).
     int FadeQuotient(int depth, int span)

@@ -1,6 +1,7 @@
 // The effect list and the shared effect pictures.
 #include "world/EffectManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -39,6 +40,21 @@ void EffectManager::Add(EffectData* effect)
         AddWhileUpdating(effect);
         return;
     }
+    if (spansStale_) {
+        // Most adds find their place among the first few effects; the spans are made only for
+        // one that does not.
+        const size_t probe = std::min<size_t>(list_.size(), kSpanLength);
+        for (size_t at = 0; at < probe; ++at) {
+            if (list_[at]->pos[2] < z) continue;
+            list_.insert(list_.begin() + static_cast<ptrdiff_t>(at), Entry{effect});
+            return;
+        }
+        if (probe == list_.size()) {
+            list_.push_back(Entry{effect});
+            return;
+        }
+        MakeSpans();
+    }
     for (size_t k = 0; k < spans_.size(); ++k) {
         Span& span = spans_[k];
         if (span.bound < z) continue;  // every effect of the span is less deep than z
@@ -66,7 +82,10 @@ void EffectManager::Add(std::unique_ptr<EffectData> effect) { Add(effect.release
 
 void EffectManager::AddWhileUpdating(EffectData* effect)
 {
-    addedWhileUpdating_ = true;
+    // The first add of an update notes the effect that follows the one being updated, while the
+    // list is still as the update found it.
+    if (addsWhileUpdating_ == addsBefore_) following_ = read_ + 1 < list_.size() ? list_[read_ + 1].effect : nullptr;
+    ++addsWhileUpdating_;
     const float z = effect->pos[2];
     size_t at = 0;
     while (at < write_ && list_[at]->pos[2] < z) ++at;
@@ -115,47 +134,52 @@ void EffectManager::MakeSpans()
 {
     spans_.clear();
     for (size_t i = 0; i < list_.size(); ++i) Extend(i, list_[i]->pos[2]);
+    spansStale_ = false;
 }
 
 void EffectManager::Update()
 {
     updating_ = true;
-    addedWhileUpdating_ = false;
+    // The spans are made again when an add needs them (the walk moves the effects and their depths).
     spans_.clear();
-    // The walk moves each kept effect down over the places of those that ended before it, and
-    // makes the spans as it goes (the last one stays open until it is full).
-    Span open{0, 0, -std::numeric_limits<float>::infinity()};
-    auto keep = [this, &open] {
+    spansStale_ = true;
+    // The walk moves each kept effect down over the places of those that ended before it.
+    auto keep = [this] {
         const Entry kept = list_[read_++];
-        if (open.count == kSpanLength) {
-            spans_.push_back(open);
-            open = Span{static_cast<uint32_t>(write_), 0, -std::numeric_limits<float>::infinity()};
-        }
-        ++open.count;
-        open.bound = Bound(open.bound, kept->pos[2]);
         list_[write_++] = kept;
     };
     read_ = write_ = 0;
     while (read_ < list_.size()) {
-        EffectData* effect = list_[read_].effect;
-        EffectData* following = read_ + 1 < list_.size() ? list_[read_ + 1].effect : nullptr;
+        Entry* places = list_.data();
+        const size_t n = list_.size();
+        EffectData* effect = places[read_].effect;
         // The effects a few places on are read soon; their first touch would otherwise wait.
-        if (read_ + 4 < list_.size()) __builtin_prefetch(list_[read_ + 4].effect);
-        if (effect->Update()) {
-            keep();  // an add during the update may have moved it: read_ follows it
+        if (read_ + 4 < n) __builtin_prefetch(places[read_ + 4].effect);
+        addsBefore_ = addsWhileUpdating_;
+        const bool stays = effect->Update();
+        if (addsBefore_ == addsWhileUpdating_) {
+            // The update added nothing: the list is as it was.
+            if (stays) {
+                places[write_++].effect = effect;
+            } else {
+                delete effect;
+            }
+            ++read_;
+            continue;
+        }
+        if (stays) {
+            keep();  // the add may have moved it: read_ follows it
             continue;
         }
         ++read_;
         delete effect;
         // The walk goes on with the effect that followed this one before its update: any it
         // added right behind itself wait for the next pass.
-        while (read_ < list_.size() && list_[read_].effect != following) keep();
+        while (read_ < list_.size() && list_[read_].effect != following_) keep();
     }
-    if (open.count != 0) spans_.push_back(open);
     list_.resize(write_);
     read_ = write_ = 0;
     updating_ = false;
-    if (addedWhileUpdating_) MakeSpans();
 }
 
 void EffectManager::DrawPass(float cameraX, float cameraY, bool overlay) const
@@ -175,6 +199,7 @@ void EffectManager::Clear()
     for (Entry& e : list_) delete e.effect;
     list_.clear();
     spans_.clear();
+    spansStale_ = false;
 }
 
 bool EffectManager::InitTexTable(int32_t n)

@@ -67,9 +67,9 @@ private:
     void DrawPass(float cameraX, float cameraY, bool overlay) const;
     // The list's effects in spans of consecutive ones, each span with a depth that none of its
     // effects exceeds (infinity when one is not a number): an add looks for its place span by span
-    // and walks only the span that can hold it. Made again by every pass, where depths change, as it
-    // walks the list (and once more after it when an add during the pass, which walks the list
-    // itself, may have moved effects the walk had placed).
+    // and walks only the span that can hold it. A pass, where depths change, leaves them stale; the
+    // first add after it that does not find its place among the first kSpanLength effects makes
+    // them again, and the adds keep them from then on.
     struct Span {
         uint32_t first = 0;  // index of the span's first effect
         uint32_t count = 0;
@@ -103,7 +103,10 @@ private:
     int32_t setCount_ = 0;
     List list_;
     std::vector<Span> spans_;
+    bool spansStale_ = false;
     bool updating_ = false;
-    bool addedWhileUpdating_ = false;
+    uint32_t addsWhileUpdating_ = 0;  // counts the adds during the passes
+    uint32_t addsBefore_ = 0;         // ... as the update of the effect at read_ began
+    EffectData* following_ = nullptr;  // the effect that followed it then (noted at its first add)
     size_t read_ = 0, write_ = 0;  // the walk's places during a pass
 };

@@ -3,6 +3,7 @@
 // drawing on, off and with skipped draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -127,6 +128,47 @@ TEST_F(Tournament, TheLastMeleeRoundLeadsThroughTheResultsAndTheStaffRollBackToT
     GameSetting* gs = GameSetting::GetInstance();
     EXPECT_EQ(gs->progress.eventIndex, 3);
     EXPECT_NE(gs->progress.teamTotal, (std::array<int16_t, 4>{310, 150, 275, 90}));
+}
+
+// Timed in batches, every pass is in exactly one entry of at most the batch's passes, no entry
+// reaches over the start of a scene, and each scene's first pass (its load) is an entry by itself.
+TEST_F(Tournament, PassesTimedInBatchesAreEachTimedOnceAndEveryLoadAlone)
+{
+    TournamentDriver::Options o = Plan(4242, TournamentDriver::Draw::Off);
+    o.hasher = TournamentDriver::TournamentHash;
+    o.timePasses = true;
+    o.timeBatch = 50;
+    TournamentDriver::Result r = TournamentDriver::Run(o);
+    ASSERT_TRUE(r.finished) << r.Trail();
+    ASSERT_EQ(r.passCount.size(), r.passSeconds.size());
+    ASSERT_EQ(r.passCount.size(), r.passCpuSeconds.size());
+    ASSERT_EQ(r.passCount.size(), r.passScene.size());
+    std::vector<int> starts;  // the first pass of each entry
+    int pass = 0;
+    for (size_t i = 0; i < r.passCount.size(); ++i) {
+        EXPECT_GE(r.passCount[i], 1) << "entry " << i;
+        EXPECT_LE(r.passCount[i], 50) << "entry " << i;
+        EXPECT_GE(r.passCpuSeconds[i], 0.0);
+        starts.push_back(pass);
+        pass += r.passCount[i];
+    }
+    EXPECT_EQ(pass, r.passes);
+    EXPECT_LT(r.passCount.size(), static_cast<size_t>(r.passes) / 10) << "the passes are timed in batches";
+    ASSERT_EQ(r.scenes.size(), 4u);
+    for (const TournamentDriver::SceneVisit& v : r.scenes) {
+        const auto at = std::find(starts.begin(), starts.end(), v.firstPass);
+        ASSERT_NE(at, starts.end()) << "an entry reaches over the start of scene " << v.id;
+        const size_t i = static_cast<size_t>(at - starts.begin());
+        EXPECT_EQ(r.passScene[i], v.id);
+        EXPECT_EQ(r.passCount[i], 1) << "the load of scene " << v.id;
+    }
+    // An entry of another scene than the one before it starts a visit.
+    for (size_t i = 1; i < starts.size(); ++i) {
+        if (r.passScene[i] == r.passScene[i - 1]) continue;
+        EXPECT_TRUE(std::any_of(r.scenes.begin(), r.scenes.end(),
+                                [&](const TournamentDriver::SceneVisit& v) { return v.firstPass == starts[i]; }))
+            << "entry " << i << " of scene " << r.passScene[i];
+    }
 }
 
 TEST_F(Tournament, TheSameSeedGivesTheSameHashesInTwoProcessesAndThisOne)

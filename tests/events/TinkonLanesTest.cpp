@@ -10,6 +10,7 @@
 #include "chara/CharaManager.h"
 #include "events/TinkonLanes.h"
 #include "platform/GameRandom.h"
+#include "world/CharaEffect.h"
 #include "world/EffectManager.h"
 
 namespace {
@@ -313,6 +314,49 @@ TEST_F(Lanes, TimeOutExplodesTheStandingTargetsWithADeadlyBlast)
     for (int n = 0; n < 20; ++n) Step(0);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(lanes.laneDone[i], 1);
     EXPECT_EQ(Status(2).out, 0);
+}
+
+// Each pass a standing target casts a shadow (4 frames, dark grey fading from 32) and smokes: a
+// light puff drifting up with three draws (35 frames, from 48) and a dark one (30 frames, from 12)
+// in turn, both rising 2.1 a frame and shrinking; all at 0.7 scale, at the target's place.
+TEST_F(Lanes, EachStandingTargetCastsAShadowAndSmokesInTurn)
+{
+    struct Kind {
+        int16_t life;
+        uint32_t colour, fadeFrom;
+        float rise, shrink;
+    };
+    const Kind shadow{4, 0xFF202020u, 32, 0.0f, 0.0f}, light{35, 0xFF303030u, 48, -2.1f, -0.0012f},
+        dark{30, 0xFF0C0C0Cu, 12, -2.1f, -0.0012f};
+    auto count = [](const Kind& k) {
+        int n = 0;
+        for (const auto& e : EffectManager::GetInstance()->Effects()) {
+            const auto* c = dynamic_cast<const CharaEffect*>(e.get());
+            if (c == nullptr || c->age != 0 || c->life != k.life) continue;
+            EXPECT_EQ(c->color, k.colour);
+            EXPECT_EQ(c->colorFadeDepth, k.fadeFrom);
+            EXPECT_EQ(c->fadeStart, 1);
+            EXPECT_EQ(c->vel[1], k.rise);
+            EXPECT_EQ(c->scaleAccel[0], k.shrink);
+            EXPECT_EQ(c->scaleAccel[1], k.shrink);
+            EXPECT_EQ(c->xform->scaleX, 0.7f);
+            EXPECT_EQ(c->pos[2], 1.0f);
+            ++n;
+        }
+        return n;
+    };
+    const uint32_t before = GameRandom::State();
+    Step();
+    EffectManager::GetInstance()->Update();  // ages the pass's effects: the next pass's are age 0
+    EXPECT_EQ(DrawsSince(before), 12);  // three draws for each light puff
+    Step();
+    EXPECT_EQ(count(shadow), 4);
+    EXPECT_EQ(count(dark), 4);
+    EXPECT_EQ(count(light), 0);
+    EffectManager::GetInstance()->Update();
+    Step();
+    EXPECT_EQ(count(shadow), 4);
+    EXPECT_EQ(count(light), 4);
 }
 
 TEST_F(Lanes, AFinishedLaneMakesNoEffects)

@@ -563,3 +563,122 @@ TEST_P(EffectWalk, AnAddDuringThePassLandsAndIsWalkedAsTheRuleSays)
 
 INSTANTIATE_TEST_SUITE_P(Cases, EffectWalk, ::testing::ValuesIn(kWalkCases),
                          [](const ::testing::TestParamInfo<WalkCase>& i) { return std::string(i.param.name); });
+
+namespace {
+
+// One row of the table below: the list before a pass (tag i + 1 at depth(i), drifting by drift(i)
+// in the pass, every endEvery-th one ending in it), then the adds made after the pass, in order.
+struct AfterPassCase {
+    const char* name;
+    int count;
+    float (*depth)(int i);
+    float (*drift)(int i);
+    int endEvery;  // 0: none ends
+    std::vector<float> adds;
+};
+
+// Drifts by its step in its pass and ends there when told to.
+class PassedEffect : public EffectData {
+public:
+    PassedEffect(int16_t tag, float z, float step, bool ends) : step_(step), ends_(ends)
+    {
+        setIndex = tag;
+        pos[2] = z;
+    }
+    bool Update() override
+    {
+        pos[2] += step_;
+        return !ends_;
+    }
+
+private:
+    float step_;
+    bool ends_;
+};
+
+float Rising(int i) { return 2.0f * static_cast<float>(i); }
+float Falling(int i) { return 500.0f - 3.0f * static_cast<float>(i); }
+float Level(int) { return 10.0f; }
+float NotANumberAtFive(int i) { return i == 5 ? std::nanf("") : 10.0f * static_cast<float>(i); }
+float Still(int) { return 0.0f; }
+float Scatter(int i) { return static_cast<float>((i * 37) % 11) - 5.0f; }
+
+std::vector<float> Spread(int n, int mul, int mod)
+{
+    std::vector<float> v;
+    for (int k = 0; k < n; ++k) v.push_back(static_cast<float>((k * mul) % mod));
+    return v;
+}
+
+const AfterPassCase kAfterPassCases[] = {
+    {"AFewEffectsEveryAddAmongThem", 10, Rising, Still, 0, {5, 95, 200, 3, 3}},
+    {"PastTheFirstFewTheRestAreSearchedToo", 100, Rising, Still, 0, {150, 1, 190, 60, 3, 400}},
+    {"FirstFewThenFarThenFirstFewAgain", 80, Falling, Scatter, 0, {499, 300, 498, 20, 497, 1000}},
+    {"ExactlyTheFirstFewAndDeeperThanAll", 32, Rising, Still, 0, {1000, 1000, -1, 62}},
+    {"NotANumberGoesFirst", 50, Rising, Still, 0, {std::nanf(""), 40, std::nanf(""), 99}},
+    {"AnEffectThatIsNotANumberTakesTheAddsAfterIt", 60, NotANumberAtFive, Still, 0, {100, 2, 45, 590}},
+    {"EveryEffectEnded", 40, Rising, Still, 1, {3, 1, 2}},
+    {"DriftedOutOfOrderWithEndedOnes", 150, Falling, Scatter, 4, Spread(60, 53, 520)},
+    {"TiesPutTheNewestFirst", 60, Level, Still, 0, {10, 10, 10, 11, 9}},
+    {"ManyAddsGrowTheListPastTheSpans", 40, Rising, Scatter, 3, Spread(200, 29, 90)},
+};
+
+std::vector<int16_t> Tags(const EffectManager& m)
+{
+    std::vector<int16_t> t;
+    for (const auto& e : m.Effects()) t.push_back(e->setIndex);
+    return t;
+}
+
+class EffectAfterPass : public ::testing::TestWithParam<AfterPassCase> {
+protected:
+    void SetUp() override { EffectManager::GetInstance()->Clear(); }
+    void TearDown() override { EffectManager::GetInstance()->Clear(); }
+};
+
+}  // namespace
+
+// After a pass, in which the effects drift out of order and some end, adds land where the rule puts
+// them in the list as the pass left it, wherever that is and however many come.
+TEST_P(EffectAfterPass, AddsLandWhereTheRuleSays)
+{
+    const AfterPassCase& row = GetParam();
+    EffectManager* m = EffectManager::GetInstance();
+    std::vector<float> depths, steps;
+    std::vector<int16_t> tags;
+    std::vector<bool> ending;
+    for (int i = 0; i < row.count; ++i) {
+        const bool ends = row.endEvery != 0 && i % row.endEvery == 0;
+        const float z = row.depth(i);
+        const auto at = static_cast<ptrdiff_t>(RulePlace(depths, z));
+        depths.insert(depths.begin() + at, z);
+        steps.insert(steps.begin() + at, row.drift(i));
+        tags.insert(tags.begin() + at, static_cast<int16_t>(i + 1));
+        ending.insert(ending.begin() + at, ends);
+        m->Add(new PassedEffect(static_cast<int16_t>(i + 1), z, row.drift(i), ends));
+    }
+    ASSERT_EQ(Tags(*m), tags);
+    m->Update();
+    // The pass keeps the order of those that stay.
+    std::vector<float> left;
+    std::vector<int16_t> leftTags;
+    for (size_t i = 0; i < depths.size(); ++i) {
+        if (ending[i]) continue;
+        left.push_back(depths[i] + steps[i]);
+        leftTags.push_back(tags[i]);
+    }
+    depths = left;
+    tags = leftTags;
+    ASSERT_EQ(Tags(*m), tags);
+    int16_t tag = 1000;
+    for (float z : row.adds) {
+        const size_t at = RulePlace(depths, z);
+        depths.insert(depths.begin() + static_cast<ptrdiff_t>(at), z);
+        tags.insert(tags.begin() + static_cast<ptrdiff_t>(at), ++tag);
+        m->Add(new PassedEffect(tag, z, 0.0f, false));
+        ASSERT_EQ(Tags(*m), tags) << "after the add of tag " << tag << " at depth " << z;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EffectAfterPass, ::testing::ValuesIn(kAfterPassCases),
+                         [](const ::testing::TestParamInfo<AfterPassCase>& i) { return std::string(i.param.name); });
