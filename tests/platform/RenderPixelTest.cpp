@@ -1174,3 +1174,42 @@ TEST_P(RenderPixelStoredSize, TheTextureKeepsItsPaddedSizeAndStoresOnlyThePictur
 
 INSTANTIATE_TEST_SUITE_P(Pictures, RenderPixelStoredSize, ::testing::ValuesIn(kStoredSizes),
                          [](const ::testing::TestParamInfo<StoredSize>& info) { return std::string(info.param.name); });
+
+TEST_F(RenderPixel, TargetsOfAnotherSizeDrawWhereAskedAfterTheScreenTarget)
+{
+    // Every program that drew into the screen target draws into a smaller target, and back, at the
+    // pixels asked for: their target size follows each switch.
+    std::vector<uint32_t> texels(4 * 4, 0xFF00FF00);
+    DeviceTexture* green = Tex(4, 4, texels);
+    r->DrawRect(0, 0, 1, 1, 0xFFFF0000, 500);
+    Sprite(green, 40, 40, 500);
+    DeviceTexture* small = nullptr;
+    ASSERT_TRUE(r->CreateTex(128, 64, &small, RenderClass::kUsageRenderTarget));
+    owned.push_back(small);
+    RenderSurface surface;
+    ASSERT_TRUE(r->CreateRenderSurface(small, surface));
+    for (int round = 0; round < 2; ++round) {
+        r->SetRenderTarget(0, &surface);
+        ASSERT_EQ(r->targetWidth(), 128u);
+        Clear(0xFF000000);
+        r->DrawRect(10, 5, 1, 1, 0xFFFF0000, 500);
+        Sprite(green, 100, 50, 500);
+        const std::vector<uint32_t> got = r->ReadPixels(0, 0, 128, 64);
+        size_t red = 0, greenTexels = 0;
+        for (uint32_t t : got) {
+            red += t == 0xFFFF0000u;
+            greenTexels += t == 0xFF00FF00u;
+        }
+        EXPECT_EQ(got[5 * 128 + 10], 0xFFFF0000u) << "round " << round;
+        EXPECT_EQ(red, 1u) << "round " << round;
+        EXPECT_EQ(got[50 * 128 + 100], 0xFF00FF00u) << "round " << round;
+        EXPECT_EQ(got[53 * 128 + 103], 0xFF00FF00u) << "round " << round;
+        EXPECT_EQ(greenTexels, 16u) << "round " << round;
+        ScreenTarget::GetInstance()->Begin();
+        Clear(kBackground);
+        r->DrawRect(20, 30, 1, 1, 0xFFFF0000, 500);
+        EXPECT_EQ(At(20, 30), 0xFFFF0000u) << "round " << round;
+        EXPECT_EQ(At(21, 30), kBackground) << "round " << round;
+    }
+    r->ReleaseRenderSurface(surface);
+}
