@@ -61,7 +61,7 @@ bool PartManager::Frame()
     }
 
     int next = scene_->Run();
-    if (fresh) GiveBackAfterALargeLoad();
+    GiveBackOnceLoaded(fresh);
 
     // Served even in the pass that ends the scene.
     if (scene_->fullScreenRequest) {
@@ -121,11 +121,15 @@ bool PartManager::CloseNetworkOnExit(uint32_t timeoutMs)
     return true;
 }
 
-void PartManager::GiveBackAfterALargeLoad()
+void PartManager::GiveBackOnceLoaded(bool fresh)
 {
-    // A scene that holds many pictures has made them in its first pass, into the storage the last
-    // scene freed wherever they fitted; what stays free goes back to the system now. The scenes
-    // between the rounds hold few pictures: after them the free storage stays for the next round.
+    // A scene that holds many pictures has made them by the time none waits to be made, into the
+    // storage the last scene freed wherever they fitted; what stays free goes back to the system
+    // then. The scenes between the rounds hold few pictures: after them the free storage stays
+    // for the next round.
+    if (fresh) giveBackDue_ = true;
+    if (!giveBackDue_ || DeviceTexture::lateCount() != 0) return;
+    giveBackDue_ = false;
     if (DeviceTexture::LiveBytes() >= kLargeLoadBytes) HeapPages::GiveBack();
 }
 

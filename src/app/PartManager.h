@@ -37,11 +37,12 @@ public:
 
     // Frees what a finished scene loaded that outlives scene objects; runs at every scene switch.
     static void ReleaseSceneData();
-    // After a scene's first pass (its load): when the texture storage is at least kLargeLoadBytes
-    // (the title, team select, the events and the results hold 45-76 MB, the scenes between the
-    // rounds 10-28 MB), the heap's free pages go back to the system.
+    // Once a scene's pictures are made (after its first pass, its load, and the passes whose draws
+    // or spare time make what it loaded late): when the texture storage is then at least
+    // kLargeLoadBytes (the title, team select, the events and the results hold 45-76 MB, the scenes
+    // between the rounds 10-28 MB), the heap's free pages go back to the system, once a scene.
     static constexpr uint64_t kLargeLoadBytes = uint64_t{40} << 20;
-    static void GiveBackAfterALargeLoad();
+    void GiveBackOnceLoaded(bool fresh);
 
     // Tests: other scenes, and a release that counts.
     void SetSceneFactory(SceneFactory factory);
@@ -69,4 +70,5 @@ private:
     uint8_t running_ = 0;                // a scene exists for nextId_
     StreamSData* handOver_ = nullptr;    // passed on by the last scene, for the next one
     std::atomic<bool> held_{true};       // the game thread is between passes and runs none
+    bool giveBackDue_ = false;           // the scene's load is not yet looked at for a give-back
 };

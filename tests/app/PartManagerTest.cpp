@@ -457,32 +457,37 @@ TEST_F(PartManagerTest, SceneFreesItsTexturesAndStagesWhenItEnds)
 
 namespace {
 
-// A scene that makes `sheets` textures of 1024 x 1024 in its first pass and holds them until it
-// ends, in its third pass.
+// A scene that makes `sheets` textures of 1024 x 1024 in its first pass (made at once, or left to
+// be made late, as a scene's pictures are) and holds them until it ends, in its fourth pass.
 class PictureScene : public PartControlClass {
 public:
-    explicit PictureScene(int sheets) : sheets_(sheets) {}
+    PictureScene(int sheets, bool late) : sheets_(sheets), late_(late) {}
     int Run() override
     {
-        if (runs_++ == 0)
+        if (runs_++ == 0) {
+            const auto rows = [](uint32_t, uint32_t count, uint32_t* out) {
+                std::fill(out, out + 1024u * count, 0xFF336699u);
+            };
             for (int i = 0; i < sheets_; ++i)
-                made_.emplace_back(DeviceTexture::Create(1024, 1024, [](uint32_t, uint32_t count, uint32_t* out) {
-                    std::fill(out, out + 1024u * count, 0xFF336699u);
-                }));
-        return runs_ == 3 ? 2 : 0;
+                made_.emplace_back(late_ ? DeviceTexture::CreatePaddedLate(1024, 1024, 1024, 1024, rows)
+                                         : DeviceTexture::Create(1024, 1024, rows));
+        }
+        return runs_ == 4 ? 2 : 0;
     }
 
 private:
     int sheets_;
+    bool late_;
     int runs_ = 0;
     std::vector<std::unique_ptr<DeviceTexture>> made_;
 };
 
 }  // namespace
 
-TEST(PartManagerHeap, TheFreePagesGoBackOnceAfterTheLoadOfASceneThatHoldsManyPictures)
+TEST(PartManagerHeap, TheFreePagesGoBackOnceTheLoadOfASceneThatHoldsManyPicturesIsMade)
 {
     ASSERT_TRUE(OffscreenDevice::Open());
+    DeviceTexture::MakeLate(1e9);  // nothing of other tests left waiting
     const uint64_t start = DeviceTexture::LiveBytes();
     ASSERT_LT(start + (4u << 20), PartManager::kLargeLoadBytes);
     constexpr uint64_t kSheet = 4u << 20;
@@ -490,22 +495,30 @@ TEST(PartManagerHeap, TheFreePagesGoBackOnceAfterTheLoadOfASceneThatHoldsManyPic
     struct Case {
         const char* name;
         int sheets;
-        std::vector<uint64_t> givenAfterPass;  // the calls of GiveBack after each of the three passes
+        bool late;        // the sheets wait to be made
+        int madeInPass;   // the pass after which the waiting sheets are made (-1: never)
+        std::vector<uint64_t> givenAfterPass;  // the calls of GiveBack after each of the four passes
     };
     const Case cases[] = {
-        {"a scene between the rounds", enough - 1, {0, 0, 0}},
-        {"an event or the results", enough, {1, 1, 1}},
+        {"a scene between the rounds", enough - 1, false, -1, {0, 0, 0, 0}},
+        {"an event or the results", enough, false, -1, {1, 1, 1, 1}},
+        {"pictures made late, in the second pass's frame", enough, true, 1, {0, 0, 1, 1}},
+        {"pictures made late, between the rounds", enough - 1, true, 0, {0, 0, 0, 0}},
+        {"pictures never made (nothing drawn)", enough, true, -1, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PartManager parts;
         parts.SetSwitchRelease({});
-        parts.SetSceneFactory([&c](int id) -> PartControlClass* { return id == 1 ? new PictureScene(c.sheets) : nullptr; });
+        parts.SetSceneFactory(
+            [&c](int id) -> PartControlClass* { return id == 1 ? new PictureScene(c.sheets, c.late) : nullptr; });
         const uint64_t before = HeapPages::GivenBack();
         for (size_t pass = 0; pass < c.givenAfterPass.size(); ++pass) {
             ASSERT_TRUE(parts.Frame());
             EXPECT_EQ(HeapPages::GivenBack() - before, c.givenAfterPass[pass]) << "pass " << pass;
+            if (static_cast<int>(pass) == c.madeInPass) DeviceTexture::MakeLate(1e9);
         }
         EXPECT_EQ(parts.scene(), nullptr);
+        DeviceTexture::MakeLate(1e9);
     }
 }
