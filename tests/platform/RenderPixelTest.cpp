@@ -1161,6 +1161,7 @@ TEST_P(RenderPixelStoredSize, TheTextureKeepsItsPaddedSizeAndStoresOnlyThePictur
     EXPECT_EQ(t->storedWidth(), c.storedW);
     EXPECT_EQ(t->storedHeight(), c.storedH);
     EXPECT_EQ(t->rect(), c.rect);
+    ASSERT_TRUE(t->Make());  // made now, as its first draw would make it
     EXPECT_EQ(DeviceTexture::LiveBytes() - before, 4ull * c.storedW * c.storedH) << "the storage counted is what is stored";
     // Read back, the texture is the padded picture: the picture, transparent black around it.
     const DecodedImage texels = t->Read();
