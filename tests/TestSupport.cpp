@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -131,4 +132,14 @@ std::vector<StepLine> ReadSteps(const std::string& path)
     StepLine s;
     while (in >> s.scene >> s.step >> s.hash) v.push_back(s);
     return v;
+}
+
+long ResidentKb()
+{
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f == nullptr) return -1;
+    long size = 0, resident = 0;
+    const int n = std::fscanf(f, "%ld %ld", &size, &resident);
+    std::fclose(f);
+    return n == 2 ? resident * 4 : -1;
 }

@@ -66,6 +66,9 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path);
 std::string Env(const char* name, const char* fallback = "");
 // A whole text file ("" when it cannot be read).
 std::string ReadAll(const std::string& path);
+
+// The process's resident set now (kB), from /proc/self/statm; -1 when it cannot be read.
+long ResidentKb();
 // Writes a text file under another name and renames it into place: a reader in another process
 // finds either none or all of it.
 void WriteAtomically(const std::string& path, const std::string& text);

@@ -6,6 +6,7 @@
 #include <thread>
 #include <utility>
 
+#include "TestSupport.h"
 #include "platform/PageBlock.h"
 
 TEST(PageBlock, ABlockIsZeroWritableAndGivenBackOnceWhoeverHoldsItLast)
@@ -44,18 +45,6 @@ TEST(PageBlock, ABlockIsZeroWritableAndGivenBackOnceWhoeverHoldsItLast)
     EXPECT_EQ(PageBlock::LiveBlocks(), blocks);
     EXPECT_EQ(PageBlock::LiveBytes(), bytes);
 }
-
-namespace {
-long ResidentKb()
-{
-    std::FILE* f = std::fopen("/proc/self/statm", "r");
-    if (f == nullptr) return -1;
-    long size = 0, resident = 0;
-    const int n = std::fscanf(f, "%ld %ld", &size, &resident);
-    std::fclose(f);
-    return n == 2 ? resident * 4 : -1;
-}
-}  // namespace
 
 TEST(PageBlock, ItsPagesLeaveTheResidentSetWhenItGoes)
 {

@@ -1169,8 +1169,12 @@ TEST_P(RenderPixelStoredSize, TheTextureKeepsItsPaddedSizeAndStoresOnlyThePictur
     ASSERT_EQ(texels.height, c.height);
     const uint32_t lastX = static_cast<uint32_t>(c.picW - 1), lastY = static_cast<uint32_t>(c.picH - 1);
     EXPECT_EQ(texels.at(lastX, lastY), pic.At(c.picW - 1, c.picH - 1) | 0xFF000000u);
-    if (c.width > lastX + 1) EXPECT_EQ(texels.at(lastX + 1, 0), 0u);
-    if (c.height > lastY + 1) EXPECT_EQ(texels.at(0, lastY + 1), 0u);
+    if (c.width > lastX + 1) {
+        EXPECT_EQ(texels.at(lastX + 1, 0), 0u);
+    }
+    if (c.height > lastY + 1) {
+        EXPECT_EQ(texels.at(0, lastY + 1), 0u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, RenderPixelStoredSize, ::testing::ValuesIn(kStoredSizes),
