@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/HeapPages.h"
 #include "platform/Singleton.h"
 
 class PartControlClass;
@@ -43,6 +44,14 @@ public:
     // between the rounds 10-28 MB), the heap's free pages go back to the system, once a scene.
     static constexpr uint64_t kLargeLoadBytes = uint64_t{40} << 20;
     void GiveBackOnceLoaded(bool fresh);
+    // While such a scene runs, once its pictures are made: every kSpareLookPasses passes, when the
+    // heap holds at least kSpareBytes free (storage freed and made again in other sizes while it
+    // draws: pictures made as they come into view, the device's own work), that goes back too.
+    static constexpr uint64_t kSpareBytes = uint64_t{12} << 20;
+    static constexpr int kSpareLookPasses = 60;
+    void GiveBackSpare(bool fresh);
+    using HeapMeasure = std::function<HeapPages::Usage()>;
+    void SetHeapMeasure(HeapMeasure measure);  // tests: another figure of the heap
 
     // Tests: other scenes, and a release that counts.
     void SetSceneFactory(SceneFactory factory);
@@ -71,4 +80,6 @@ private:
     StreamSData* handOver_ = nullptr;    // passed on by the last scene, for the next one
     std::atomic<bool> held_{true};       // the game thread is between passes and runs none
     bool giveBackDue_ = false;           // the scene's load is not yet looked at for a give-back
+    int sinceSpareLook_ = 0;             // passes since the heap's free part was last looked at
+    HeapMeasure heapMeasure_;
 };

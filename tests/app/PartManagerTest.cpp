@@ -461,7 +461,7 @@ namespace {
 // be made late, as a scene's pictures are) and holds them until it ends, in its fourth pass.
 class PictureScene : public PartControlClass {
 public:
-    PictureScene(int sheets, bool late) : sheets_(sheets), late_(late) {}
+    PictureScene(int sheets, bool late, int passes = 4) : sheets_(sheets), late_(late), passes_(passes) {}
     int Run() override
     {
         if (runs_++ == 0) {
@@ -472,12 +472,13 @@ public:
                 made_.emplace_back(late_ ? DeviceTexture::CreatePaddedLate(1024, 1024, 1024, 1024, rows)
                                          : DeviceTexture::Create(1024, 1024, rows));
         }
-        return runs_ == 4 ? 2 : 0;
+        return runs_ == passes_ ? 2 : 0;
     }
 
 private:
     int sheets_;
     bool late_;
+    int passes_;
     int runs_ = 0;
     std::vector<std::unique_ptr<DeviceTexture>> made_;
 };
@@ -518,6 +519,57 @@ TEST(PartManagerHeap, TheFreePagesGoBackOnceTheLoadOfASceneThatHoldsManyPictures
             EXPECT_EQ(HeapPages::GivenBack() - before, c.givenAfterPass[pass]) << "pass " << pass;
             if (static_cast<int>(pass) == c.madeInPass) DeviceTexture::MakeLate(1e9);
         }
+        EXPECT_EQ(parts.scene(), nullptr);
+        DeviceTexture::MakeLate(1e9);
+    }
+}
+
+TEST(PartManagerHeap, WhileALargeSceneRunsItsFreePagesGoBackEachTimeTheyPassTheBound)
+{
+    ASSERT_TRUE(OffscreenDevice::Open());
+    DeviceTexture::MakeLate(1e9);
+    const uint64_t start = DeviceTexture::LiveBytes();
+    constexpr uint64_t kSheet = 4u << 20;
+    const int enough = static_cast<int>((PartManager::kLargeLoadBytes - start + kSheet - 1) / kSheet);
+    constexpr int kPasses = 130;
+    const int look = PartManager::kSpareLookPasses;
+    struct Case {
+        const char* name;
+        int sheets;
+        bool late;
+        int madeInPass;            // the pass after which the waiting sheets are made (-1: never)
+        uint64_t spare;            // the heap's free bytes in the measure
+        std::vector<int> passes;   // the passes after which the heap is given back
+    };
+    const uint64_t bound = PartManager::kSpareBytes;
+    const Case cases[] = {
+        {"a large scene with less free than the bound", enough, false, -1, bound - 1, {0}},
+        {"a large scene with the bound free", enough, false, -1, bound, {0, look - 1, 2 * look - 1}},
+        {"made late in its second pass", enough, true, 0, bound, {1, look, 2 * look}},
+        {"a scene between the rounds", enough - 1, false, -1, 4 * bound, {}},
+        {"pictures that never become textures", enough, true, -1, 4 * bound, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartManager parts;
+        parts.SetSwitchRelease({});
+        parts.SetSceneFactory([&c](int id) -> PartControlClass* {
+            return id == 1 ? new PictureScene(c.sheets, c.late, kPasses) : nullptr;
+        });
+        parts.SetHeapMeasure([&c] {
+            HeapPages::Usage u;
+            u.inUse = 100u << 20;
+            u.held = u.inUse + c.spare;
+            return u;
+        });
+        std::vector<int> given;
+        for (int pass = 0; pass < kPasses; ++pass) {
+            const uint64_t before = HeapPages::GivenBack();
+            ASSERT_TRUE(parts.Frame());
+            if (HeapPages::GivenBack() != before) given.push_back(pass);
+            if (pass == c.madeInPass) DeviceTexture::MakeLate(1e9);
+        }
+        EXPECT_EQ(given, c.passes);
         EXPECT_EQ(parts.scene(), nullptr);
         DeviceTexture::MakeLate(1e9);
     }
