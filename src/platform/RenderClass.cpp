@@ -143,24 +143,6 @@ int RenderClass::ProgramIndex(bool opaque, int textureKind, uint32_t colourOp)
     return (opaque ? 1 : 0) + 2 * textureKind + 6 * op;
 }
 
-void RenderClass::LetGoOfShaders(unsigned program, unsigned vertex, unsigned fragment)
-{
-    // A shader still attached lives on with its compiled forms (a few hundred kB each) as long as
-    // the program does, though the linked program no longer needs it.
-    glDetachShader(program, vertex);
-    glDetachShader(program, fragment);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-}
-
-int RenderClass::ShadersKeptByProgram() const
-{
-    if (program_ == 0) return 0;
-    GLint n = 0;
-    glGetProgramiv(program_, GL_ATTACHED_SHADERS, &n);
-    return n;
-}
-
 const RenderClass::Program* RenderClass::UseProgram(const DrawState& s)
 {
     Program& p = programs_[framebuffer_ == 0 ? 0 : 1][ProgramIndex(s.opaque, TextureKind(s), s.colourOp)];
@@ -179,7 +161,8 @@ const RenderClass::Program* RenderClass::UseProgram(const DrawState& s)
         glAttachShader(prog, vs);
         glAttachShader(prog, fs);
         glLinkProgram(prog);
-        LetGoOfShaders(prog, vs, fs);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
         GLint linked = 0;
         glGetProgramiv(prog, GL_LINK_STATUS, &linked);
         if (!linked) {

@@ -94,8 +94,6 @@ public:
     // above 0), until a clear to another alpha or an opaque draw over the whole surface. True for
     // a new one.
     bool MayHoldTransparent(const RenderSurface& surface) const;
-    // Shaders still attached to the current program (tests: none once it is linked).
-    int ShadersKeptByProgram() const;
     // Draw calls and whole copies sent to the device since the start.
     uint64_t deviceDraws() const { return deviceDraws_; }
     // The current target's texels (ARGB, rows from the top) in x, y, w, h (the back buffer's in
@@ -238,8 +236,6 @@ private:
     static int TextureKind(const DrawState& s);
     static int ProgramIndex(bool opaque, int textureKind, uint32_t colourOp);
     const Program* UseProgram(const DrawState& s);
-    // Once a program is linked, its shaders are detached and deleted (they are freed then).
-    static void LetGoOfShaders(unsigned program, unsigned vertex, unsigned fragment);
     // A set for the back buffer and one for render targets: once a program has drawn into the
     // back buffer, the software rasteriser samples its later draws into a render target 2/256 of
     // a texel lower (the nudge's vertical correction goes the other way), so a linear-filtered

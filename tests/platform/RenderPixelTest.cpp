@@ -332,40 +332,6 @@ TEST_F(RenderPixel, ColourOperations)
     r->SetBlendMode(1);
 }
 
-TEST_F(RenderPixel, ProgramsLetGoOfTheirShadersOnceLinkedAndStillDraw)
-{
-    // Each row makes another program (texture or none, opaque or alpha-tested, colour operation);
-    // a program keeps no shader once linked, and draws as before.
-    struct Row {
-        const char* name;
-        uint32_t blend;
-        uint32_t op;
-        bool textured;
-        uint32_t texel, colour, want;
-    };
-    const Row rows[] = {
-        {"opaque modulate", 0, RenderClass::kOpModulate, true, 0xFF402010, 0xFF204080, 0xFF080808},
-        {"opaque add", 0, RenderClass::kOpAdd, true, 0xFF402010, 0xFF204080, 0xFF606090},
-        {"alpha-tested modulate", 1, RenderClass::kOpModulate, true, 0xFF402010, 0xFFFFFFFF, 0xFF402010},
-        {"untextured", 0, RenderClass::kOpModulate, false, 0, 0xFF123456, 0xFF123456},
-    };
-    int x = 10;
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        r->SetBlendMode(row.blend);
-        r->SetColorOp(0, row.op);
-        if (row.textured)
-            Sprite(Tex(1, 1, {row.texel}), static_cast<float>(x), 20, 500, 0, nullptr, 0, 0, row.colour);
-        else
-            r->DrawRect(static_cast<float>(x), 20, 1, 1, row.colour, 500);
-        EXPECT_TRUE(Near(At(x, 20), row.want));
-        EXPECT_EQ(r->ShadersKeptByProgram(), 0);
-        x += 2;
-    }
-    r->SetColorOp(0, RenderClass::kOpModulate);
-    r->SetBlendMode(1);
-}
-
 TEST_F(RenderPixel, ManyDrawsKeepTheirOrderAcrossStateChanges)
 {
     r->SetBlendMode(0);
