@@ -461,7 +461,10 @@ namespace {
 // be made late, as a scene's pictures are) and holds them until it ends, in its fourth pass.
 class PictureScene : public PartControlClass {
 public:
-    PictureScene(int sheets, bool late, int passes = 4) : sheets_(sheets), late_(late), passes_(passes) {}
+    PictureScene(int sheets, bool late, int passes = 4, int waiting = 0)
+        : sheets_(sheets), late_(late), passes_(passes), waiting_(waiting)
+    {
+    }
     int Run() override
     {
         if (runs_++ == 0) {
@@ -471,6 +474,8 @@ public:
             for (int i = 0; i < sheets_; ++i)
                 made_.emplace_back(late_ ? DeviceTexture::CreatePaddedLate(1024, 1024, 1024, 1024, rows)
                                          : DeviceTexture::Create(1024, 1024, rows));
+            for (int i = 0; i < waiting_; ++i)
+                made_.emplace_back(DeviceTexture::CreatePaddedLate(1024, 1024, 1024, 1024, rows));
         }
         return runs_ == passes_ ? 2 : 0;
     }
@@ -479,6 +484,7 @@ private:
     int sheets_;
     bool late_;
     int passes_;
+    int waiting_;  // pictures left waiting to be made
     int runs_ = 0;
     std::vector<std::unique_ptr<DeviceTexture>> made_;
 };
@@ -531,30 +537,38 @@ TEST(PartManagerHeap, WhileALargeSceneRunsItsFreePagesGoBackEachTimeTheyPassTheB
     const uint64_t start = DeviceTexture::LiveBytes();
     constexpr uint64_t kSheet = 4u << 20;
     const int enough = static_cast<int>((PartManager::kLargeLoadBytes - start + kSheet - 1) / kSheet);
-    constexpr int kPasses = 130;
     const int look = PartManager::kSpareLookPasses;
+    const uint64_t bound = PartManager::kSpareBytes;
     struct Case {
         const char* name;
         int sheets;
         bool late;
-        int madeInPass;            // the pass after which the waiting sheets are made (-1: never)
-        uint64_t spare;            // the heap's free bytes in the measure
-        std::vector<int> passes;   // the passes after which the heap is given back
+        int madeInPass;           // the pass after which the waiting sheets are made (-1: never)
+        int waiting;              // pictures of each scene never made
+        uint64_t spare;           // the heap's free bytes in the measure
+        int scenes;               // scenes run one after the other
+        int passes;               // passes of each scene
+        std::vector<int> given;   // the passes after which the heap is given back
     };
-    const uint64_t bound = PartManager::kSpareBytes;
     const Case cases[] = {
-        {"a large scene with less free than the bound", enough, false, -1, bound - 1, {0}},
-        {"a large scene with the bound free", enough, false, -1, bound, {0, look - 1, 2 * look - 1}},
-        {"made late in its second pass", enough, true, 0, bound, {1, look, 2 * look}},
-        {"a scene between the rounds", enough - 1, false, -1, 4 * bound, {}},
-        {"pictures that never become textures", enough, true, -1, 4 * bound, {}},
+        {"a large scene with less free than the bound", enough, false, -1, 0, bound - 1, 1, 130, {0}},
+        {"a large scene with the bound free", enough, false, -1, 0, bound, 1, 130, {0, look - 1, 2 * look - 1}},
+        {"made late in its second pass", enough, true, 0, 0, bound, 1, 130, {1, look, 2 * look}},
+        {"two large scenes, each counting from its load", enough, false, -1, 0, bound, 2, look + 30,
+         {0, look - 1, look + 30, 2 * look + 29}},
+        {"a scene between the rounds", enough - 1, false, -1, 0, 4 * bound, 1, 130, {}},
+        {"pictures that never become textures", enough, true, -1, 0, 4 * bound, 1, 130, {}},
+        {"a large scene with a picture still waiting", enough, false, -1, 1, 4 * bound, 1, 130, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PartManager parts;
         parts.SetSwitchRelease({});
-        parts.SetSceneFactory([&c](int id) -> PartControlClass* {
-            return id == 1 ? new PictureScene(c.sheets, c.late, kPasses) : nullptr;
+        int made = 0;
+        parts.SetSceneFactory([&c, &made](int id) -> PartControlClass* {
+            if ((id != 1 && id != 2) || made == c.scenes) return nullptr;
+            ++made;
+            return new PictureScene(c.sheets, c.late, c.passes, c.waiting);
         });
         parts.SetHeapMeasure([&c] {
             HeapPages::Usage u;
@@ -563,13 +577,13 @@ TEST(PartManagerHeap, WhileALargeSceneRunsItsFreePagesGoBackEachTimeTheyPassTheB
             return u;
         });
         std::vector<int> given;
-        for (int pass = 0; pass < kPasses; ++pass) {
+        for (int pass = 0; pass < c.scenes * c.passes; ++pass) {
             const uint64_t before = HeapPages::GivenBack();
             ASSERT_TRUE(parts.Frame());
             if (HeapPages::GivenBack() != before) given.push_back(pass);
             if (pass == c.madeInPass) DeviceTexture::MakeLate(1e9);
         }
-        EXPECT_EQ(given, c.passes);
+        EXPECT_EQ(given, c.given);
         EXPECT_EQ(parts.scene(), nullptr);
         DeviceTexture::MakeLate(1e9);
     }
