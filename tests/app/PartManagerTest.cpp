@@ -461,22 +461,23 @@ namespace {
 // be made late, as a scene's pictures are) and holds them until it ends, in its fourth pass.
 class PictureScene : public PartControlClass {
 public:
-    PictureScene(int sheets, bool late, int passes = 4, int waiting = 0)
-        : sheets_(sheets), late_(late), passes_(passes), waiting_(waiting)
+    PictureScene(int sheets, bool late, int passes = 4, int waiting = 0, int waitFrom = 0)
+        : sheets_(sheets), late_(late), passes_(passes), waiting_(waiting), waitFrom_(waitFrom)
     {
     }
     int Run() override
     {
-        if (runs_++ == 0) {
-            const auto rows = [](uint32_t, uint32_t count, uint32_t* out) {
-                std::fill(out, out + 1024u * count, 0xFF336699u);
-            };
+        const auto rows = [](uint32_t, uint32_t count, uint32_t* out) {
+            std::fill(out, out + 1024u * count, 0xFF336699u);
+        };
+        if (runs_ == 0)
             for (int i = 0; i < sheets_; ++i)
                 made_.emplace_back(late_ ? DeviceTexture::CreatePaddedLate(1024, 1024, 1024, 1024, rows)
                                          : DeviceTexture::Create(1024, 1024, rows));
+        if (runs_ == waitFrom_)
             for (int i = 0; i < waiting_; ++i)
                 made_.emplace_back(DeviceTexture::CreatePaddedLate(1024, 1024, 1024, 1024, rows));
-        }
+        ++runs_;
         return runs_ == passes_ ? 2 : 0;
     }
 
@@ -484,7 +485,8 @@ private:
     int sheets_;
     bool late_;
     int passes_;
-    int waiting_;  // pictures left waiting to be made
+    int waiting_;   // pictures left waiting to be made
+    int waitFrom_;  // the pass that asks for them
     int runs_ = 0;
     std::vector<std::unique_ptr<DeviceTexture>> made_;
 };
@@ -545,20 +547,22 @@ TEST(PartManagerHeap, WhileALargeSceneRunsItsFreePagesGoBackEachTimeTheyPassTheB
         bool late;
         int madeInPass;           // the pass after which the waiting sheets are made (-1: never)
         int waiting;              // pictures of each scene never made
+        int waitFrom;             // the scene's pass that asks for them
         uint64_t spare;           // the heap's free bytes in the measure
         int scenes;               // scenes run one after the other
         int passes;               // passes of each scene
         std::vector<int> given;   // the passes after which the heap is given back
     };
     const Case cases[] = {
-        {"a large scene with less free than the bound", enough, false, -1, 0, bound - 1, 1, 130, {0}},
-        {"a large scene with the bound free", enough, false, -1, 0, bound, 1, 130, {0, look - 1, 2 * look - 1}},
-        {"made late in its second pass", enough, true, 0, 0, bound, 1, 130, {1, look, 2 * look}},
-        {"two large scenes, each counting from its load", enough, false, -1, 0, bound, 2, look + 30,
+        {"a large scene with less free than the bound", enough, false, -1, 0, 0, bound - 1, 1, 130, {0}},
+        {"a large scene with the bound free", enough, false, -1, 0, 0, bound, 1, 130, {0, look - 1, 2 * look - 1}},
+        {"made late in its second pass", enough, true, 0, 0, 0, bound, 1, 130, {1, look, 2 * look}},
+        {"two large scenes, each counting from its load", enough, false, -1, 0, 0, bound, 2, look + 30,
          {0, look - 1, look + 30, 2 * look + 29}},
-        {"a scene between the rounds", enough - 1, false, -1, 0, 4 * bound, 1, 130, {}},
-        {"pictures that never become textures", enough, true, -1, 0, 4 * bound, 1, 130, {}},
-        {"a large scene with a picture still waiting", enough, false, -1, 1, 4 * bound, 1, 130, {}},
+        {"a scene between the rounds", enough - 1, false, -1, 0, 0, 4 * bound, 1, 130, {}},
+        {"pictures that never become textures", enough, true, -1, 0, 0, 4 * bound, 1, 130, {}},
+        {"a large scene with a picture still waiting", enough, false, -1, 1, 0, 4 * bound, 1, 130, {}},
+        {"a picture asked for after the load, still waiting", enough, false, -1, 1, 10, 4 * bound, 1, 130, {0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -568,7 +572,7 @@ TEST(PartManagerHeap, WhileALargeSceneRunsItsFreePagesGoBackEachTimeTheyPassTheB
         parts.SetSceneFactory([&c, &made](int id) -> PartControlClass* {
             if ((id != 1 && id != 2) || made == c.scenes) return nullptr;
             ++made;
-            return new PictureScene(c.sheets, c.late, c.passes, c.waiting);
+            return new PictureScene(c.sheets, c.late, c.passes, c.waiting, c.waitFrom);
         });
         parts.SetHeapMeasure([&c] {
             HeapPages::Usage u;
