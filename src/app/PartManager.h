@@ -47,8 +47,11 @@ public:
     // While such a scene runs, once its pictures are made: every kSpareLookPasses passes, when the
     // heap holds at least kSpareBytes free (storage freed and made again in other sizes while it
     // draws: pictures made as they come into view, the device's own work), that goes back too.
-    static constexpr uint64_t kSpareBytes = uint64_t{12} << 20;
-    static constexpr int kSpareLookPasses = 60;
+    // Rarely and only when much is free: with 12 MB looked at every second, a drawn tournament
+    // gave back 786 times, for 4 MB off its peak and 10 s more of game-thread CPU (pages given back
+    // and faulted in again).
+    static constexpr uint64_t kSpareBytes = uint64_t{32} << 20;
+    static constexpr int kSpareLookPasses = 300;
     void GiveBackSpare(bool fresh);
     using HeapMeasure = std::function<HeapPages::Usage()>;
     void SetHeapMeasure(HeapMeasure measure);  // tests: another figure of the heap

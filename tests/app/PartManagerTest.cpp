@@ -541,6 +541,7 @@ TEST(PartManagerHeap, WhileALargeSceneRunsItsFreePagesGoBackEachTimeTheyPassTheB
     const int enough = static_cast<int>((PartManager::kLargeLoadBytes - start + kSheet - 1) / kSheet);
     const int look = PartManager::kSpareLookPasses;
     const uint64_t bound = PartManager::kSpareBytes;
+    const int runs = 2 * look + 10;  // two looks in one scene
     struct Case {
         const char* name;
         int sheets;
@@ -554,15 +555,15 @@ TEST(PartManagerHeap, WhileALargeSceneRunsItsFreePagesGoBackEachTimeTheyPassTheB
         std::vector<int> given;   // the passes after which the heap is given back
     };
     const Case cases[] = {
-        {"a large scene with less free than the bound", enough, false, -1, 0, 0, bound - 1, 1, 130, {0}},
-        {"a large scene with the bound free", enough, false, -1, 0, 0, bound, 1, 130, {0, look - 1, 2 * look - 1}},
-        {"made late in its second pass", enough, true, 0, 0, 0, bound, 1, 130, {1, look, 2 * look}},
+        {"a large scene with less free than the bound", enough, false, -1, 0, 0, bound - 1, 1, runs, {0}},
+        {"a large scene with the bound free", enough, false, -1, 0, 0, bound, 1, runs, {0, look - 1, 2 * look - 1}},
+        {"made late in its second pass", enough, true, 0, 0, 0, bound, 1, runs, {1, look, 2 * look}},
         {"two large scenes, each counting from its load", enough, false, -1, 0, 0, bound, 2, look + 30,
          {0, look - 1, look + 30, 2 * look + 29}},
-        {"a scene between the rounds", enough - 1, false, -1, 0, 0, 4 * bound, 1, 130, {}},
-        {"pictures that never become textures", enough, true, -1, 0, 0, 4 * bound, 1, 130, {}},
-        {"a large scene with a picture still waiting", enough, false, -1, 1, 0, 4 * bound, 1, 130, {}},
-        {"a picture asked for after the load, still waiting", enough, false, -1, 1, 10, 4 * bound, 1, 130, {0}},
+        {"a scene between the rounds", enough - 1, false, -1, 0, 0, 4 * bound, 1, runs, {}},
+        {"pictures that never become textures", enough, true, -1, 0, 0, 4 * bound, 1, runs, {}},
+        {"a large scene with a picture still waiting", enough, false, -1, 1, 0, 4 * bound, 1, runs, {}},
+        {"a picture asked for after the load, still waiting", enough, false, -1, 1, 10, 4 * bound, 1, runs, {0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
