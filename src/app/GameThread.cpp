@@ -4,10 +4,13 @@
 #include "app/PartManager.h"
 #include "frame/GameClock.h"
 #include "platform/D3DDeviceData.h"
+#include "platform/RenderClass.h"
 
 void GameThread()
 {
     D3DDeviceData::GetInstance()->MakeCurrent();
+    // The device's programs and buffers are made before the first scene's pass.
+    RenderClass::GetInstance()->PrepareDevice();
     PartManager* parts = PartManager::GetInstance();
     for (;;) {
         switch (parts->GameThreadPass()) {

@@ -16,11 +16,7 @@ constexpr uint32_t kMagenta = 0xFFFF00FF;
 
 bool LoadInto(TexData& tex, const char16_t* name, uint32_t key, uint32_t width = 0, uint32_t height = 0)
 {
-    std::vector<uint8_t> bytes;
-    const uint32_t size = PackReadMember(kPack, name, bytes);
-    if (size == 0) return false;
-    if (!RenderClass::GetInstance()->TexMemOpen(bytes.data(), size, &tex.texture, key, nullptr, width, height))
-        return false;
+    if (!RenderClass::GetInstance()->TexPackOpen(kPack, name, &tex.texture, key, width, height)) return false;
     return tex.GetSize();
 }
 

@@ -279,6 +279,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "hs_tournament: no offscreen device (SDL_VIDEODRIVER=offscreen)\n");
         return 2;
     }
+    RenderClass::GetInstance()->PrepareDevice();  // as the game thread does before its first pass
     if (plan == "shots") return Shots(argc > 3 ? argv[3] : ".");
     TournamentDriver::Options o;
     o.seed = seed;
