@@ -104,3 +104,9 @@ uint32_t GlyphAtlas::SlotsInUse()
     std::lock_guard<std::mutex> lock(g_mutex);
     return g_inUse;
 }
+
+uint32_t GlyphAtlas::Pages()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_context == D3DDeviceData::GetInstance()->context() ? static_cast<uint32_t>(g_pages.size()) : 0u;
+}

@@ -26,4 +26,6 @@ public:
     static void Free(const Slot& slot);
     // Slots in use, over every page (tests).
     static uint32_t SlotsInUse();
+    // Pages made for the current device (tests).
+    static uint32_t Pages();
 };
