@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "arms/ArmsList.h"
 #include "arms/ItemList.h"
@@ -18,7 +17,6 @@
 #include "frame/FrameTimer.h"
 #include "frame/GameClock.h"
 #include "platform/GameSetting.h"
-#include "platform/PackFile.h"
 #include "platform/RenderClass.h"
 #include "platform/SoundManager.h"
 #include "platform/StreamSData.h"

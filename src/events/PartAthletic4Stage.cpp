@@ -1,10 +1,8 @@
 // The melee's own stage pictures for variants 1 and 2: the fading pictures of variant 1, and the
 // slanted columns and drifting wrapped overlays of variant 2.
 #include <algorithm>
-#include <vector>
 
 #include "events/PartAthletic4.h"
-#include "platform/PackFile.h"
 #include "platform/RenderClass.h"
 #include "platform/SpriteDesc.h"
 #include "platform/TexData.h"

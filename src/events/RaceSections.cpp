@@ -1,13 +1,11 @@
 // The race course tables, the goal test, and the weapons placed at each section start.
 #include "events/RaceSections.h"
 
-#include <vector>
 
 #include "arms/ArmsList.h"
 #include "chara/CharaManager.h"
 #include "chara/CharaStatus.h"
 #include "platform/GameRandom.h"
-#include "platform/PackFile.h"
 #include "platform/RenderClass.h"
 #include "platform/TexData.h"
 #include "platform/Utf16.h"

@@ -13,7 +13,6 @@
 #include "chara/CharaManager.h"
 #include "chara/HitRect.h"
 #include "platform/GameRandom.h"
-#include "platform/PackFile.h"
 #include "platform/RenderClass.h"
 #include "platform/SoundManager.h"
 #include "platform/SpriteDesc.h"

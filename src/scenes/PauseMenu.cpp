@@ -1,10 +1,8 @@
 // The small modal menu of the events and the select scenes: continue or quit, quit confirmed.
 #include "scenes/PauseMenu.h"
 
-#include <vector>
 
 #include "platform/GameSetting.h"
-#include "platform/PackFile.h"
 #include "platform/PadBits.h"
 #include "platform/RenderClass.h"
 #include "platform/SoundManager.h"

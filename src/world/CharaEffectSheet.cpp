@@ -3,7 +3,6 @@
 
 #include <memory>
 
-#include "platform/PackFile.h"
 #include "platform/RenderClass.h"
 #include "platform/Utf16.h"
 

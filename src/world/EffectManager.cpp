@@ -6,7 +6,6 @@
 #include <limits>
 #include <string>
 
-#include "platform/PackFile.h"
 #include "platform/RenderClass.h"
 #include "platform/Utf16.h"
 
