@@ -17,6 +17,7 @@
 #include "platform/GameSetting.h"
 #include "platform/OffscreenDevice.h"
 #include "platform/RenderClass.h"
+#include "platform/TextTexture.h"
 #include "world/EffectManager.h"
 
 namespace {
@@ -26,6 +27,7 @@ bool Device()
     static bool open = [] {
         ErrorReport::SetSink([](const std::u16string&) {});
         // The driver's own threads and the device prepared before the first pass, as in the game.
+        TextTexture::FindFacesAhead();
         return OffscreenDevice::Open(true) && RenderClass::GetInstance()->PrepareDevice();
     }();
     return open;
