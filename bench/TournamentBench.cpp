@@ -16,6 +16,8 @@
 #include "platform/ErrorReport.h"
 #include "platform/GameSetting.h"
 #include "platform/OffscreenDevice.h"
+#include "platform/RenderClass.h"
+#include "platform/TextTexture.h"
 #include "world/EffectManager.h"
 
 namespace {
@@ -24,7 +26,9 @@ bool Device()
 {
     static bool open = [] {
         ErrorReport::SetSink([](const std::u16string&) {});
-        return OffscreenDevice::Open(true);  // the driver's own threads, as in the game
+        // The driver's own threads and the device prepared before the first pass, as in the game.
+        TextTexture::FindFacesAhead();
+        return OffscreenDevice::Open(true) && RenderClass::GetInstance()->PrepareDevice();
     }();
     return open;
 }
@@ -82,6 +86,7 @@ static void BM_WholeTournament(benchmark::State& state)
     if (!Device()) return state.SkipWithError("no offscreen device");
     int passes = 0;
     double passWall = 0, passCpu = 0, longest = 0, longestCpu = 0;
+    int longestScene = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Clean();
@@ -107,7 +112,11 @@ static void BM_WholeTournament(benchmark::State& state)
         for (double t : r.passSeconds) passWall += t;
         for (double t : r.passCpuSeconds) passCpu += t;
         for (double t : r.passSeconds) longest = std::max(longest, t);
-        for (double t : r.passCpuSeconds) longestCpu = std::max(longestCpu, t);
+        for (size_t i = 0; i < r.passCpuSeconds.size(); ++i)
+            if (r.passCpuSeconds[i] > longestCpu) {
+                longestCpu = r.passCpuSeconds[i];
+                longestScene = r.passScene[i];
+            }
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["passes"] = passes;
@@ -116,6 +125,7 @@ static void BM_WholeTournament(benchmark::State& state)
     // The longest pass of the runs (a scene's load), wall and game-thread CPU time.
     state.counters["longest_pass_ms"] = 1e3 * longest;
     state.counters["longest_pass_cpu_ms"] = 1e3 * longestCpu;
+    state.counters["longest_pass_scene"] = longestScene;  // the scene whose pass that was (1 the start-up)
     if (passWall > 0) state.counters["x_real_time_passes_wall"] = static_cast<double>(passes) / 60.0 * runs / passWall;
     state.counters["x_real_time"] =
         benchmark::Counter(static_cast<double>(passes) / 60.0 * static_cast<double>(state.iterations()),

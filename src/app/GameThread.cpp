@@ -4,10 +4,16 @@
 #include "app/PartManager.h"
 #include "frame/GameClock.h"
 #include "platform/D3DDeviceData.h"
+#include "platform/RenderClass.h"
+#include "platform/TextTexture.h"
 
 void GameThread()
 {
     D3DDeviceData::GetInstance()->MakeCurrent();
+    // The device's programs and buffers are made, and the text face looked up, before the first
+    // scene's pass.
+    TextTexture::FindFacesAhead();
+    RenderClass::GetInstance()->PrepareDevice();
     PartManager* parts = PartManager::GetInstance();
     for (;;) {
         switch (parts->GameThreadPass()) {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "arms/ArmsList.h"
 #include "arms/ItemList.h"
@@ -18,7 +17,6 @@
 #include "frame/FrameTimer.h"
 #include "frame/GameClock.h"
 #include "platform/GameSetting.h"
-#include "platform/PackFile.h"
 #include "platform/RenderClass.h"
 #include "platform/SoundManager.h"
 #include "platform/StreamSData.h"
@@ -48,10 +46,7 @@ std::unique_ptr<EffectSet> LoadSheet(const char16_t* name, std::initializer_list
 {
     auto set = std::make_unique<EffectSet>();
     set->tex = std::make_unique<TexData>();
-    std::vector<uint8_t> image;
-    if (PackReadMember(u"data\\image.npf", name, image) != 0 &&
-        RenderClass::GetInstance()->TexMemOpen(image.data(), static_cast<uint32_t>(image.size()), &set->tex->texture, 0,
-                                               nullptr, 0, 0))
+    if (RenderClass::GetInstance()->TexPackOpen(u"data\\image.npf", name, &set->tex->texture, 0, 0, 0))
         set->tex->GetSize();
     set->tex->InitRect(static_cast<uint32_t>(cells.size()));
     uint32_t i = 0;
@@ -197,15 +192,10 @@ void PartAthletic1::Load()
     gauge.SetRect(524, 256, 164, 64, 19);
     gauge.SetRect(524, 0, 164, 64, 20);
     chipTex = std::make_unique<TexData>();
-    {
-        std::vector<uint8_t> image;
-        if (PackReadMember(u"data\\image.npf", u"charachip.bmp", image) != 0 &&
-            RenderClass::GetInstance()->TexMemOpen(image.data(), static_cast<uint32_t>(image.size()), &chipTex->texture,
-                                                   0xFFFF00FF, nullptr, 0, 0))
-            chipTex->GetSize();
-        chipTex->InitRect(1);
-        chipTex->SetRect(0, 56, 28, 56, 0);
-    }
+    if (RenderClass::GetInstance()->TexPackOpen(u"data\\image.npf", u"charachip.bmp", &chipTex->texture, 0xFFFF00FF, 0, 0))
+        chipTex->GetSize();
+    chipTex->InitRect(1);
+    chipTex->SetRect(0, 56, 28, 56, 0);
     LoadSheets();
 
     CreatePauseMenu();

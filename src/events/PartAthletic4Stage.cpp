@@ -1,10 +1,8 @@
 // The melee's own stage pictures for variants 1 and 2: the fading pictures of variant 1, and the
 // slanted columns and drifting wrapped overlays of variant 2.
 #include <algorithm>
-#include <vector>
 
 #include "events/PartAthletic4.h"
-#include "platform/PackFile.h"
 #include "platform/RenderClass.h"
 #include "platform/SpriteDesc.h"
 #include "platform/TexData.h"
@@ -16,11 +14,7 @@ constexpr uint32_t kMagenta = 0xFFFF00FF;
 
 bool LoadInto(TexData& tex, const char16_t* name, uint32_t key, uint32_t width = 0, uint32_t height = 0)
 {
-    std::vector<uint8_t> bytes;
-    const uint32_t size = PackReadMember(kPack, name, bytes);
-    if (size == 0) return false;
-    if (!RenderClass::GetInstance()->TexMemOpen(bytes.data(), size, &tex.texture, key, nullptr, width, height))
-        return false;
+    if (!RenderClass::GetInstance()->TexPackOpen(kPack, name, &tex.texture, key, width, height)) return false;
     return tex.GetSize();
 }
 

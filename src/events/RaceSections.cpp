@@ -1,13 +1,11 @@
 // The race course tables, the goal test, and the weapons placed at each section start.
 #include "events/RaceSections.h"
 
-#include <vector>
 
 #include "arms/ArmsList.h"
 #include "chara/CharaManager.h"
 #include "chara/CharaStatus.h"
 #include "platform/GameRandom.h"
-#include "platform/PackFile.h"
 #include "platform/RenderClass.h"
 #include "platform/TexData.h"
 #include "platform/Utf16.h"
@@ -248,10 +246,8 @@ bool RaceSections::LoadSectionMap(TexData& map, int16_t section, uint32_t varian
     map.Release();
     const RaceMapPicture& pic = MapPicture(section, variant);
     if (pic.name == nullptr) return true;
-    std::vector<uint8_t> image;
-    if (PackReadMember(kMapPack, utf16::FromUtf8(pic.name), image) == 0) return false;
-    if (!RenderClass::GetInstance()->TexMemOpen(image.data(), static_cast<uint32_t>(image.size()), &map.texture,
-                                                MapColourKey(variant), nullptr, 0, 0))
+    if (!RenderClass::GetInstance()->TexPackOpen(kMapPack, utf16::FromUtf8(pic.name), &map.texture,
+                                                 MapColourKey(variant), 0, 0))
         return false;
     if (!map.GetSize()) return false;
     map.InitRect(static_cast<uint32_t>(pic.cells));

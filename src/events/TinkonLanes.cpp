@@ -13,7 +13,6 @@
 #include "chara/CharaManager.h"
 #include "chara/HitRect.h"
 #include "platform/GameRandom.h"
-#include "platform/PackFile.h"
 #include "platform/RenderClass.h"
 #include "platform/SoundManager.h"
 #include "platform/SpriteDesc.h"
@@ -378,10 +377,8 @@ std::unique_ptr<EffectSet[]> TinkonLanes::LoadEffects()
     for (int s = 0; s < kEffectSets; ++s) {
         EffectSet& set = sets[static_cast<size_t>(s)];
         set.tex = std::make_unique<TexData>();
-        std::vector<uint8_t> image;
-        if (PackReadMember(u"data\\image.npf", utf16::FromUtf8(kSheetNames[s]), image) != 0 &&
-            RenderClass::GetInstance()->TexMemOpen(image.data(), static_cast<uint32_t>(image.size()), &set.tex->texture,
-                                                   0, nullptr, 0, 0)) {
+        if (RenderClass::GetInstance()->TexPackOpen(u"data\\image.npf", utf16::FromUtf8(kSheetNames[s]),
+                                                    &set.tex->texture, 0, 0, 0)) {
             set.tex->GetSize();
         }
         const std::vector<TexRect> cells = Cells(s);

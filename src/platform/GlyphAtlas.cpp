@@ -32,10 +32,11 @@ bool AddPage()
     glGenTextures(1, &name);
     if (!name) return false;
     glBindTexture(GL_TEXTURE_2D, name);
-    std::vector<uint32_t> zero(static_cast<size_t>(GlyphAtlas::kPageSize) * GlyphAtlas::kPageSize, 0u);
-    // Stored as uploaded (BGRA bytes), as DeviceTexture does.
+    // Stored as uploaded (BGRA bytes), as DeviceTexture does. The page is left uncleared: a slot's
+    // fill writes its picture and the ring of transparent texels round it, and a draw samples no
+    // further, so clearing the whole page (4 MB, in the load that first needs a glyph) buys nothing.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GlyphAtlas::kPageSize, GlyphAtlas::kPageSize, 0, GL_BGRA,
-                 GL_UNSIGNED_INT_8_8_8_8_REV, zero.data());
+                 GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
     RenderClass::GetInstance()->ForgetTextureBinding();
@@ -46,7 +47,25 @@ bool AddPage()
     return true;
 }
 
+// A new device: the pages of the old one went with it (under the lock).
+void FollowDevice(void* context)
+{
+    if (g_context == context) return;
+    g_pages.clear();
+    g_inUse = 0;
+    g_context = context;
+}
+
 }  // namespace
+
+bool GlyphAtlas::MakeFirstPage()
+{
+    D3DDeviceData* dev = D3DDeviceData::GetInstance();
+    if (!dev->IsDrawingThread()) return false;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    FollowDevice(dev->context());
+    return !g_pages.empty() || AddPage();
+}
 
 GlyphAtlas::Slot GlyphAtlas::Allocate(uint32_t width, uint32_t height)
 {
@@ -54,12 +73,7 @@ GlyphAtlas::Slot GlyphAtlas::Allocate(uint32_t width, uint32_t height)
     D3DDeviceData* dev = D3DDeviceData::GetInstance();
     if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide || !dev->IsDrawingThread()) return slot;
     std::lock_guard<std::mutex> lock(g_mutex);
-    if (g_context != dev->context()) {
-        // A new device: the pages of the old one went with it.
-        g_pages.clear();
-        g_inUse = 0;
-        g_context = dev->context();
-    }
+    FollowDevice(dev->context());
     size_t p = 0;
     while (p < g_pages.size() && g_pages[p].free.empty()) ++p;
     if (p == g_pages.size() && !AddPage()) return slot;
@@ -89,4 +103,10 @@ uint32_t GlyphAtlas::SlotsInUse()
 {
     std::lock_guard<std::mutex> lock(g_mutex);
     return g_inUse;
+}
+
+uint32_t GlyphAtlas::Pages()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_context == D3DDeviceData::GetInstance()->context() ? static_cast<uint32_t>(g_pages.size()) : 0u;
 }

@@ -19,8 +19,13 @@ public:
     // A slot for a picture of up to kMaxSide x kMaxSide texels (drawing thread); id -1 when the
     // picture is larger or no page can be made.
     static Slot Allocate(uint32_t width, uint32_t height);
+    // Makes the device's first page now if it has none (drawing thread), so that the first text
+    // of a scene does not pay for it; false off the drawing thread or when no page can be made.
+    static bool MakeFirstPage();
     // Gives the slot back (any thread).
     static void Free(const Slot& slot);
     // Slots in use, over every page (tests).
     static uint32_t SlotsInUse();
+    // Pages made for the current device (tests).
+    static uint32_t Pages();
 };

@@ -19,6 +19,7 @@
 #include "platform/DecodePool.h"
 #include "platform/DeviceTexture.h"
 #include "platform/ErrorReport.h"
+#include "platform/GlyphAtlas.h"
 #include "platform/MappedBytes.h"
 #include "platform/PackFile.h"
 
@@ -170,6 +171,7 @@ const RenderClass::Program* RenderClass::UseProgram(const DrawState& s)
             return nullptr;
         }
         p.name = prog;
+        ++programsMade_;
         p.uTarget = glGetUniformLocation(prog, "uTarget");
         glUseProgram(prog);
         glUniform1i(glGetUniformLocation(prog, "uTex"), 0);
@@ -249,6 +251,8 @@ bool RenderClass::EnsureDevice()
     deviceDirty_ = false;
     return true;
 }
+
+bool RenderClass::PrepareDevice() { return EnsureDevice() && GlyphAtlas::MakeFirstPage(); }
 
 unsigned RenderClass::Sampler(uint32_t filter, uint32_t address, bool rect)
 {

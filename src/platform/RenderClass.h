@@ -36,6 +36,13 @@ public:
     // applies them at its next draw). Depth writes are switched on the first time only: later calls,
     // after a reset or a display switch, keep what the scene set.
     bool InitRenderState();
+    // Makes the drawing thread's device objects (its first program, the vertex buffer, the fixed
+    // states, the first glyph page) now, as the device is opened, instead of at the first call
+    // that needs them: the shader compiler's one-time set-up and the page would otherwise fall
+    // into the first scene's load.
+    bool PrepareDevice();
+    // Programs compiled and linked so far in the process.
+    uint32_t programsMade() const { return programsMade_; }
     // Before a reset: forgets the saved back buffer (nothing to free with this device).
     void ReleaseSurface();
     // Draws into the surface from now on (index 0 only).
@@ -175,6 +182,7 @@ private:
     };
 
     bool EnsureDevice();
+    uint32_t programsMade_ = 0;
     // Makes a texture, trying again as the device may need, with the message of a last failure.
     bool UploadWithRetry(const std::function<DeviceTexture*()>& make, DeviceTexture** out);
     void ApplyState(const DrawState& s, bool force);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "platform/DeviceTexture.h"
 #include "platform/ErrorReport.h"
@@ -19,14 +20,17 @@
 
 namespace {
 
+// The faces found so far, by family (at namespace scope: made before, and gone after, the lookup
+// made ahead, which may still be using them at exit).
+std::mutex g_filesMutex;
+std::map<std::string, std::string> g_files;
+
 // The file of a face family, found once per family.
 std::string FindFontFile(const std::string& family)
 {
-    static std::mutex mutex;
-    static std::map<std::string, std::string> files;
-    std::lock_guard<std::mutex> lock(mutex);
-    auto it = files.find(family);
-    if (it != files.end()) return it->second;
+    std::lock_guard<std::mutex> lock(g_filesMutex);
+    auto it = g_files.find(family);
+    if (it != g_files.end()) return it->second;
     std::string path;
     if (FcInit()) {
         FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -42,7 +46,7 @@ std::string FindFontFile(const std::string& family)
             FcPatternDestroy(pattern);
         }
     }
-    files[family] = path;
+    g_files[family] = path;
     return path;
 }
 
@@ -54,7 +58,23 @@ std::string FamilyFor(const std::u16string& face)
     return utf16::ToUtf8(face);
 }
 
+// The lookup made ahead, joined when the process ends.
+struct AheadLookup {
+    std::thread thread;
+    ~AheadLookup()
+    {
+        if (thread.joinable()) thread.join();
+    }
+};
+
 }  // namespace
+
+void TextTexture::FindFacesAhead()
+{
+    static std::once_flag once;
+    static AheadLookup ahead;
+    std::call_once(once, [] { ahead.thread = std::thread([] { FindFontFile(FamilyFor(u"")); }); });
+}
 
 TextTexture::TextTexture()
 {

@@ -35,6 +35,10 @@ public:
     // Cell height in pixels (negative: the em size) and face name. False when a font is set already (DeleteFont first) or
     // no face can be loaded.
     bool SetFont(int32_t height, const char16_t* faceName);
+    // Looks the scenes' face up on a thread of its own, once (fontconfig's first lookup reads its
+    // whole configuration), so that the first SetFont of a load finds it found, or waits for it
+    // rather than looking it up again. Any thread; the lookup is joined at exit.
+    static void FindFacesAhead();
     void DeleteFont();
     void Release();
     // 1 -> 0 levels (two-level), 4 -> 5, 5 -> 17, 6 -> 65; other formats false (stored anyway).

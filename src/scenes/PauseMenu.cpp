@@ -1,10 +1,8 @@
 // The small modal menu of the events and the select scenes: continue or quit, quit confirmed.
 #include "scenes/PauseMenu.h"
 
-#include <vector>
 
 #include "platform/GameSetting.h"
-#include "platform/PackFile.h"
 #include "platform/PadBits.h"
 #include "platform/RenderClass.h"
 #include "platform/SoundManager.h"
@@ -37,10 +35,7 @@ PauseMenu::~PauseMenu() = default;
 bool PauseMenu::InitTexture()
 {
     picture_ = std::make_unique<TexData>();
-    std::vector<uint8_t> bytes;
-    uint32_t size = PackReadMember(u"data\\image.npf", u"pausemenu.bmp", bytes);
-    bool ok = size != 0 &&
-              RenderClass::GetInstance()->TexMemOpen(bytes.data(), size, &picture_->texture, 0, nullptr, 0, 0) &&
+    bool ok = RenderClass::GetInstance()->TexPackOpen(u"data\\image.npf", u"pausemenu.bmp", &picture_->texture, 0, 0, 0) &&
               picture_->GetSize();
     picture_->InitRect(kCellCount);
     for (uint32_t i = 0; i < kCellCount; ++i) picture_->SetRect(kCells[i].x, kCells[i].y, kCells[i].w, kCells[i].h, i);

@@ -3,7 +3,6 @@
 
 #include <memory>
 
-#include "platform/PackFile.h"
 #include "platform/RenderClass.h"
 #include "platform/Utf16.h"
 
@@ -342,10 +341,8 @@ EffectSet* LoadCharaEffect(uint32_t charaId, uint32_t, EffectSet* current, int32
     if (!CharaEffectSheet::Find(charaId, sheet, def)) return current;
     auto* set = new EffectSet();
     set->tex = std::make_unique<TexData>();
-    std::vector<uint8_t> image;
-    bool made = PackReadMember(def.pack, utf16::FromUtf8(def.name), image) != 0 &&
-                RenderClass::GetInstance()->TexMemOpen(image.data(), static_cast<uint32_t>(image.size()),
-                                                       &set->tex->texture, CharaEffectSheet::kColourKey, nullptr, 0, 0);
+    const bool made = RenderClass::GetInstance()->TexPackOpen(def.pack, utf16::FromUtf8(def.name), &set->tex->texture,
+                                                              CharaEffectSheet::kColourKey, 0, 0);
     InitCharaEffect(set, charaId, static_cast<uint32_t>(sheet));
     if (made) set->tex->GetSize();
     return set;

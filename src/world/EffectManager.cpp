@@ -6,7 +6,6 @@
 #include <limits>
 #include <string>
 
-#include "platform/PackFile.h"
 #include "platform/RenderClass.h"
 #include "platform/Utf16.h"
 
@@ -217,10 +216,8 @@ bool EffectManager::LoadTex()
         EffectSet& set = sets_[static_cast<size_t>(s)];
         set.Release();
         set.tex = std::make_unique<TexData>();
-        std::vector<uint8_t> image;
-        if (PackReadMember(u"data\\image.npf", utf16::FromUtf8(kSharedNames[s]), image) != 0 &&
-            RenderClass::GetInstance()->TexMemOpen(image.data(), static_cast<uint32_t>(image.size()), &set.tex->texture,
-                                                   0, nullptr, 0, 0)) {
+        if (RenderClass::GetInstance()->TexPackOpen(u"data\\image.npf", utf16::FromUtf8(kSharedNames[s]),
+                                                    &set.tex->texture, 0, 0, 0)) {
             set.tex->GetSize();
         }
         std::vector<TexRect> cells = SharedCells(s);

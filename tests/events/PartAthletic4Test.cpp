@@ -16,6 +16,7 @@
 #include "chara/CharaManager.h"
 #include "events/EventHarness.h"
 #include "events/PartAthletic4.h"
+#include "platform/DeviceTexture.h"
 #include "platform/GameRandom.h"
 #include "platform/GameSetting.h"
 #include "platform/PadBits.h"
@@ -531,6 +532,13 @@ TEST_F(Melee, StagePicturesPerVariantAndOption)
             ASSERT_EQ(t[0].rectCount, 3u);
             EXPECT_EQ(t[0].rect[1].w, 169.0f);
             EXPECT_EQ(t[0].rect[2].x, 648.0f);
+            // The hall's pictures are keyed on magenta: the ground round the gate is transparent,
+            // the gate itself keeps its colour.
+            const DecodedImage hall = t[0].texture->Read();
+            ASSERT_GE(hall.width, 852u);
+            ASSERT_GE(hall.height, 384u);
+            EXPECT_EQ(hall.pixels[0] >> 24, 0u) << "v 2 reduced " << c.reduced;
+            EXPECT_EQ(hall.pixels[static_cast<size_t>(50) * hall.width + 206], 0xFF504038u);
         }
         if (c.v == 2 && !c.reduced) {
             EXPECT_EQ(t[2].width, 426u) << "wrapped: exactly its cell";

@@ -15,6 +15,7 @@
 #include "platform/DeviceTexture.h"
 #include "platform/DisplayModeData.h"
 #include "platform/GameSetting.h"
+#include "platform/GlyphAtlas.h"
 #include "platform/OffscreenDevice.h"
 #include "platform/RenderClass.h"
 #include "platform/ScreenTarget.h"
@@ -249,6 +250,37 @@ TEST_F(RenderPixel, TexturesMadeAndFreedBetweenDrawsLeaveTheDrawnOneBound)
     owned.push_back(blank);
     EXPECT_EQ(blank->Read().pixels, std::vector<uint32_t>(6, 0u));
     EXPECT_FALSE(blank->opaque());
+}
+
+// A glyph page is not cleared when it is made: a slot taken again holds its last picture where the
+// new one does not reach, so each fill writes the ring of transparent texels round its picture,
+// which is all a draw of the slot can sample past its picture.
+TEST_F(RenderPixel, AGlyphSlotTakenAgainShowsNothingOfItsLastPictureRoundItsOwn)
+{
+    DeviceTexture* big = DeviceTexture::CreateShared(GlyphAtlas::kMaxSide, GlyphAtlas::kMaxSide,
+                                                     std::vector<uint32_t>(GlyphAtlas::kMaxSide * GlyphAtlas::kMaxSide, 0xFFFFFFFF).data());
+    ASSERT_NE(big, nullptr);
+    ASSERT_TRUE(big->shared());
+    float bigU = 0, bigV = 0;
+    big->MapUV(bigU, bigV);
+    delete big;
+    DeviceTexture* small = DeviceTexture::CreateShared(4, 4, std::vector<uint32_t>(16, 0xFFFF0000).data());
+    ASSERT_NE(small, nullptr);
+    owned.push_back(small);
+    float u = 0, v = 0;
+    small->MapUV(u, v);
+    ASSERT_EQ(u, bigU) << "the slot given back is the one taken next";
+    ASSERT_EQ(v, bigV);
+    // The picture with one texel round it, one to one: the ring is transparent (the background
+    // shows), and nothing of the white picture that filled the slot before.
+    SpriteDesc d{-1, -1, 6, 6, 0xFFFFFFFF, 4, 4};
+    r->DrawSprite(&d, small, 100, 100, 900, nullptr, 0);
+    const std::vector<uint32_t> got = r->ReadPixels(100, 100, 6, 6);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const bool inside = x >= 1 && x <= 4 && y >= 1 && y <= 4;
+            EXPECT_EQ(got[static_cast<size_t>(y * 6 + x)], inside ? 0xFFFF0000u : kBackground) << x << "," << y;
+        }
 }
 
 TEST_F(RenderPixel, CullingAndMirroring)

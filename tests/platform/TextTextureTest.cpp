@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "platform/DeviceTexture.h"
@@ -185,6 +186,31 @@ TEST_F(TextTextureTest, GlyphPagesGiveTheirSlotsBack)
     EXPECT_EQ(last->texture->Read().pixels, first);
     delete list;
     EXPECT_EQ(GlyphAtlas::SlotsInUse(), before);
+}
+
+// The face looked up ahead on a thread of its own: text made at once, while the lookup may still
+// run, on several threads, gets the face as a lookup of its own would, 36 pixels high.
+TEST(TextFaces, LookedUpAheadTheyServeTextMadeWhileTheLookupRuns)
+{
+    ASSERT_TRUE(OffscreenDevice::Open());
+    TextTexture::FindFacesAhead();
+    TextTexture::FindFacesAhead();  // once
+    std::vector<int32_t> heights(4, 0);
+    std::vector<std::thread> others;
+    for (size_t i = 1; i < heights.size(); ++i)
+        others.emplace_back([&heights, i] {
+            TextTexture t;
+            if (t.SetFont(36, u"MS ゴシック")) heights[i] = t.textMetrics().height;
+        });
+    TextTexture text;
+    ASSERT_TRUE(text.SetFont(36, u"MS ゴシック"));
+    heights[0] = text.textMetrics().height;
+    for (std::thread& t : others) t.join();
+    EXPECT_EQ(heights, std::vector<int32_t>(4, 36));
+    TT_Data* line = text.MakeText(u"Key", TextTexture::kGrey17, nullptr);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->texture->height(), 36u);
+    delete line;
 }
 
 TEST(TT_Data, LinkAndKinds)

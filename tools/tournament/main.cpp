@@ -37,6 +37,7 @@
 #include "platform/RenderClass.h"
 #include "platform/ScreenTarget.h"
 #include "platform/TexData.h"
+#include "platform/TextTexture.h"
 #include "scenes/TeamSelectCharaGraphic.h"
 
 namespace {
@@ -279,6 +280,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "hs_tournament: no offscreen device (SDL_VIDEODRIVER=offscreen)\n");
         return 2;
     }
+    // As the game thread does before its first pass.
+    TextTexture::FindFacesAhead();
+    RenderClass::GetInstance()->PrepareDevice();
     if (plan == "shots") return Shots(argc > 3 ? argv[3] : ".");
     TournamentDriver::Options o;
     o.seed = seed;
