@@ -39,7 +39,7 @@ static void BM_SpriteAndTextFrame(benchmark::State& state)
     turn.Init();
     turn.angle = 0.3f;
     turn.pivotFlags = 3;
-    const uint64_t drawsBefore = r->deviceDraws();
+    const uint64_t drawsBefore = r->deviceDraws(), clearsBefore = r->deviceClears();
     for (auto _ : state) {
         r->ResetRenderTarget();
         D3DDeviceData::GetInstance()->Clear(3, 0xFF000000, 1.0f);
@@ -63,9 +63,11 @@ static void BM_SpriteAndTextFrame(benchmark::State& state)
         // Wait for the device, so that the time is the whole frame's.
         benchmark::DoNotOptimize(r->ReadPixels(0, 0, 1, 1));
     }
-    // The device's draw calls (and whole copies) a frame.
+    // The device's draw calls (and whole copies) and clears a frame.
     state.counters["draws"] = benchmark::Counter(static_cast<double>(r->deviceDraws() - drawsBefore),
                                                  benchmark::Counter::kAvgIterations);
+    state.counters["clears"] = benchmark::Counter(static_cast<double>(r->deviceClears() - clearsBefore),
+                                                  benchmark::Counter::kAvgIterations);
     delete glyphs;
     delete tex;
 }

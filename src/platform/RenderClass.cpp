@@ -28,14 +28,16 @@ namespace {
 // Pixel centres at integers, y down, in the current target's pixels; depth 0..1 as given. Edges that
 // fall on pixel centres (rectangles at integer coordinates) cover what they would under the classic
 // top-left rule whatever the driver's own rule: the geometry moves up and left by one sub-pixel step
-// and the fragment shader takes the texture coordinates back to where they were.
+// and the fragment shader takes the texture coordinates back to where they were. Every vertex has
+// w = 1, so interpolation in screen space gives the perspective-correct values exactly, without
+// the division by the interpolated 1/w the rasteriser would do for every fragment.
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec4 aPos;
 layout(location = 1) in vec4 aColour;
 layout(location = 2) in vec2 aUV;
 uniform vec2 uTarget;
-out vec4 vColour;
-out vec2 vUV;
+noperspective out vec4 vColour;
+noperspective out vec2 vUV;
 void main()
 {
     const float kNudge = 1.0 / 256.0;
@@ -53,8 +55,8 @@ void main()
 // triangles), USE_TEX (1 a texture, 2 a rectangle texture, sampled in texels) and COLOUR_OP.
 const char* kFragmentVersion = "#version 330 core\n";
 const char* kFragmentShader = R"(
-in vec4 vColour;
-in vec2 vUV;
+noperspective in vec4 vColour;
+noperspective in vec2 vUV;
 #if USE_TEX == 2
 uniform sampler2DRect uTex;
 #else
@@ -212,6 +214,7 @@ bool RenderClass::EnsureDevice()
     runs_.clear();
     pending_ = PendingClear{};
     backPending_ = PendingClear{};
+    depthWaiting_.clear();
     firstDrawCovers_ = false;
     transparency_.clear();
     mayHoldTransparent_ = true;
@@ -382,19 +385,24 @@ void RenderClass::SetRenderTarget(uint32_t index, const RenderSurface* surface)
         SendDraws();
         backPending_ = pending_;
         pending_ = PendingClear{};
+    } else {
+        SendCurrent();
+        ParkDepthClear();
     }
-    SendCurrent();
     if (!EnsureDevice()) return;
     BindTarget(surface->framebuffer, surface->width, surface->height);
+    pending_ = TakeDepthClear(surface->framebuffer);
 }
 
 void RenderClass::ResetRenderTarget()
 {
     const bool fromOther = framebuffer_ != 0;
-    if (fromOther)
+    if (fromOther) {
         SendCurrent();
-    else
+        ParkDepthClear();
+    } else {
         SendDraws();
+    }
     if (!EnsureDevice()) return;
     D3DDeviceData* dev = D3DDeviceData::GetInstance();
     BindTarget(0, static_cast<uint32_t>(dev->backBufferWidth()), static_cast<uint32_t>(dev->backBufferHeight()));
@@ -612,7 +620,42 @@ void RenderClass::SendClear(bool dropColour)
         bits |= GL_DEPTH_BUFFER_BIT;
     }
     if (bits) glClear(bits);
+    deviceClears_ += (bits & GL_COLOR_BUFFER_BIT ? 1 : 0) + (bits & GL_DEPTH_BUFFER_BIT ? 1 : 0);
     if (c.depth) glDepthMask(deviceState_.zwrite ? GL_TRUE : GL_FALSE);
+}
+
+void RenderClass::SendColourClear()
+{
+    const PendingClear c = pending_;
+    pending_.colour = false;
+    firstDrawCovers_ = false;
+    if (!c.colour) return;
+    glClearColor(((c.argb >> 16) & 0xFF) / 255.0f, ((c.argb >> 8) & 0xFF) / 255.0f, (c.argb & 0xFF) / 255.0f,
+                 (c.argb >> 24) / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ++deviceClears_;
+}
+
+void RenderClass::ParkDepthClear()
+{
+    if (pending_.depth && framebuffer_ != 0) {
+        PendingClear depth = pending_;
+        depth.colour = false;
+        TakeDepthClear(framebuffer_);
+        depthWaiting_.emplace_back(framebuffer_, depth);
+    }
+    pending_ = PendingClear{};
+}
+
+RenderClass::PendingClear RenderClass::TakeDepthClear(unsigned framebuffer)
+{
+    for (auto it = depthWaiting_.begin(); it != depthWaiting_.end(); ++it)
+        if (it->first == framebuffer) {
+            const PendingClear c = it->second;
+            depthWaiting_.erase(it);
+            return c;
+        }
+    return PendingClear{};
 }
 
 void RenderClass::Flush() { SendDraws(); }
@@ -620,9 +663,9 @@ void RenderClass::Flush() { SendDraws(); }
 void RenderClass::SendCurrent()
 {
     SendDraws();
-    if (!(pending_.colour || pending_.depth)) return;
+    if (!pending_.colour) return;
     if (EnsureDevice())
-        SendClear(false);
+        SendColourClear();
     else
         pending_ = PendingClear{};
 }
@@ -630,15 +673,16 @@ void RenderClass::SendCurrent()
 void RenderClass::FlushAll()
 {
     SendCurrent();
-    if (!(backPending_.colour || backPending_.depth)) return;
+    if (!backPending_.colour) return;
     if (!EnsureDevice()) {
         backPending_ = PendingClear{};
         return;
     }
     std::swap(pending_, backPending_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    SendClear(false);
+    SendColourClear();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    std::swap(pending_, backPending_);
 }
 
 bool RenderClass::CopyWhole(const RenderSurface& surface)
@@ -1087,6 +1131,7 @@ bool RenderClass::CreateRenderSurface(DeviceTexture* colour, RenderSurface& out)
         return false;
     }
     SetTransparency(fbo, true);  // a new texture is transparent black
+    TakeDepthClear(fbo);         // nothing waits for a framebuffer of that name now
     out.framebuffer = fbo;
     out.depthBuffer = depth;
     out.width = colour->width();
@@ -1101,6 +1146,7 @@ void RenderClass::ReleaseRenderSurface(RenderSurface& surface)
         if (framebuffer_ == surface.framebuffer) ResetRenderTarget();
         GLuint fbo = surface.framebuffer, depth = surface.depthBuffer;
         SetTransparency(fbo, true);
+        TakeDepthClear(fbo);
         glDeleteFramebuffers(1, &fbo);
         glDeleteRenderbuffers(1, &depth);
     }

@@ -86,8 +86,10 @@ public:
     void Clear(uint32_t flags, uint32_t colour, float depth);
     // Sends the queued draws to the device (with the clear before them).
     void Flush();
-    // Sends everything asked for: the draws, the current target's clear, and the back buffer's
-    // kept while another target is drawn into (before presenting or reading).
+    // Sends everything that shows in a target's texels: the draws, the colour of the current
+    // target's clear, and of the back buffer's kept while another target is drawn into (before
+    // presenting or reading). A clear's depth waits for the next draw into its target, as
+    // nothing else reads depth; a depth clear that another one follows first is never sent.
     void FlushAll();
     // Copies the surface onto the back buffer texel for texel, in place of a sprite over the whole
     // back buffer with the current states, where the two give the same picture: the back buffer
@@ -103,6 +105,8 @@ public:
     bool MayHoldTransparent(const RenderSurface& surface) const;
     // Draw calls and whole copies sent to the device since the start.
     uint64_t deviceDraws() const { return deviceDraws_; }
+    // Buffers the device was asked to clear since the start (colour and depth one each).
+    uint64_t deviceClears() const { return deviceClears_; }
     // The current target's texels (ARGB, rows from the top) in x, y, w, h (the back buffer's in
     // window pixels).
     std::vector<uint32_t> ReadPixels(int x, int y, int w, int h);
@@ -197,7 +201,7 @@ private:
                       bool afterDepthClear) const;
     // Sends the queued draws (after the pending clear).
     void SendDraws();
-    // SendDraws, then the current target's pending clear.
+    // SendDraws, then the colour of the current target's pending clear (its depth part waits).
     void SendCurrent();
     // Sends the pending clear, without its colour when dropColour.
     void SendClear(bool dropColour);
@@ -219,10 +223,18 @@ private:
     };
     PendingClear pending_;          // the current target's
     PendingClear backPending_;      // the back buffer's, while another target is current
+    std::vector<std::pair<unsigned, PendingClear>> depthWaiting_;  // of render targets not current
+    // Sends the colour part of the pending clear only.
+    void SendColourClear();
+    // Leaving a render target: its pending depth clear waits with the target's name.
+    void ParkDepthClear();
+    // The depth clear waiting for the framebuffer (none: nothing pending), no longer waiting.
+    PendingClear TakeDepthClear(unsigned framebuffer);
     bool firstDrawCovers_ = false;  // the first queued draw writes every texel (its colour clear is dead)
     bool mayHoldTransparent_ = true;                        // of the current target
     std::vector<std::pair<unsigned, bool>> transparency_;  // of the other framebuffers
     uint64_t deviceDraws_ = 0;
+    uint64_t deviceClears_ = 0;
 
     DrawState state_;        // what the callers set
     bool discardDraws_ = false;

@@ -735,6 +735,14 @@ struct ClearCase {
 
 void FullRect(RenderClass* r, float z) { r->DrawRect(0, 0, 852, 480, kCover, z); }
 
+// Every texel's depth at the nearest, where nothing behind it draws, sent to the device.
+void BlockEveryDepth(RenderClass* r)
+{
+    D3DDeviceData::GetInstance()->Clear(D3DDeviceData::kClearZBuffer, 0, 0.0f);
+    r->DrawRect(5, 5, 1, 1, 0xFFFFFFFF, 1000);
+    r->Flush();
+}
+
 const ClearCase kClearCases[] = {
     {"OpaqueRectOverAll", nullptr, 3, 1.0f, [](RenderClass* r, DeviceTexture*) { FullRect(r, 1000); },
      {kCover, kCover, kCover}, true},
@@ -793,6 +801,52 @@ const ClearCase kClearCases[] = {
      },
      // Half red over the clear colour, alpha 0.5 * 0.5 + 1 * 0.5.
      {0xBF881018, 0xBF881018, 0xBF881018}, true},
+    // A depth clear waits for the next draw into its target, across what shows no depth: the
+    // target left and drawn again, a flush for presenting, a read of its texels.
+    {"DepthClearedThenTheTargetLeftAndTakenAgain", BlockEveryDepth, 2, 1.0f,
+     [](RenderClass* r, DeviceTexture*) {
+         r->ResetRenderTarget();
+         r->DrawRect(0, 0, 4, 4, 0xFFFFFFFF, 1000);
+         r->FlushAll();
+         r->SetRenderTarget(0, &ScreenTarget::GetInstance()->surface());
+         FullRect(r, 100);
+     },
+     {kCover, kCover, kCover}, false},
+    {"DepthClearedThenAnotherTargetDrawnInto", BlockEveryDepth, 2, 1.0f,
+     [](RenderClass* r, DeviceTexture*) {
+         DeviceTexture* other = nullptr;
+         RenderSurface surface;
+         ASSERT_TRUE(r->CreateTex(64, 64, &other, RenderClass::kUsageRenderTarget));
+         ASSERT_TRUE(r->CreateRenderSurface(other, surface));
+         r->SetRenderTarget(0, &surface);
+         D3DDeviceData::GetInstance()->Clear(3, 0xFF000000, 0.0f);
+         r->DrawRect(0, 0, 64, 64, 0xFFFFFFFF, 1000);
+         r->SetRenderTarget(0, &ScreenTarget::GetInstance()->surface());
+         FullRect(r, 100);
+         // The other target keeps its own depth: nothing behind the nearest draws there.
+         r->SetRenderTarget(0, &surface);
+         r->DrawRect(0, 0, 64, 64, 0xFF0000FF, 500);
+         EXPECT_EQ(r->ReadPixels(10, 10, 1, 1).at(0), 0xFFFFFFFFu);
+         r->SetRenderTarget(0, &ScreenTarget::GetInstance()->surface());
+         r->ReleaseRenderSurface(surface);
+         delete other;
+     },
+     {kCover, kCover, kCover}, false},
+    {"ClearedThenFlushedAndRead", BlockEveryDepth, 3, 1.0f,
+     [](RenderClass* r, DeviceTexture*) {
+         r->FlushAll();
+         EXPECT_EQ(r->ReadPixels(7, 7, 1, 1).at(0), kCleared);
+         FullRect(r, 100);
+     },
+     {kCover, kCover, kCover}, false},
+    {"DepthClearedTwiceThenLeft", BlockEveryDepth, 2, 0.5f,
+     [](RenderClass* r, DeviceTexture*) {
+         D3DDeviceData::GetInstance()->Clear(D3DDeviceData::kClearZBuffer, 0, 1.0f);
+         r->ResetRenderTarget();
+         r->SetRenderTarget(0, &ScreenTarget::GetInstance()->surface());
+         FullRect(r, 100);
+     },
+     {kCover, kCover, kCover}, false},
     {"AnotherClearFollows", nullptr, 3, 1.0f,
      [](RenderClass*, DeviceTexture*) {
          D3DDeviceData::GetInstance()->Clear(D3DDeviceData::kClearTarget, 0xFF0000FF, 1.0f);
@@ -828,6 +882,58 @@ TEST_P(RenderPixelClears, WhatShowsIsTheClearThenTheDraw)
 
 INSTANTIATE_TEST_SUITE_P(Clears, RenderPixelClears, ::testing::ValuesIn(kClearCases),
                          [](const ::testing::TestParamInfo<ClearCase>& info) { return std::string(info.param.name); });
+
+// The back buffer's depth clear waits through the screen target's frame and the flush for
+// presenting, and reaches the device before the next draw that tests depth.
+TEST_F(RenderPixel, TheBackBuffersDepthClearWaitsForItsNextDraw)
+{
+    D3DDeviceData* dev = D3DDeviceData::GetInstance();
+    r->ResetRenderTarget();
+    r->SetBlendMode(0);
+    BlockEveryDepth(r);
+    dev->Clear(3, kCleared, 1.0f);
+    ScreenTarget::GetInstance()->Begin();
+    Clear(kBackground);
+    r->DrawRect(0, 0, 10, 10, 0xFFFFFFFF, 500);
+    r->ResetRenderTarget();
+    r->FlushAll();
+    EXPECT_EQ(At(20, 20), kCleared);
+    r->DrawRect(0, 0, 852, 480, kCover, 100);
+    EXPECT_EQ(At(20, 20), kCover);
+    EXPECT_EQ(At(851, 479), kCover);
+    r->SetBlendMode(1);
+    ScreenTarget::GetInstance()->Begin();
+}
+
+// A frame that draws nothing (both clears, the target copied over the back buffer, presented)
+// sends only the target's colour clear: the back buffer's colour lies under the copy and both
+// depth clears are followed by the next frame's before anything tests depth.
+TEST_F(RenderPixel, AFrameThatDrawsNothingSendsOnlyTheTargetsColourClear)
+{
+    D3DDeviceData* dev = D3DDeviceData::GetInstance();
+    ScreenTarget* target = ScreenTarget::GetInstance();
+    r->SetBlendMode(0);
+    BlockEveryDepth(r);
+    uint64_t clears[3] = {};
+    for (uint64_t& c : clears) {
+        const uint64_t before = r->deviceClears();
+        r->ResetRenderTarget();
+        dev->Clear(3, 0xFF000000, 1.0f);
+        target->Begin();
+        dev->Clear(3, kCleared, 1.0f);
+        target->End();
+        r->FlushAll();
+        c = r->deviceClears() - before;
+    }
+    EXPECT_EQ(clears[1], 1u);
+    EXPECT_EQ(clears[2], 1u);
+    EXPECT_EQ(At(300, 200), kCleared);
+    // The next draw into the target finds its depth cleared.
+    target->Begin();
+    r->DrawRect(0, 0, 852, 480, kCover, 1);
+    EXPECT_EQ(At(300, 200), kCover);
+    r->SetBlendMode(1);
+}
 
 namespace {
 
