@@ -139,7 +139,8 @@ BENCHMARK(BM_WholeTournament)->Unit(benchmark::kMillisecond)->Iterations(3);
 // system call here, dear next to a pass): mean_cpu_us and mean_pass_us are the game-thread CPU and
 // wall time of a pass over all batches, median_cpu_us and median_pass_us the medians of the
 // batches' means. clock_cpu_us is what timing one step adds to its CPU time by itself, as the
-// figures of passes timed one at a time held it. Target: under 10 us.
+// figures of passes timed one at a time held it. floor_cpu_us is the CPU time of a pass from the
+// least time of each batch over the runs. Target: under 10 us.
 static void BM_EventPass(benchmark::State& state)
 {
     if (!Device()) return state.SkipWithError("no offscreen device");
@@ -148,6 +149,10 @@ static void BM_EventPass(benchmark::State& state)
     std::vector<double> times, cpuTimes;
     double sumWall = 0, sumCpu = 0;
     int passes = 0;
+    // Every run plays the same passes in the same batches: the least CPU time of each batch over
+    // the runs, what the machine's other work did not add to it.
+    std::vector<double> floorCpu;
+    int floorPasses = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Clean();
@@ -165,12 +170,21 @@ static void BM_EventPass(benchmark::State& state)
         TournamentDriver::Result r = TournamentDriver::Run(o);
         if (r.missingScene != 0) return state.SkipWithError(("no scene " + std::to_string(r.missingScene)).c_str());
         bool loaded = false;
+        size_t batch = 0;
+        const bool firstRun = floorCpu.empty();
         for (size_t i = 0; i < r.passSeconds.size(); ++i) {
             if (r.passScene[i] != scene) continue;
             if (!loaded) {
                 loaded = true;  // the scene's first pass is its load
                 continue;
             }
+            if (firstRun) {
+                floorCpu.push_back(r.passCpuSeconds[i]);
+                floorPasses += r.passCount[i];
+            } else if (batch < floorCpu.size()) {
+                floorCpu[batch] = std::min(floorCpu[batch], r.passCpuSeconds[i]);
+            }
+            ++batch;
             const double n = r.passCount[i];
             times.push_back(r.passSeconds[i] / n);
             cpuTimes.push_back(r.passCpuSeconds[i] / n);
@@ -198,6 +212,11 @@ static void BM_EventPass(benchmark::State& state)
         state.counters["median_cpu_us"] = 1e6 * cpuTimes[cpuTimes.size() / 2];
         state.counters["mean_pass_us"] = 1e6 * sumWall / passes;
         state.counters["mean_cpu_us"] = 1e6 * sumCpu / passes;
+    }
+    if (floorPasses > 0) {
+        double floorSum = 0;
+        for (double t : floorCpu) floorSum += t;
+        state.counters["floor_cpu_us"] = 1e6 * floorSum / floorPasses;
     }
 }
 BENCHMARK(BM_EventPass)->Arg(6)->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -3,7 +3,9 @@
 
 #include "world/StageHolder.h"
 
-CharaEffect::CharaEffect()
+CharaEffect::CharaEffect() : CharaEffect(Kind::kOther) {}
+
+CharaEffect::CharaEffect(Kind k) : EffectData(k)
 {
     Xform();
     drawFlags = 3;

@@ -15,6 +15,10 @@ public:
     uint32_t fadeInPeak = 0;          // level the fade-in reaches; 0 = 255
     uint8_t stopOnFloor = 0;
 
+protected:
+    // For the kinds the effect pass knows (see EffectData::Kind).
+    explicit CharaEffect(Kind k);
+
 private:
     // A falling effect that meets a floor stops falling. Kept out of the update, which most
     // effects take without it, so that the update needs no frame of its own.

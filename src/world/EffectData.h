@@ -11,6 +11,9 @@ class EffectSet;
 
 class EffectData {
 public:
+    // The kinds the effect pass updates without a virtual call; all others are kOther.
+    enum class Kind : uint8_t { kOther, kSmoke };
+
     EffectData() = default;
     virtual ~EffectData() = default;
     EffectData(const EffectData&) = delete;
@@ -31,6 +34,8 @@ public:
     // Replaces the drawn width and height of the cell.
     std::array<float, 2>* SetDrawSize(float w, float h);
 
+    Kind kind() const { return kind_; }
+
     // The transform, made on first use with scale 1.
     Transform2D& Xform()
     {
@@ -38,34 +43,44 @@ public:
         return *xform;
     }
 
-    const EffectSet* setTable = nullptr;  // null: the effect manager's shared sets
-    int setTableCount = 1;                // entries of setTable
+    // The fields every live effect reads or writes each pass come first, in the object's first
+    // cache line (the pool starts larger effects on a line); the transform's store closes the
+    // object, next to the fields of the general kind.
     float vel[3] = {0.0f, 0.0f, 0.0f};
-    int16_t setIndex = 0;
-    int16_t animIndex = 0;
-    uint8_t mirror = 0;
+    float pos[3] = {0.0f, 0.0f, 0.0f};
+    float scaleStep[2] = {0.0f, 0.0f};
+    float spin = 0.0f;
+    uint32_t color = 0xFFFFFFFF;
     uint16_t age = 0;
     uint16_t animClock = 0xFFFF;
+    int16_t life = 0;
+    int16_t fadeStart = 0;
+    int16_t delay = 0;
+    uint8_t mirror = 0;
+    uint8_t overlay = 0;
+
+private:
+    Kind kind_ = Kind::kOther;
+
+public:
+    const EffectSet* setTable = nullptr;  // null: the effect manager's shared sets
+    int setTableCount = 1;                // entries of setTable
+    int16_t setIndex = 0;
+    int16_t animIndex = 0;
+    int16_t seSlot = -1;
+    int16_t seFrame = -1;
     uint32_t drawFlags = 0;
     uint32_t blend = 2;
     int32_t body = -1;
-    int16_t life = 0;
-    int16_t fadeStart = 0;
-    uint8_t overlay = 0;
-    int16_t delay = 0;
-    int16_t seSlot = -1;
-    int16_t seFrame = -1;
-    float scaleStep[2] = {0.0f, 0.0f};
+    uint32_t fadeDepth = 255;
     float scaleMax[2] = {0.0f, 0.0f};
-    float spin = 0.0f;
-    float pos[3] = {0.0f, 0.0f, 0.0f};
     // Null until first made; then they point at the effect's own storage below.
     Transform2D* xform = nullptr;
     std::array<float, 2>* drawSize = nullptr;
-    uint32_t color = 0xFFFFFFFF;
-    uint32_t fadeDepth = 255;
 
 protected:
+    explicit EffectData(Kind k) : kind_(k) {}
+
     // The steps the effect kinds build their updates from (the short ones here: every live effect
     // takes them every pass).
     void Grow()
@@ -109,7 +124,10 @@ protected:
         }
     }
 
+    // The transform of a kind that makes it in its constructor, without touching the pointer.
+    Transform2D& MadeXform() { return xformStore_; }
+
 private:
-    Transform2D xformStore_;
     std::array<float, 2> drawSizeStore_{};
+    Transform2D xformStore_;
 };

@@ -8,6 +8,7 @@
 
 #include "platform/RenderClass.h"
 #include "platform/Utf16.h"
+#include "world/SmokeEffect.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void EffectManager::Add(EffectData* effect)
         const size_t probe = std::min<size_t>(list_.size(), kSpanLength);
         for (size_t at = 0; at < probe; ++at) {
             if (list_[at]->pos[2] < z) continue;
-            list_.insert(list_.begin() + static_cast<ptrdiff_t>(at), Entry{effect});
+            list_.insert(at, Entry{effect});
             return;
         }
         if (probe == list_.size()) {
@@ -60,7 +61,7 @@ void EffectManager::Add(EffectData* effect)
         for (uint32_t i = 0; i < span.count; ++i) {
             const size_t at = span.first + i;
             if (list_[at]->pos[2] < z) continue;
-            list_.insert(list_.begin() + static_cast<ptrdiff_t>(at), Entry{effect});
+            list_.insert(at, Entry{effect});
             ++span.count;
             span.bound = Bound(span.bound, z);
             for (size_t later = k + 1; later < spans_.size(); ++later) ++spans_[later].first;
@@ -93,7 +94,7 @@ void EffectManager::AddWhileUpdating(EffectData* effect)
     while (at < list_.size() && list_[at]->pos[2] < z) ++at;
     // Right before the effect being updated: behind the walk.
     if (at == read_) return InsertWalked(write_, effect);
-    list_.insert(list_.begin() + static_cast<ptrdiff_t>(at), Entry{effect});
+    list_.insert(at, Entry{effect});
 }
 
 void EffectManager::InsertWalked(size_t at, EffectData* effect)
@@ -103,7 +104,7 @@ void EffectManager::InsertWalked(size_t at, EffectData* effect)
         for (size_t i = write_; i > at; --i) list_[i] = list_[i - 1];
         list_[at] = Entry{effect};
     } else {
-        list_.insert(list_.begin() + static_cast<ptrdiff_t>(at), Entry{effect});
+        list_.insert(at, Entry{effect});
         ++read_;
     }
     ++write_;
@@ -142,43 +143,66 @@ void EffectManager::Update()
     // The spans are made again when an add needs them (the walk moves the effects and their depths).
     spans_.clear();
     spansStale_ = true;
-    // The walk moves each kept effect down over the places of those that ended before it.
+    // The walk moves each kept effect down over the places of those that ended before it. Its
+    // places live in r and w while the updates add nothing; read_ and write_ show them to an add.
+    size_t r = 0, w = 0;
+    while (r < list_.size()) {
+        Entry* places = list_.data();
+        const size_t n = list_.size();
+        for (; r < n; ++r) {
+            EffectData* effect = places[r].effect;
+            // The effects a few places on are read soon, every line of them (most live effects
+            // are of four lines); their first touch would otherwise wait.
+            if (r + 4 < n) {
+                const char* ahead = reinterpret_cast<const char*>(places[r + 4].effect);
+                for (size_t line = 0; line < 4; ++line) __builtin_prefetch(ahead + line * EffectPool::kLine);
+            }
+            bool stays;
+            if (effect->kind() == EffectData::Kind::kSmoke) {
+                stays = static_cast<SmokeEffect*>(effect)->Step();  // it adds nothing
+            } else {
+                read_ = r;
+                write_ = w;
+                const uint32_t adds = addsWhileUpdating_;
+                addsBefore_ = adds;
+                stays = effect->Update();
+                if (addsWhileUpdating_ != adds) {
+                    AfterAddingUpdate(effect, stays);
+                    break;
+                }
+            }
+            if (stays) {
+                places[w++].effect = effect;
+            } else {
+                delete effect;
+            }
+        }
+        if (r < n) {
+            r = read_;
+            w = write_;
+        }
+    }
+    list_.truncate(w);
+    read_ = write_ = 0;
+    updating_ = false;
+}
+
+void EffectManager::AfterAddingUpdate(EffectData* effect, bool stays)
+{
+    // The adds may have moved the effect: read_ follows it.
     auto keep = [this] {
         const Entry kept = list_[read_++];
         list_[write_++] = kept;
     };
-    read_ = write_ = 0;
-    while (read_ < list_.size()) {
-        Entry* places = list_.data();
-        const size_t n = list_.size();
-        EffectData* effect = places[read_].effect;
-        // The effects a few places on are read soon; their first touch would otherwise wait.
-        if (read_ + 4 < n) __builtin_prefetch(places[read_ + 4].effect);
-        addsBefore_ = addsWhileUpdating_;
-        const bool stays = effect->Update();
-        if (addsBefore_ == addsWhileUpdating_) {
-            // The update added nothing: the list is as it was.
-            if (stays) {
-                places[write_++].effect = effect;
-            } else {
-                delete effect;
-            }
-            ++read_;
-            continue;
-        }
-        if (stays) {
-            keep();  // the add may have moved it: read_ follows it
-            continue;
-        }
-        ++read_;
-        delete effect;
-        // The walk goes on with the effect that followed this one before its update: any it
-        // added right behind itself wait for the next pass.
-        while (read_ < list_.size() && list_[read_].effect != following_) keep();
+    if (stays) {
+        keep();
+        return;
     }
-    list_.resize(write_);
-    read_ = write_ = 0;
-    updating_ = false;
+    ++read_;
+    delete effect;
+    // The walk goes on with the effect that followed this one before its update: any it added
+    // right behind itself wait for the next pass.
+    while (read_ < list_.size() && list_[read_].effect != following_) keep();
 }
 
 void EffectManager::DrawPass(float cameraX, float cameraY, bool overlay) const

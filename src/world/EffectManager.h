@@ -11,6 +11,7 @@
 #include "platform/TexData.h"
 #include "world/EffectData.h"
 #include "world/EffectPool.h"
+#include "world/EffectRow.h"
 #include "world/EffectSet.h"
 
 class EffectManager : public Singleton<EffectManager> {
@@ -44,15 +45,10 @@ public:
     void SetEffect(uint32_t type, float x, float y, float z, uint8_t mirror, int32_t body, int32_t variant,
                    int32_t angle);
 
-    // One place of the list: the effect it owns (the manager deletes it when it ends or at Clear).
-    // A plain address, so that an insert moves the places behind it in one block copy.
-    struct Entry {
-        EffectData* effect = nullptr;
-        EffectData* get() const { return effect; }
-        EffectData* operator->() const { return effect; }
-        EffectData& operator*() const { return *effect; }
-    };
-    using List = std::vector<Entry>;
+    // One place of the list: the effect it owns (a plain address, so that an insert moves places
+    // in one block copy).
+    using Entry = EffectEntry;
+    using List = EffectRow;
     const List& Effects() const { return list_; }
 
     // Cells and animations of the shared sets (set 0 "effect.bmp", set 1 "effect02.bmp").
@@ -98,6 +94,8 @@ private:
     void AddWhileUpdating(EffectData* effect);
     // Puts an effect into the walked part at index at (at most write_).
     void InsertWalked(size_t at, EffectData* effect);
+    // The walk's step past an effect whose update added effects (stays: it is kept).
+    void AfterAddingUpdate(EffectData* effect, bool stays);
 
     std::unique_ptr<EffectSet[]> sets_;
     int32_t setCount_ = 0;

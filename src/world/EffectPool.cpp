@@ -23,9 +23,13 @@ struct FreeBlock {
 
 constexpr std::size_t kClasses = EffectPool::kLargest / EffectPool::kGranule;
 
+struct SlabFree {
+    void operator()(std::byte* p) const { ::operator delete[](p, std::align_val_t{EffectPool::kLine}); }
+};
+
 struct Store {
     std::array<FreeBlock*, kClasses> free{};
-    std::vector<std::unique_ptr<std::byte[]>> slabs;  // keeps every slab reachable
+    std::vector<std::unique_ptr<std::byte[], SlabFree>> slabs;  // keeps every slab reachable
     std::size_t live = 0;
 };
 
@@ -38,6 +42,14 @@ Store& TheStore()
 // Size class k holds blocks of (k + 1) granules.
 std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / EffectPool::kGranule; }
 
+// The distance between blocks of class k: blocks larger than a cache line start on one, so that an
+// effect spans the fewest lines (an effect's pass reads its lines from far caches).
+std::size_t StrideOf(std::size_t k)
+{
+    const std::size_t size = (k + 1) * EffectPool::kGranule;
+    return size > EffectPool::kLine ? (size + EffectPool::kLine - 1) / EffectPool::kLine * EffectPool::kLine : size;
+}
+
 }  // namespace
 
 void* EffectPool::Allocate(std::size_t size)
@@ -46,9 +58,9 @@ void* EffectPool::Allocate(std::size_t size)
     ++s.live;
     if (size > kLargest) return ::operator new(size);
     const std::size_t k = ClassOf(size);
-    const std::size_t blockSize = (k + 1) * kGranule;
+    const std::size_t blockSize = StrideOf(k);
     if (s.free[k] == nullptr) {
-        s.slabs.push_back(std::make_unique<std::byte[]>(blockSize * kBlocksPerSlab));
+        s.slabs.emplace_back(new (std::align_val_t{kLine}) std::byte[blockSize * kBlocksPerSlab]);
         std::byte* slab = s.slabs.back().get();
         // Threaded so that the slab is handed out from its start.
         for (std::size_t i = kBlocksPerSlab; i-- > 0;) {
@@ -78,7 +90,7 @@ void EffectPool::Free(void* block, std::size_t size)
     auto* b = static_cast<FreeBlock*>(block);
     b->next = s.free[k];
     s.free[k] = b;
-    HS_POOL_POISON(b, (k + 1) * kGranule);
+    HS_POOL_POISON(b, StrideOf(k));
 }
 
 std::size_t EffectPool::LiveBlocks() { return TheStore().live; }

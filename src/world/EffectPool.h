@@ -16,6 +16,7 @@ public:
     static std::size_t LiveBlocks();
 
     static constexpr std::size_t kGranule = 16;
+    static constexpr std::size_t kLine = 64;  // blocks larger than this start on a multiple of it
     static constexpr std::size_t kLargest = 512;
     static constexpr std::size_t kBlocksPerSlab = 64;
 

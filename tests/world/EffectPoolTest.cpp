@@ -2,6 +2,7 @@
 // effect and the list's nodes live there, and nothing is lost as effects come and go.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -49,6 +50,30 @@ TEST(EffectPool, BlocksOfASizeAreReusedAndSizesDoNotShareBlocks)
     for (void* p : small) EffectPool::Free(p, 40);
     for (void* p : large) EffectPool::Free(p, 200);
     EffectPool::Free(another, 40);
+    EXPECT_EQ(EffectPool::LiveBlocks(), live);
+}
+
+// An effect larger than a cache line starts on one, so that it spans the fewest lines; smaller
+// blocks stay packed.
+TEST(EffectPool, BlocksLargerThanALineStartOnOneAndDoNotOverlap)
+{
+    const size_t live = EffectPool::LiveBlocks();
+    for (size_t size : {65u, 176u, 200u, 232u, 240u, 256u, 500u, 512u}) {
+        std::vector<uintptr_t> blocks;
+        for (int i = 0; i < 150; ++i) blocks.push_back(reinterpret_cast<uintptr_t>(EffectPool::Allocate(size)));
+        for (uintptr_t b : blocks) EXPECT_EQ(b % EffectPool::kLine, 0u) << size;
+        std::vector<uintptr_t> sorted = blocks;
+        std::sort(sorted.begin(), sorted.end());
+        for (size_t i = 1; i < sorted.size(); ++i) EXPECT_GE(sorted[i] - sorted[i - 1], size) << size;
+        for (uintptr_t b : blocks) EffectPool::Free(reinterpret_cast<void*>(b), size);
+    }
+    std::vector<uintptr_t> small;
+    for (int i = 0; i < 64; ++i) small.push_back(reinterpret_cast<uintptr_t>(EffectPool::Allocate(48)));
+    std::sort(small.begin(), small.end());
+    size_t packed = 0;
+    for (size_t i = 1; i < small.size(); ++i) packed += small[i] - small[i - 1] == 48u;
+    EXPECT_GT(packed, 50u);  // one slab's blocks lie 48 bytes apart
+    for (uintptr_t b : small) EffectPool::Free(reinterpret_cast<void*>(b), 48);
     EXPECT_EQ(EffectPool::LiveBlocks(), live);
 }
 

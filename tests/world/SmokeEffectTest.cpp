@@ -115,3 +115,94 @@ TEST(SmokeEffect, TheLaneShadowDarkensByItsStepAndEndsAfterFourFrames)
     EXPECT_EQ(e.drawFlags, 3u);
     EXPECT_EQ(e.setTableCount, 1);
 }
+
+namespace {
+
+class SmokeInThePass : public ::testing::TestWithParam<SmokeCase> {
+protected:
+    void SetUp() override { EffectManager::GetInstance()->Clear(); }
+    void TearDown() override { EffectManager::GetInstance()->Clear(); }
+};
+
+// Notes its walk and adds one plain effect at `addAt` in its first pass.
+class Adder : public EffectData {
+public:
+    Adder(float z, float addAt, std::vector<int>& walked, int tag) : addAt_(addAt), walked_(walked), tag_(tag)
+    {
+        pos[2] = z;
+    }
+    bool Update() override
+    {
+        walked_.push_back(tag_);
+        if (!added_) {
+            added_ = true;
+            auto* e = new Adder(addAt_, addAt_, walked_, tag_ + 100);
+            e->added_ = true;
+            EffectManager::GetInstance()->Add(e);
+        }
+        return true;
+    }
+
+private:
+    float addAt_;
+    std::vector<int>& walked_;
+    int tag_;
+    bool added_ = false;
+};
+
+}  // namespace
+
+// In the effect pass's list the smoke takes the same steps as the general effect beside it, pass
+// by pass, and both leave the list in the same pass.
+TEST_P(SmokeInThePass, TheListsPassTakesTheGeneralEffectsSteps)
+{
+    const SmokeCase& c = GetParam();
+    EffectManager* m = EffectManager::GetInstance();
+    CharaEffect* general = General(c);
+    Shape(*general, c);
+    auto* smoke = new SmokeEffect(nullptr, 1, 100.0f, 82.5f, 1.0f, c.life, c.scale, c.colour, c.fadeFrom);
+    Shape(*smoke, c);
+    m->Add(general);
+    m->Add(smoke);
+    int passes = 0;
+    while (!m->Effects().empty() && passes < 200) {
+        m->Update();
+        ++passes;
+        if (m->Effects().size() != 2u) break;
+        ASSERT_EQ(State(*smoke), State(*general)) << "pass " << passes;
+    }
+    EXPECT_TRUE(m->Effects().empty()) << "one of them outlived the other, pass " << passes;
+    EXPECT_EQ(passes, c.delay + c.life + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SmokeInThePass, ::testing::ValuesIn(kSmokeCases),
+                         [](const ::testing::TestParamInfo<SmokeCase>& i) { return std::string(i.param.name); });
+
+// Smoke around effects that add during the pass: each smoke is walked once, an add behind the walk
+// waits for the next pass and one right behind the effect that made it is walked now.
+TEST(SmokeEffect, SmokeBesideAddsDuringThePassIsWalkedOnceInListOrder)
+{
+    EffectManager* m = EffectManager::GetInstance();
+    m->Clear();
+    std::vector<int> walked;
+    auto smokeAt = [m](float z) {
+        auto* s = new SmokeEffect(nullptr, 1, 0.0f, 0.0f, z, 10, 0.7f, 0xFF303030u, 48);
+        m->Add(s);
+        return s;
+    };
+    SmokeEffect* a = smokeAt(10);
+    m->Add(new Adder(20, 15, walked, 1));  // adds behind the walk
+    SmokeEffect* d = smokeAt(30);
+    m->Add(new Adder(40, 45, walked, 2));  // adds right behind itself
+    SmokeEffect* g = smokeAt(50);
+    m->Update();
+    std::vector<float> depths;
+    for (const auto& e : m->Effects()) depths.push_back(e->pos[2]);
+    EXPECT_EQ(depths, (std::vector<float>{10, 15, 20, 30, 40, 45, 50}));
+    EXPECT_EQ(walked, (std::vector<int>{1, 2, 102}));
+    for (const SmokeEffect* s : {a, d, g}) EXPECT_EQ(s->age, 1) << s->pos[2];
+    m->Update();
+    EXPECT_EQ(walked, (std::vector<int>{1, 2, 102, 101, 1, 2, 102}));
+    for (const SmokeEffect* s : {a, d, g}) EXPECT_EQ(s->age, 2) << s->pos[2];
+    m->Clear();
+}
