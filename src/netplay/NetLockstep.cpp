@@ -448,9 +448,12 @@ void NetLockstep::ReceiveHost(std::unique_ptr<NetPacket>& p, WinSockUDP& ep)
         break;
     }
     case PACKET_STYLE_SCENE_READY: {
-        // Answered in every state (the seed stays the same for the whole scene), to members only.
+        // Answered while the scene runs (the seed stays the same for the whole scene), to members
+        // only. Not once it closes: every member has its seed by then (none could have stepped
+        // with the host without it), so a report comes from a member that finished the fade first
+        // and waits in the next scene, which must not start on this scene's seed.
         const NetMemberEntry* m = ep.FindMember(p->peer);
-        if (!m || !m->joined || m->memberId < 1 || m->memberId >= kLines) break;
+        if (!m || !m->joined || m->memberId < 1 || m->memberId >= kLines || closing_) break;
         // Not a sign of life: anyone can send it from the member's address.
         if (waiting_) ready_[m->memberId] = 1;
         ep.SendTo(p->peer, buf, NetPacketMaker::MakeSceneStart(buf, gs->progress.prevSeed));

@@ -585,6 +585,50 @@ TEST_F(NetLockstepTest, HostAnswersReadyFromItsMembersInEveryStateAndNeverFromAS
     EXPECT_TRUE(stranger.DrainKinds().empty());
 }
 
+// A member that ends a scene's fade before the host (the host's machine was slow for a moment) is
+// in the next scene and reports ready there while the host still fades: the host must not answer
+// with the seed of the scene it is closing, or the member would start the next one on it (taken
+// twice, as the member's reports come every frame). The next scene answers with its own seed.
+TEST_F(NetLockstepTest, AReadyReportThatComesWhileTheSceneClosesIsAnsweredByTheNextSceneWithItsSeed)
+{
+    auto& progress = GameSetting::GetInstance()->progress;
+    FakePeer m1;
+    uint16_t closedOn = 0;
+    {
+        NetLockstep net(Opts(Role::Host, 22));
+        StartHostWithOneMember(net, m1);
+        closedOn = progress.prevSeed;
+        for (uint32_t tick = 0; tick < 10; ++tick) {
+            m1.SendInput(tick + 1, 0, net_rig::SessionAddress());
+            Pass(net);
+        }
+        net.SetClosing(true);
+        m1.Drain();
+        for (int i = 0; i < 3; ++i) m1.SendKind(PACKET_STYLE_SCENE_READY, net_rig::SessionAddress());
+        Receive(net);
+        Pass(net);
+        for (const auto& p : m1.Drain()) {
+            uint16_t seed = 0;
+            EXPECT_FALSE(NetPacketMaker::ReadSceneStart(*p, nullptr, &seed))
+                << "the closing scene answered a ready report with its seed " << seed;
+        }
+    }
+    // The host's next scene renews the seed; the member still reports ready, every frame.
+    progress.seed = static_cast<uint16_t>(closedOn ^ 0x5A5A);
+    NetLockstep next(Opts(Role::Host, 24));
+    next.Load();
+    ASSERT_NE(progress.prevSeed, closedOn);
+    m1.SendKind(PACKET_STYLE_SCENE_READY, net_rig::SessionAddress());
+    Receive(next);
+    EXPECT_EQ(next.ready()[1], 1);
+    auto got = m1.Drain();
+    ASSERT_EQ(got.size(), 1u);
+    uint16_t seed = 0;
+    ASSERT_TRUE(NetPacketMaker::ReadSceneStart(*got[0], nullptr, &seed));
+    EXPECT_EQ(seed, progress.prevSeed);
+    EXPECT_TRUE(next.WaitTick());
+}
+
 // The host's lobby may have left before a member took its start (anyone can acknowledge it from the
 // member's address): the scene the start led to gives it again to that member, for each status its
 // lobby sends, until the member's own inputs of the scene come; to no one else, and in no other scene.
