@@ -14,10 +14,7 @@
 #include <new>
 #include <utility>
 
-PartManager::PartManager()
-    : factory_(&CreateScene), release_(&PartManager::ReleaseSceneData), heapMeasure_(&HeapPages::Measure)
-{
-}
+PartManager::PartManager() : factory_(&CreateScene), release_(&PartManager::ReleaseSceneData) {}
 
 PartManager::~PartManager() { delete scene_; }
 
@@ -65,7 +62,6 @@ bool PartManager::Frame()
 
     int next = scene_->Run();
     GiveBackOnceLoaded(fresh);
-    GiveBackSpare(fresh);
 
     // Served even in the pass that ends the scene.
     if (scene_->fullScreenRequest) {
@@ -136,19 +132,6 @@ void PartManager::GiveBackOnceLoaded(bool fresh)
     giveBackDue_ = false;
     if (DeviceTexture::LiveBytes() >= kLargeLoadBytes) HeapPages::GiveBack();
 }
-
-void PartManager::GiveBackSpare(bool fresh)
-{
-    if (fresh) sinceSpareLook_ = 0;
-    if (giveBackDue_) return;  // still loading: the give-back above comes first
-    if (++sinceSpareLook_ < kSpareLookPasses) return;
-    sinceSpareLook_ = 0;
-    if (DeviceTexture::LiveBytes() < kLargeLoadBytes || DeviceTexture::lateCount() != 0) return;
-    const HeapPages::Usage heap = heapMeasure_();
-    if (heap.held >= heap.inUse + kSpareBytes) HeapPages::GiveBack();
-}
-
-void PartManager::SetHeapMeasure(HeapMeasure measure) { heapMeasure_ = std::move(measure); }
 
 void PartManager::ReleaseSceneData()
 {

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/HeapPages.h"
 #include "platform/Singleton.h"
 
 class PartControlClass;
@@ -44,17 +43,6 @@ public:
     // between the rounds 10-28 MB), the heap's free pages go back to the system, once a scene.
     static constexpr uint64_t kLargeLoadBytes = uint64_t{40} << 20;
     void GiveBackOnceLoaded(bool fresh);
-    // While such a scene runs, once its pictures are made: every kSpareLookPasses passes, when the
-    // heap holds at least kSpareBytes free (storage freed and made again in other sizes while it
-    // draws: pictures made as they come into view, the device's own work), that goes back too.
-    // Rarely and only when much is free: with 12 MB looked at every second, a drawn tournament
-    // gave back 786 times, for 4 MB off its peak and 10 s more of game-thread CPU (pages given back
-    // and faulted in again).
-    static constexpr uint64_t kSpareBytes = uint64_t{32} << 20;
-    static constexpr int kSpareLookPasses = 300;
-    void GiveBackSpare(bool fresh);
-    using HeapMeasure = std::function<HeapPages::Usage()>;
-    void SetHeapMeasure(HeapMeasure measure);  // tests: another figure of the heap
 
     // Tests: other scenes, and a release that counts.
     void SetSceneFactory(SceneFactory factory);
@@ -83,6 +71,4 @@ private:
     StreamSData* handOver_ = nullptr;    // passed on by the last scene, for the next one
     std::atomic<bool> held_{true};       // the game thread is between passes and runs none
     bool giveBackDue_ = false;           // the scene's load is not yet looked at for a give-back
-    int sinceSpareLook_ = 0;             // passes since the heap's free part was last looked at
-    HeapMeasure heapMeasure_;
 };

@@ -461,32 +461,23 @@ namespace {
 // be made late, as a scene's pictures are) and holds them until it ends, in its fourth pass.
 class PictureScene : public PartControlClass {
 public:
-    PictureScene(int sheets, bool late, int passes = 4, int waiting = 0, int waitFrom = 0)
-        : sheets_(sheets), late_(late), passes_(passes), waiting_(waiting), waitFrom_(waitFrom)
-    {
-    }
+    PictureScene(int sheets, bool late) : sheets_(sheets), late_(late) {}
     int Run() override
     {
-        const auto rows = [](uint32_t, uint32_t count, uint32_t* out) {
-            std::fill(out, out + 1024u * count, 0xFF336699u);
-        };
-        if (runs_ == 0)
+        if (runs_++ == 0) {
+            const auto rows = [](uint32_t, uint32_t count, uint32_t* out) {
+                std::fill(out, out + 1024u * count, 0xFF336699u);
+            };
             for (int i = 0; i < sheets_; ++i)
                 made_.emplace_back(late_ ? DeviceTexture::CreatePaddedLate(1024, 1024, 1024, 1024, rows)
                                          : DeviceTexture::Create(1024, 1024, rows));
-        if (runs_ == waitFrom_)
-            for (int i = 0; i < waiting_; ++i)
-                made_.emplace_back(DeviceTexture::CreatePaddedLate(1024, 1024, 1024, 1024, rows));
-        ++runs_;
-        return runs_ == passes_ ? 2 : 0;
+        }
+        return runs_ == 4 ? 2 : 0;
     }
 
 private:
     int sheets_;
     bool late_;
-    int passes_;
-    int waiting_;   // pictures left waiting to be made
-    int waitFrom_;  // the pass that asks for them
     int runs_ = 0;
     std::vector<std::unique_ptr<DeviceTexture>> made_;
 };
@@ -527,68 +518,6 @@ TEST(PartManagerHeap, TheFreePagesGoBackOnceTheLoadOfASceneThatHoldsManyPictures
             EXPECT_EQ(HeapPages::GivenBack() - before, c.givenAfterPass[pass]) << "pass " << pass;
             if (static_cast<int>(pass) == c.madeInPass) DeviceTexture::MakeLate(1e9);
         }
-        EXPECT_EQ(parts.scene(), nullptr);
-        DeviceTexture::MakeLate(1e9);
-    }
-}
-
-TEST(PartManagerHeap, WhileALargeSceneRunsItsFreePagesGoBackEachTimeTheyPassTheBound)
-{
-    ASSERT_TRUE(OffscreenDevice::Open());
-    DeviceTexture::MakeLate(1e9);
-    const uint64_t start = DeviceTexture::LiveBytes();
-    constexpr uint64_t kSheet = 4u << 20;
-    const int enough = static_cast<int>((PartManager::kLargeLoadBytes - start + kSheet - 1) / kSheet);
-    const int look = PartManager::kSpareLookPasses;
-    const uint64_t bound = PartManager::kSpareBytes;
-    const int runs = 2 * look + 10;  // two looks in one scene
-    struct Case {
-        const char* name;
-        int sheets;
-        bool late;
-        int madeInPass;           // the pass after which the waiting sheets are made (-1: never)
-        int waiting;              // pictures of each scene never made
-        int waitFrom;             // the scene's pass that asks for them
-        uint64_t spare;           // the heap's free bytes in the measure
-        int scenes;               // scenes run one after the other
-        int passes;               // passes of each scene
-        std::vector<int> given;   // the passes after which the heap is given back
-    };
-    const Case cases[] = {
-        {"a large scene with less free than the bound", enough, false, -1, 0, 0, bound - 1, 1, runs, {0}},
-        {"a large scene with the bound free", enough, false, -1, 0, 0, bound, 1, runs, {0, look - 1, 2 * look - 1}},
-        {"made late in its second pass", enough, true, 0, 0, 0, bound, 1, runs, {1, look, 2 * look}},
-        {"two large scenes, each counting from its load", enough, false, -1, 0, 0, bound, 2, look + 30,
-         {0, look - 1, look + 30, 2 * look + 29}},
-        {"a scene between the rounds", enough - 1, false, -1, 0, 0, 4 * bound, 1, runs, {}},
-        {"pictures that never become textures", enough, true, -1, 0, 0, 4 * bound, 1, runs, {}},
-        {"a large scene with a picture still waiting", enough, false, -1, 1, 0, 4 * bound, 1, runs, {}},
-        {"a picture asked for after the load, still waiting", enough, false, -1, 1, 10, 4 * bound, 1, runs, {0}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        PartManager parts;
-        parts.SetSwitchRelease({});
-        int made = 0;
-        parts.SetSceneFactory([&c, &made](int id) -> PartControlClass* {
-            if ((id != 1 && id != 2) || made == c.scenes) return nullptr;
-            ++made;
-            return new PictureScene(c.sheets, c.late, c.passes, c.waiting, c.waitFrom);
-        });
-        parts.SetHeapMeasure([&c] {
-            HeapPages::Usage u;
-            u.inUse = 100u << 20;
-            u.held = u.inUse + c.spare;
-            return u;
-        });
-        std::vector<int> given;
-        for (int pass = 0; pass < c.scenes * c.passes; ++pass) {
-            const uint64_t before = HeapPages::GivenBack();
-            ASSERT_TRUE(parts.Frame());
-            if (HeapPages::GivenBack() != before) given.push_back(pass);
-            if (pass == c.madeInPass) DeviceTexture::MakeLate(1e9);
-        }
-        EXPECT_EQ(given, c.given);
         EXPECT_EQ(parts.scene(), nullptr);
         DeviceTexture::MakeLate(1e9);
     }

@@ -378,7 +378,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "load passes: %d, %.2f s CPU, %.2f s wall; the other passes %.2f s CPU; process CPU %.2f s\n",
                      loads, loadCpu, loadWall, cpu - loadCpu,
                      static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec));
-        std::fprintf(stderr, "heap given back %llu times\n", static_cast<unsigned long long>(HeapPages::GivenBack()));
         trail.Print(r.passScene);
     }
     return r.finished ? 0 : 1;
